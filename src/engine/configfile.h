@@ -1,0 +1,33 @@
+// The configuration file "korvadel.cfg": player names, screen size, full
+// screen, volumes and the debug, cheats, hidden-menu and god-mode switches.
+#ifndef KORVADEL_CONFIGFILE_H
+#define KORVADEL_CONFIGFILE_H
+
+// Start-up: reads the file (after the default names, before sdl_init).
+void configfile_load();
+// Options menu: writes the nine lines from the live settings.
+void configfile_save();
+
+// A switch is on only when its value is exactly 1.
+int get_config_bool_debug();
+int get_config_bool_cheats();
+int get_config_bool_hidmenu();
+int get_config_bool_cheats_godmode();
+// The raw switch values, as the hidden menu shows them.
+int get_config_debug_value();
+int get_config_cheats_value();
+int get_config_godmode_value();
+
+// Hidden menu: value := value XOR 1; never saved.
+void toggle_config_bool_debug();
+void toggle_config_bool_cheats();
+void toggle_config_bool_cheats_godmode();
+
+// The volumes as loaded (start-up hands them to the mixer).
+int get_config_sound_volume();
+int get_config_music_volume();
+
+// Tests: set the switches directly.
+void configfile_set_switches(int debug, int cheats, int hidmenu, int godmode);
+
+#endif

@@ -1,0 +1,45 @@
+// Highscore tables of a level and a mappack per game mode, their files, and
+// the end-of-mappack score list.
+#ifndef KORVADEL_HIGHSCORE_H
+#define KORVADEL_HIGHSCORE_H
+
+#include <cstdint>
+
+struct highscore_entry {
+    char name[64];
+    int32_t score;
+};
+static_assert(sizeof(highscore_entry) == 68, "a highscore record is 68 bytes");
+
+#define HIGHSCORE_ENTRIES 16
+#define HIGHSCORE_ENDSCORE_ENTRIES 5
+
+extern highscore_entry maphighscores[HIGHSCORE_ENTRIES];
+extern highscore_entry mappackhighscores[HIGHSCORE_ENTRIES];
+extern highscore_entry mappackendscore[HIGHSCORE_ENDSCORE_ENTRIES];
+
+void initMapHighscore();
+void initMapPackHighscore();
+void initMapPackEndscore();
+void highscore_addentry(const char *name, int score);
+void highscore_mappack_addentry(const char *name, int score);
+void highscore_mappackendscore_addentry(const char *name, int score);
+void highscore_singlemap_sort();
+void highscore_mappack_sort();
+void highscore_mappackendscore_sort();
+void highscore_save_maphighscore(int mappack, int level, int mode);
+void highscore_save_mappack_highscore(int mappack, int mode);
+void highscore_load_map_highscore(int mappack, int level, int mode);
+void highscore_load_mappack_highscore(int mappack, int mode);
+int highscore_get_no1_score_of_map();
+const char *highscore_get_no1_playername_of_map();
+const char *highscore_get_map_player_name(int index);
+int highscore_get_map_player_score(int index);
+const char *highscore_get_mappack_player_name(int index);
+int highscore_get_mappack_player_score(int index);
+const char *highscore_get_mappackendscore_player_name(int index);
+int highscore_get_mappackendscore_player_score(int index);
+void highscore_debug_show_map_hiscore();
+void highscore_debug_show_mappack_hiscore();
+
+#endif

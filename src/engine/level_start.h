@@ -1,0 +1,12 @@
+// Loading a level of the current mappack and placing the players.
+#ifndef KORVADEL_LEVEL_START_H
+#define KORVADEL_LEVEL_START_H
+
+// Loads level game_level + step, or closes the mappack when it is missing.
+void game_level_load_relative(int step);
+// next_music, then the next level.
+void game_level_load_next();
+// The same level again.
+void game_level_reload();
+
+#endif

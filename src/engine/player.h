@@ -1,0 +1,73 @@
+// The four player records: position, glide, held keys and bindings, scores,
+// diamonds by colour, bombs, items, powers and name. Player indexes 0..3 are
+// not checked.
+#ifndef KORVADEL_PLAYER_H
+#define KORVADEL_PLAYER_H
+
+#define PLAYERS_MAX 4
+#define PLAYER_ITEMS 11
+
+// Life and score.
+void player_init(int p, int x, int y, int view_x, int view_y);
+void player_null_score();
+int player_get_score(int p);
+int player_get_total_score(int p);
+void player_add_total_score(int p, int n);
+void player_lost_total_points(int p, int n);
+void player_got_diamond(int p, int colour);
+void player_lost_diamond(int p, int colour);
+int player_get_diamonds_by_colourid(int p, int colour);
+void player_set_success(int p);
+void player_remove_success(int p);
+int player_get_success(int p);
+int player_get_flash(int p);
+void player_dead(int p);
+int player_get_dead(int p);
+
+// Bombs, items and powers.
+void player_set_bombrange(int p, int n);
+int player_get_bombrange(int p);
+void player_bombrange_levelup(int p);
+void player_set_max_active_bombs(int p, int n);
+int player_get_max_active_bombs(int p);
+void player_max_active_bombs_levelup(int p);
+void player_invulnerable(int p);
+void player_decrease_invulnerable_time(int p);
+int player_get_invulnerable(int p);
+void player_got_bomb(int p);
+int player_get_bombs(int p);
+void player_set_bombs(int p, int n);
+int player_get_active_item(int p);
+void player_set_active_item(int p, int code);
+int player_get_active_item_index(int p);
+int player_get_holds_object(int p);
+void player_set_holds_object(int p, int code);
+int player_was_teleported(int p);
+
+// Name: the record's own storage, at most 63 characters.
+const char *player_get_name(int p);
+void player_set_name(int p, const char *text);
+
+// Controls and key bindings.
+extern int playeritemlist[PLAYER_ITEMS];
+void player_set_keys(int p, int up, int right, int down, int left, int dig, int previous_item, int next_item);
+void player_get_keys(int p, int *up, int *right, int *down, int *left, int *dig, int *previous_item, int *next_item);
+void player_set_default_keys(int p);
+void player_keypress(int key);
+void player_keydepress(int key);
+
+// Motion and animation.
+void player_get_dir(int p, int *dx, int *dy, int *dig);
+void player_move(int p);
+void player_beam_to(int p, int x, int y);
+void player_can_move(int p, int value);
+void player_next_frame(int p, int flag);
+void player_get_view(int p, int *px, int *py, int tile_w, int tile_h);
+int player_frame(int p, int frame);
+int player_get_id(int x, int y);
+
+// Plain reads for tests and tools.
+void player_get_position(int p, int *x, int *y);
+void player_get_view_position(int p, double *view_x, double *view_y);
+
+#endif

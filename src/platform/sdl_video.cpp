@@ -1,0 +1,157 @@
+// Video and sprites over SDL 1.2 and SDL_image; see sdl_video.h.
+#include "platform/sdl_video.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/edge.h"
+#include "engine/utils.h"
+
+SDL_Surface *sdl_main_display = nullptr;
+
+static bool sdl_close_registered = false;
+
+void sdl_close() { SDL_Quit(); }
+
+static void sdl_close_at_exit() { sdl_close(); }
+
+void sdl_init()
+{
+    if (!sdl_close_registered) {
+        atexit(sdl_close_at_exit);
+        sdl_close_registered = true;
+    }
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == -1) {
+        printf("Could not initialize SDL: %s.\n", SDL_GetError());
+        exit(-1);
+    }
+    Uint32 flags = getFullscreen() ? (SDL_FULLSCREEN | SDL_DOUBLEBUF | SDL_HWSURFACE)
+                                   : (SDL_DOUBLEBUF | SDL_RESIZABLE | SDL_HWSURFACE);
+    sdl_main_display = SDL_SetVideoMode(getScreenWidth(), getScreenHeight(), 0, flags);
+    if (sdl_main_display == nullptr) {
+        fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
+        exit(1);
+    }
+    SDL_WM_SetCaption("Korvadel", "Korvadel");
+    SDL_ShowCursor(0);
+    SDL_EnableKeyRepeat(500, 30);
+    sdl_reset_keyboard();
+    srand((unsigned int)time(nullptr));
+}
+
+SDL_Surface *sdl_new_surface(int w, int h)
+{
+    SDL_Surface *raw = SDL_CreateRGBSurface(SDL_SRCALPHA, w, h, 32, 0x000000FF, 0x0000FF00,
+                                            0x00FF0000, 0xFF000000);
+    SDL_Surface *first = raw != nullptr ? SDL_DisplayFormatAlpha(raw) : nullptr;
+    if (raw != nullptr)
+        SDL_FreeSurface(raw);
+    if (first == nullptr) {
+        fprintf(stderr, "CreateRGBSurface failed: %s\n", SDL_GetError());
+        exit(1);
+    }
+    SDL_Surface *second = SDL_ConvertSurface(first, sdl_main_display->format, sdl_main_display->flags);
+    SDL_FreeSurface(first);
+    if (second == nullptr) {
+        fprintf(stderr, "CreateRGBSurface failed: %s\n", SDL_GetError());
+        exit(1);
+    }
+    SDL_Surface *result = SDL_DisplayFormatAlpha(second);
+    SDL_FreeSurface(second);
+    if (result == nullptr) {
+        fprintf(stderr, "CreateRGBSurface failed: %s\n", SDL_GetError());
+        exit(1);
+    }
+    return result;
+}
+
+sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows)
+{
+    const char *path = utils_fullname(name);
+    if (rows <= 0 || cols <= 0) {
+        fprintf(stderr, "Wrong sdl_load_sprite parameters\n");
+        exit(1);
+    }
+    SDL_Surface *loaded = IMG_Load(path);
+    SDL_Surface *sheet = loaded != nullptr ? SDL_DisplayFormatAlpha(loaded) : nullptr;
+    if (loaded != nullptr)
+        SDL_FreeSurface(loaded);
+    if (sheet == nullptr) {
+        fprintf(stderr, "No such image %s\n", path);
+        exit(1);
+    }
+    int fw = sheet->w / cols;
+    int fh = sheet->h / rows;
+    if (fw <= 0 || fh <= 0 || (long long)cols * rows > 1000000) {
+        // A sheet smaller than its grid has no frames to cut.
+        SDL_FreeSurface(sheet);
+        fprintf(stderr, "No such image %s\n", path);
+        exit(1);
+    }
+    sdl_sprite *sprite = (sdl_sprite *)utils_malloc((int)sizeof(sdl_sprite));
+    sprite->frames_num = cols * rows;
+    sprite->frames = (SDL_Surface **)utils_malloc((int)sizeof(SDL_Surface *) * cols * rows);
+    for (int row = 0; row < rows; row++) {
+        for (int col = 0; col < cols; col++) {
+            SDL_Surface *frame = sdl_new_surface(fw, fh);
+            sprite->frames[row * cols + col] = frame;
+            SDL_SetAlpha(sheet, 0, 0);
+            SDL_Rect src = {(Sint16)(col * fw), (Sint16)(row * fh), (Uint16)fw, (Uint16)fh};
+            SDL_Rect dst = {0, 0, 0, 0};
+            if (SDL_BlitSurface(sheet, &src, frame, &dst) != 0) {
+                fprintf(stderr, "Error blitting %s\n", path);
+                exit(1);
+            }
+        }
+    }
+    SDL_FreeSurface(sheet);
+    return sprite;
+}
+
+void sdl_sprite_free(sdl_sprite *sprite)
+{
+    if (sprite == nullptr)
+        return;
+    for (int i = 0; i < sprite->frames_num; i++)
+        SDL_FreeSurface(sprite->frames[i]);
+    free(sprite->frames);
+    free(sprite);
+}
+
+void sdl_sprite_draw(sdl_sprite *sprite, int x, int y, int frame)
+{
+    int n = sprite->frames_num;
+    // Negative frame numbers wrap from the end like the positive ones do.
+    int index = ((frame % n) + n) % n;
+    SDL_Surface *surface = sprite->frames[index];
+    SDL_Rect src = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
+    SDL_Rect dst = {(Sint16)x, (Sint16)y, 0, 0};
+    if (SDL_BlitSurface(surface, &src, sdl_main_display, &dst) < 0) {
+        fprintf(stderr, "Error blitting sprite.\n");
+        exit(1);
+    }
+}
+
+int sdl_sprite_width(const sdl_sprite *sprite) { return sprite->frames[0]->w; }
+int sdl_sprite_height(const sdl_sprite *sprite) { return sprite->frames[0]->h; }
+
+void sdl_clip(int x, int y, int w, int h)
+{
+    SDL_Rect r = {(Sint16)x, (Sint16)y, (Uint16)(w < 0 ? 0 : w), (Uint16)(h < 0 ? 0 : h)};
+    SDL_SetClipRect(sdl_main_display, &r);
+}
+
+void sdl_unclip() { SDL_SetClipRect(sdl_main_display, nullptr); }
+
+void sdl_clear_screen() { SDL_FillRect(sdl_main_display, nullptr, 0); }
+
+void sdl_flip() { SDL_Flip(sdl_main_display); }
+
+unsigned int sdl_get_ticks() { return SDL_GetTicks(); }
+
+void sdl_delay(unsigned int ms) { SDL_Delay(ms); }
+
+int sdl_save_screen_bmp(const char *path) { return SDL_SaveBMP(sdl_main_display, path); }

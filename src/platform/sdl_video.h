@@ -1,0 +1,47 @@
+// Video and sprites: the video mode, image sheets cut into frames, clipping,
+// clearing and flipping. Everything on screen is one sprite frame drawn by
+// sdl_sprite_draw. Callers never include SDL themselves.
+#ifndef KORVADEL_SDL_VIDEO_H
+#define KORVADEL_SDL_VIDEO_H
+
+#include "engine/settings.h"
+
+struct SDL_Surface;
+
+// An image sheet cut into equal frames numbered row by row.
+struct sdl_sprite {
+    int frames_num;
+    SDL_Surface **frames;
+};
+
+extern SDL_Surface *sdl_main_display;
+
+// Start-up, the display options and a window resize: (re)open the video mode.
+void sdl_init();
+// Runs at process exit.
+void sdl_close();
+
+// A blank w x h frame surface in display format with alpha.
+SDL_Surface *sdl_new_surface(int w, int h);
+// Loads "data/<name>" and cuts it into cols x rows frames; exits on failure.
+sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows);
+void sdl_sprite_free(sdl_sprite *sprite);
+// Draws frame (modulo the frame count) with its top-left corner at (x, y).
+void sdl_sprite_draw(sdl_sprite *sprite, int x, int y, int frame);
+// Size of one frame of a sprite (all frames share it).
+int sdl_sprite_width(const sdl_sprite *sprite);
+int sdl_sprite_height(const sdl_sprite *sprite);
+
+void sdl_clip(int x, int y, int w, int h);
+void sdl_unclip();
+void sdl_clear_screen();
+void sdl_flip();
+
+// The millisecond clock and a delay, for frame pacing and dialog waits.
+unsigned int sdl_get_ticks();
+void sdl_delay(unsigned int ms);
+
+// Writes the current screen to a BMP file (renders, tests); 0 on success.
+int sdl_save_screen_bmp(const char *path);
+
+#endif

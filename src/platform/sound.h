@@ -1,0 +1,27 @@
+// Sound effects and music: twelve effects by number, the music playlist
+// from the music directory, the menu and highscore tracks, two volumes.
+#ifndef KORVADEL_SOUND_H
+#define KORVADEL_SOUND_H
+
+#include "engine/edge.h"  // play_sound, the music calls the engine makes, volumes
+
+#define SOUNDS_MAX 20
+#define MUSIC_FILES_MAX 1000
+
+// Start-up: opens the mixer (48000 Hz, signed 16-bit, stereo, 4096) and
+// allocates 16 channels; non-zero when the audio device cannot be opened.
+int sound_open_audio();
+
+void load_sounds();
+void load_music_list();
+const char *get_music_filename();
+void previous_music();
+void is_music_playing();
+void set_sound_volume(int volume);
+void set_music_volume(int volume);
+
+// The playlist as built by load_music_list (tests, debugging).
+int get_music_entries();
+const char *get_music_entry(int index);
+
+#endif

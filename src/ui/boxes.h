@@ -1,0 +1,10 @@
+// Framing: one-line text frames and nine-piece boxes.
+#ifndef KORVADEL_BOXES_H
+#define KORVADEL_BOXES_H
+
+// A one-line frame of n + 1 pieces starting at (x, y).
+void display_textframe(int n, int x, int y);
+// A box of (cols + 2) x (rows + 2) grid cells with its top-left at (x, y).
+void display_textbox2(int cols, int rows, int x, int y);
+
+#endif

@@ -1,0 +1,11 @@
+// The boxes of a running game: the end-of-mappack score and the question
+// whether to go back to the menu.
+#ifndef KORVADEL_ENDSCREENS_H
+#define KORVADEL_ENDSCREENS_H
+
+#include "engine/edge.h"  // show_endscore
+
+// The play loop on Escape: 1 when the player confirmed with Return.
+int show_back_to_menu();
+
+#endif

@@ -1,0 +1,117 @@
+// World grid: accessor defaults outside the level, bounded cell helpers.
+#include <gtest/gtest.h>
+
+#include "engine/world.h"
+
+namespace {
+
+struct accessor_row {
+    const char *name;
+    int (*get)(int, int);
+    grid_layer *layer;
+    int outside;
+};
+
+const accessor_row accessors[] = {
+    {"title", game_get_map_title, &game_level_map, 1},
+    {"layer2", game_get_map_layer2, &game_level_map_layer2, 1},
+    {"layer3", game_get_map_layer3, &game_level_map_layer3, 1},
+    {"state", game_get_map_state, &game_level_map_state, 0},
+    {"state2", game_get_map_state_layer2, &game_level_map_state_layer2, 0},
+    {"state3", game_get_map_state_layer3, &game_level_map_state_layer3, 0},
+    {"amount", game_get_map_generate_amount, &game_level_map_generate_amount, 0},
+};
+
+}  // namespace
+
+TEST(WorldGrid, StartsAsA512LevelOfBorder)
+{
+    // Before any level is loaded the whole grid is a level of zeros.
+    EXPECT_EQ(game_level_w, 512);
+    EXPECT_EQ(game_level_h, 512);
+    EXPECT_EQ(game_get_map_title(0, 0), OBJ_BORDER);
+    EXPECT_EQ(game_get_map_title(511, 511), OBJ_BORDER);
+    EXPECT_EQ(game_get_map_title(512, 0), OBJ_FREE);
+    EXPECT_EQ(game_level, 1);
+    EXPECT_EQ(game_diamonds, 1);
+    EXPECT_STREQ(get_leveldesigner(), "");
+    EXPECT_EQ(autoteleportertime_max, 40);
+}
+
+TEST(WorldGrid, AccessorDefaultsAtEveryEdgeEvenOverOldData)
+{
+    world_clear();
+    game_level_w = 10;
+    game_level_h = 6;
+    for (const accessor_row &a : accessors) {
+        // Data of an earlier, larger level still lies beyond the edges.
+        (*a.layer)[10][3] = 77;
+        (*a.layer)[3][6] = 77;
+        (*a.layer)[9][5] = 55;
+        EXPECT_EQ(a.get(-1, 0), a.outside) << a.name;
+        EXPECT_EQ(a.get(0, -1), a.outside) << a.name;
+        EXPECT_EQ(a.get(10, 3), a.outside) << a.name;
+        EXPECT_EQ(a.get(3, 6), a.outside) << a.name;
+        EXPECT_EQ(a.get(100000, -100000), a.outside) << a.name;
+        EXPECT_EQ(a.get(9, 5), 55) << a.name;
+    }
+    int w = 0, h = 0;
+    game_get_map_dimen(&w, &h);
+    EXPECT_EQ(w, 10);
+    EXPECT_EQ(h, 6);
+
+    // During a load the size is 0 x 0 and everything reads as its default.
+    game_level_w = 0;
+    game_level_h = 0;
+    for (const accessor_row &a : accessors)
+        EXPECT_EQ(a.get(0, 0), a.outside) << a.name;
+}
+
+TEST(WorldGrid, ClearZeroesAllLayersAndTeleporters)
+{
+    game_level_map_race[511][511] = 5;
+    game_level_map_soundplayed[0][0] = 1;
+    teleporters[999] = {1, 2, 3};
+    teleporters_num = 7;
+    teleporter_state = 3;
+    world_clear();
+    EXPECT_EQ(game_level_map_race[511][511], 0);
+    EXPECT_EQ(game_level_map_soundplayed[0][0], 0);
+    EXPECT_EQ(teleporters[999].x + teleporters[999].y + teleporters[999].state, 0);
+    EXPECT_EQ(teleporters_num, 0);
+    EXPECT_EQ(teleporter_state, 0);
+}
+
+TEST(WorldGrid, BoundedHelpersNeverTouchOutside)
+{
+    world_clear();
+    // Layers lie next to each other in memory: a stray write past one would
+    // land in another.
+    grid_set(game_level_map, -1, 0, 9);
+    grid_set(game_level_map, 512, 511, 9);
+    grid_set(game_level_map, 0, 512, 9);
+    EXPECT_EQ(game_level_map_state[0][0], 0);
+    EXPECT_EQ(game_level_map[511][511], 0);
+    EXPECT_EQ(grid_get(game_level_map, -1, 5), OBJ_BORDER);
+    EXPECT_EQ(grid_get(game_level_map, 5, 512), OBJ_BORDER);
+    EXPECT_EQ(grid_get(game_level_map_state, 5, -1, 0), 0);
+    grid_set(game_level_map, 511, 511, OBJ_DIRT);
+    EXPECT_EQ(grid_get(game_level_map, 511, 511), OBJ_DIRT);
+    EXPECT_EQ(get_teleporter_status(-1, 600), 0);
+}
+
+TEST(ObjectTable, RowsMatchTheirCodes)
+{
+    const int codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                         998, 1000, 1001, 1002, 1003, 1004, 1005, 2000, 2001, 2002};
+    for (int c : codes) {
+        const object_info *row = object_lookup(c);
+        ASSERT_NE(row, nullptr) << c;
+        EXPECT_EQ(row->code, c);
+    }
+    EXPECT_EQ(object_lookup(18), nullptr);
+    EXPECT_STREQ(object_name(OBJ_MOWER), "OBJ_MOWER");
+    EXPECT_TRUE(object_has(OBJ_WALL, TRAIT_ROUNDED));
+    EXPECT_FALSE(object_has(OBJ_FALLING_BOULDER, TRAIT_ROUNDED));
+    EXPECT_TRUE(object_has(OBJ_FALLING_BOULDER, TRAIT_FALLS));
+}
