@@ -3,6 +3,7 @@
 #ifndef KORVADEL_HIGHSCORE_H
 #define KORVADEL_HIGHSCORE_H
 
+#include <cstddef>
 #include <cstdint>
 
 struct highscore_entry {
@@ -41,5 +42,10 @@ const char *highscore_get_mappackendscore_player_name(int index);
 int highscore_get_mappackendscore_player_score(int index);
 void highscore_debug_show_map_hiscore();
 void highscore_debug_show_mappack_hiscore();
+
+// The relative file paths ("levels/..."), built into buf; 0 (and buf not
+// to be used) when the mappack name is missing or the path does not fit.
+int highscore_map_path(char *buf, size_t size, const char *mappack, int level, int mode);
+int highscore_mappack_path(char *buf, size_t size, const char *mappack, int mode);
 
 #endif
