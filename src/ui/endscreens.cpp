@@ -1,5 +1,82 @@
-// Placeholder: the end screens are written with the game modes.
+// The boxes of a running game: the end-of-mappack score list and the
+// question whether to go back to the menu. Both wait for a key; Return
+// answers yes and fades the music out, any other key goes on.
 #include "ui/endscreens.h"
 
-int show_endscore() { return 0; }
-int show_back_to_menu() { return 0; }
+#include <cstdio>
+
+#include "engine/configfile.h"
+#include "engine/game.h"
+#include "engine/highscore.h"
+#include "engine/player.h"
+#include "engine/settings.h"
+#include "platform/sdl_events.h"
+#include "platform/sdl_video.h"
+#include "ui/boxes.h"
+#include "ui/sheets.h"
+#include "ui/text.h"
+
+#define KEY_RETURN 13
+
+int endscreen_answer(int key)
+{
+    if (key == KEY_RETURN) {
+        music_fadeout(1500);
+        return 1;
+    }
+    sdl_reset_keyboard();
+    return 0;
+}
+
+int show_endscore()
+{
+    int w = get_tile_width();
+    int h = get_tile_height();
+    int W = getScreenWidth();
+    int H = getScreenHeight();
+    int top = (H - 7 * h) / 2;
+    int players = game_players_num;
+    if (players > HIGHSCORE_ENDSCORE_ENTRIES)
+        players = HIGHSCORE_ENDSCORE_ENTRIES;
+
+    initMapPackEndscore();
+    display_textbox2(16, 5, (W - 18 * w) / 2, top);
+    text_write("SCORE", W / 2, top + 8 + 2 * get_textfont_height(), 3, 0);
+    for (int i = 0; i < players; i++)
+        highscore_mappackendscore_addentry(player_get_name(i), player_get_total_score(i));
+    if (get_config_bool_debug() == 1) {
+        fprintf(stderr, "ENDSCORE:\n");
+        for (int i = 0; i < players; i++)
+            fprintf(stderr, "%d %s %d\n", i + 1, highscore_get_mappackendscore_player_name(i),
+                    highscore_get_mappackendscore_player_score(i));
+    }
+    // Rows at fixed screen positions, not relative to the box.
+    for (int i = 0; i < players; i++) {
+        char line[100];
+        int y = 208 + 16 * i;
+        snprintf(line, sizeof line, "%i. %s", i + 1, highscore_get_mappackendscore_player_name(i));
+        text_write(line, 72, y, 1, 1);
+        snprintf(line, sizeof line, "%d", highscore_get_mappackendscore_player_score(i));
+        text_write(line, 18 * w - 8, y, 1, -1);
+    }
+    sdl_flip();
+    // Keys pressed while the list is first shown are dropped by the wait.
+    sdl_delay(3000);
+    return endscreen_answer(sdl_get_key());
+}
+
+int show_back_to_menu()
+{
+    int w = get_tile_width();
+    int h = get_tile_height();
+    int W = getScreenWidth();
+    int H = getScreenHeight();
+    int top = (H - 5 * h) / 2;
+    int fh = get_textfont_height();
+
+    display_textbox2(10, 3, (W - 12 * w) / 2, top);
+    text_write("BACK TO MENU?", W / 2, top + w + 2 * fh, 1, 0);
+    text_write("(YES=ENTER / NO=ESC)", W / 2, top + w + 3 * fh + 2, 3, 0);
+    sdl_flip();
+    return endscreen_answer(sdl_get_key());
+}

@@ -8,4 +8,8 @@
 // The play loop on Escape: 1 when the player confirmed with Return.
 int show_back_to_menu();
 
+// The key rule of both boxes: Return fades the music out and gives 1; any
+// other key clears the keyboard state and gives 0.
+int endscreen_answer(int key);
+
 #endif
