@@ -1,317 +1,156 @@
-// Placeholder bodies until this rule family is written.
+// The four player records: life, scores, diamonds, bombs, items and names.
 #include "engine/player.h"
 
 #include <cstdio>
+#include <cstring>
 
-int playeritemlist[PLAYER_ITEMS];
-static char placeholder_names[4][64];
+#include "engine/configfile.h"
+#include "engine/edge.h"
+#include "engine/menu_state.h"
+#include "engine/objects.h"
+#include "engine/player_record.h"
+
+player_record players[PLAYERS_MAX];
+
+// What a dig key can use, in the order the item keys step through it.
+static const int item_list_order[PLAYER_ITEMS] = {
+    OBJ_FREE,    OBJ_BOMB,      OBJ_DIAMOND,           OBJ_DIRT,
+    OBJ_WALL,    OBJ_BOULDER,   OBJ_EXIT,              OBJ_MONSTER_M,
+    OBJ_DIAMOND_GENERATOR,      OBJ_BOULDER_GENERATOR, OBJ_MOWER,
+};
 
 void player_init(int p, int x, int y, int view_x, int view_y)
 {
-    (void)p;
-    (void)x;
-    (void)y;
-    (void)view_x;
-    (void)view_y;
+    player_record &r = players[p];
+    for (int i = 0; i < PLAYER_ITEMS; i++)
+        playeritemlist[i] = item_list_order[i];
+
+    r.score = 0;
+    r.x = x;
+    r.y = y;
+    r.view_x = view_x;
+    r.view_y = view_y;
+    r.dir = 0;
+    r.dig = 0;
+    r.flash = 0;
+    r.success = 0;
+    r.dead = 0;
+    r.holds_object = 0;
+    r.was_teleported = 0;
+    for (int c = 0; c < 5; c++)
+        r.diamonds[c] = 0;
+
+    if (getMenuGamemodeID() == BOMBERDASH) {
+        // Bombers start with a full stock and the bomb in hand.
+        r.bombs = 99;
+        r.active_item_index = 1;
+        r.max_active_bombs = 1;
+    } else {
+        r.bombs = 0;
+        r.active_item_index = 0;
+        r.max_active_bombs = 100;
+    }
+    r.active_item = playeritemlist[r.active_item_index];
+    r.bombrange = 1;
+    r.invulnerable = get_config_bool_cheats_godmode() ? -1 : 0;
 }
 
 void player_null_score()
 {
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        players[p].total_score = 0;
 }
 
-int player_get_score(int p)
-{
-    (void)p;
-    return 0;
-}
-
-int player_get_total_score(int p)
-{
-    (void)p;
-    return 0;
-}
-
-void player_add_total_score(int p, int n)
-{
-    (void)p;
-    (void)n;
-}
-
-void player_lost_total_points(int p, int n)
-{
-    (void)p;
-    (void)n;
-}
+int player_get_score(int p) { return players[p].score; }
+int player_get_total_score(int p) { return players[p].total_score; }
+void player_add_total_score(int p, int n) { players[p].total_score += n; }
+void player_lost_total_points(int p, int n) { players[p].total_score -= n; }
 
 void player_got_diamond(int p, int colour)
 {
-    (void)p;
-    (void)colour;
+    players[p].score += 1;
+    if (colour >= 0 && colour < 5)
+        players[p].diamonds[colour] += 1;
+    if (get_config_bool_debug())
+        fprintf(stderr, "Player%d got diamond with colour %d\n", p, colour);
+    play_sound(7, -1);
 }
 
 void player_lost_diamond(int p, int colour)
 {
-    (void)p;
-    (void)colour;
+    players[p].score -= 1;
+    if (colour >= 0 && colour < 5)
+        players[p].diamonds[colour] -= 1;
+    play_sound(7, -1);
 }
 
 int player_get_diamonds_by_colourid(int p, int colour)
 {
-    (void)p;
-    (void)colour;
-    return 0;
+    return colour >= 0 && colour < 5 ? players[p].diamonds[colour] : 0;
 }
 
 void player_set_success(int p)
 {
-    (void)p;
+    players[p].flash = 1;
+    players[p].success = 1;
 }
 
 void player_remove_success(int p)
 {
-    (void)p;
+    players[p].flash = 0;
+    players[p].success = 0;
 }
 
-int player_get_success(int p)
-{
-    (void)p;
-    return 0;
-}
-
-int player_get_flash(int p)
-{
-    (void)p;
-    return 0;
-}
+int player_get_success(int p) { return players[p].success; }
+int player_get_flash(int p) { return players[p].flash; }
 
 void player_dead(int p)
 {
-    (void)p;
+    players[p].dead = 1;
+    if (get_config_bool_debug())
+        fprintf(stderr, "Player%d  died at %dx%d\n", p, players[p].x, players[p].y);
 }
 
-int player_get_dead(int p)
-{
-    (void)p;
-    return 0;
-}
+int player_get_dead(int p) { return players[p].dead; }
 
-void player_set_bombrange(int p, int n)
-{
-    (void)p;
-    (void)n;
-}
+void player_set_bombrange(int p, int n) { players[p].bombrange = n; }
+int player_get_bombrange(int p) { return players[p].bombrange; }
+void player_bombrange_levelup(int p) { players[p].bombrange += 1; }
+void player_set_max_active_bombs(int p, int n) { players[p].max_active_bombs = n; }
+int player_get_max_active_bombs(int p) { return players[p].max_active_bombs; }
+void player_max_active_bombs_levelup(int p) { players[p].max_active_bombs += 1; }
 
-int player_get_bombrange(int p)
-{
-    (void)p;
-    return 0;
-}
-
-void player_bombrange_levelup(int p)
-{
-    (void)p;
-}
-
-void player_set_max_active_bombs(int p, int n)
-{
-    (void)p;
-    (void)n;
-}
-
-int player_get_max_active_bombs(int p)
-{
-    (void)p;
-    return 0;
-}
-
-void player_max_active_bombs_levelup(int p)
-{
-    (void)p;
-}
-
-void player_invulnerable(int p)
-{
-    (void)p;
-}
-
-void player_decrease_invulnerable_time(int p)
-{
-    (void)p;
-}
-
-int player_get_invulnerable(int p)
-{
-    (void)p;
-    return 0;
-}
+void player_invulnerable(int p) { players[p].invulnerable = 100; }
+void player_decrease_invulnerable_time(int p) { players[p].invulnerable -= 1; }
+int player_get_invulnerable(int p) { return players[p].invulnerable; }
 
 void player_got_bomb(int p)
 {
-    (void)p;
+    players[p].bombs += 1;
+    play_sound(10, -1);
 }
 
-int player_get_bombs(int p)
-{
-    (void)p;
-    return 0;
-}
+int player_get_bombs(int p) { return players[p].bombs; }
+void player_set_bombs(int p, int n) { players[p].bombs = n; }
+int player_get_active_item(int p) { return players[p].active_item; }
+void player_set_active_item(int p, int code) { players[p].active_item = code; }
+int player_get_active_item_index(int p) { return players[p].active_item_index; }
+int player_get_holds_object(int p) { return players[p].holds_object; }
+void player_set_holds_object(int p, int code) { players[p].holds_object = code; }
+int player_was_teleported(int p) { return players[p].was_teleported; }
 
-void player_set_bombs(int p, int n)
-{
-    (void)p;
-    (void)n;
-}
-
-int player_get_active_item(int p)
-{
-    (void)p;
-    return 0;
-}
-
-void player_set_active_item(int p, int code)
-{
-    (void)p;
-    (void)code;
-}
-
-int player_get_active_item_index(int p)
-{
-    (void)p;
-    return 0;
-}
-
-int player_get_holds_object(int p)
-{
-    (void)p;
-    return 0;
-}
-
-void player_set_holds_object(int p, int code)
-{
-    (void)p;
-    (void)code;
-}
-
-int player_was_teleported(int p)
-{
-    (void)p;
-    return 0;
-}
-
-const char *player_get_name(int p)
-{
-    return placeholder_names[p];
-}
+const char *player_get_name(int p) { return players[p].name; }
 
 void player_set_name(int p, const char *text)
 {
-    snprintf(placeholder_names[p], sizeof placeholder_names[p], "%s", text);
-}
-
-void player_set_keys(int p, int up, int right, int down, int left, int dig, int previous_item, int next_item)
-{
-    (void)p;
-    (void)up;
-    (void)right;
-    (void)down;
-    (void)left;
-    (void)dig;
-    (void)previous_item;
-    (void)next_item;
-}
-
-void player_get_keys(int p, int *up, int *right, int *down, int *left, int *dig, int *previous_item, int *next_item)
-{
-    (void)p;
-    (void)up;
-    (void)right;
-    (void)down;
-    (void)left;
-    (void)dig;
-    (void)previous_item;
-    (void)next_item;
-}
-
-void player_set_default_keys(int p)
-{
-    (void)p;
-}
-
-void player_keypress(int key)
-{
-    (void)key;
-}
-
-void player_keydepress(int key)
-{
-    (void)key;
-}
-
-void player_get_dir(int p, int *dx, int *dy, int *dig)
-{
-    (void)p;
-    (void)dx;
-    (void)dy;
-    (void)dig;
-}
-
-void player_move(int p)
-{
-    (void)p;
-}
-
-void player_beam_to(int p, int x, int y)
-{
-    (void)p;
-    (void)x;
-    (void)y;
-}
-
-void player_can_move(int p, int value)
-{
-    (void)p;
-    (void)value;
-}
-
-void player_next_frame(int p, int flag)
-{
-    (void)p;
-    (void)flag;
-}
-
-void player_get_view(int p, int *px, int *py, int tile_w, int tile_h)
-{
-    (void)p;
-    (void)px;
-    (void)py;
-    (void)tile_w;
-    (void)tile_h;
-}
-
-int player_frame(int p, int frame)
-{
-    (void)p;
-    (void)frame;
-    return 0;
-}
-
-int player_get_id(int x, int y)
-{
-    (void)x;
-    (void)y;
-    return 0;
-}
-
-void player_get_position(int p, int *x, int *y)
-{
-    (void)p;
-    (void)x;
-    (void)y;
-}
-
-void player_get_view_position(int p, double *view_x, double *view_y)
-{
-    (void)p;
-    (void)view_x;
-    (void)view_y;
+    char *name = players[p].name;
+    if (text == nullptr)
+        text = "";
+    if (text == name)
+        return;
+    size_t n = strlen(text);
+    if (n > sizeof players[p].name - 1)
+        n = sizeof players[p].name - 1;
+    memmove(name, text, n);
+    name[n] = '\0';
 }
