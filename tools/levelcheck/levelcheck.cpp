@@ -1,0 +1,444 @@
+// Runs the game's level loader in child processes and gathers what it says,
+// together with the checker's own findings, into report lines.
+#include "levelcheck.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis.h"
+#include "engine/game.h"
+#include "engine/level_file.h"
+#include "engine/menu_state.h"
+#include "engine/objects.h"
+#include "engine/world.h"
+
+namespace {
+
+const int MODES = 5;
+const int MAX_PLAYERS = 4;
+const char *const mode_names[MODES] = {"VERSUS", "COOP", "SPEEDRUN", "RACE", "BOMBERDASH"};
+const size_t CAPTURE_LIMIT = 256 * 1024;
+
+// One run of the loader: mode and players in, what happened out.
+struct load_run {
+    int mode;
+    int players;
+    bool ended_badly = false;  // exit status other than 0, a signal, a hang
+    std::string game_output;   // what the game wrote to stderr and stdout
+    std::string own_output;    // the checker's findings from inside the child
+    std::string failure;       // how it ended, when it did not end well
+};
+
+// A combination of mode and players as one bit.
+unsigned combo_bit(int mode, int players)
+{
+    return 1u << (mode * MAX_PLAYERS + players - 1);
+}
+
+void write_all(int fd, const std::string &text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += (size_t)n;
+    }
+}
+
+// The child: load the level as the game would, then look at the result.
+[[noreturn]] void child_load(const std::string &path, int level_number, int mode, int players, bool own_checks, int own_fd)
+{
+    alarm(LEVELCHECK_LOAD_TIMEOUT);
+    game_level = level_number;
+    game_diamonds = -1;
+    game_level_w = 0;
+    game_level_h = 0;
+    setMenuGamemodeID(mode);
+    game_mode_ID = mode;
+    menu_players_num = players;
+    game_set_players_num(players);
+
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) {
+        fprintf(stderr, "cannot open the file: %s\n", strerror(errno));
+        exit(1);
+    }
+    game_level_read_params(f);
+    fclose(f);
+    // The checks the level start makes after reading the file.
+    if (game_level_w < 1 || game_level_h < 1) {
+        fprintf(stderr, "Level %d map not found in level file.\n", game_level);
+        exit(1);
+    }
+    if (game_diamonds < 0) {
+        fprintf(stderr, "Number of diamonds is negative %d.\n", game_level);
+        exit(1);
+    }
+    if (own_checks) {
+        analysis_result res = analyse_loaded_level(mode);
+        std::string out;
+        for (const std::string &kind : res.checked)
+            out += "C\t" + kind + "\n";
+        for (const analysis_finding &f : res.findings)
+            out += "F\t" + f.kind + "\t" + f.message + "\n";
+        write_all(own_fd, out);
+    }
+    fflush(stdout);
+    fflush(stderr);
+    _exit(0);
+}
+
+// Reads both pipes of a child until it closes them, keeping at most
+// CAPTURE_LIMIT bytes of each.
+void drain(int game_fd, int own_fd, std::string &game, std::string &own)
+{
+    struct pollfd fds[2] = {{game_fd, POLLIN, 0}, {own_fd, POLLIN, 0}};
+    std::string *sinks[2] = {&game, &own};
+    int open_count = 2;
+    char buf[4096];
+    while (open_count > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        for (int i = 0; i < 2; i++) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                fds[i].fd = -1;
+                open_count--;
+                continue;
+            }
+            size_t room = CAPTURE_LIMIT > sinks[i]->size() ? CAPTURE_LIMIT - sinks[i]->size() : 0;
+            sinks[i]->append(buf, std::min(room, (size_t)n));
+        }
+    }
+}
+
+load_run run_loader(const std::string &path, int level_number, int mode, int players, bool own_checks)
+{
+    load_run run;
+    run.mode = mode;
+    run.players = players;
+    int game_pipe[2], own_pipe[2];
+    if (pipe(game_pipe) != 0 || pipe(own_pipe) != 0) {
+        run.ended_badly = true;
+        run.failure = std::string("the checker could not start the game's loader: ") + strerror(errno);
+        return run;
+    }
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid < 0) {
+        run.ended_badly = true;
+        run.failure = std::string("the checker could not start the game's loader: ") + strerror(errno);
+        close(game_pipe[0]);
+        close(game_pipe[1]);
+        close(own_pipe[0]);
+        close(own_pipe[1]);
+        return run;
+    }
+    if (pid == 0) {
+        close(game_pipe[0]);
+        close(own_pipe[0]);
+        int devnull = open("/dev/null", O_RDONLY);
+        if (devnull >= 0) {
+            dup2(devnull, 0);
+            close(devnull);
+        }
+        dup2(game_pipe[1], 1);
+        dup2(game_pipe[1], 2);
+        close(game_pipe[1]);
+        child_load(path, level_number, mode, players, own_checks, own_pipe[1]);
+    }
+    close(game_pipe[1]);
+    close(own_pipe[1]);
+    drain(game_pipe[0], own_pipe[0], run.game_output, run.own_output);
+    close(game_pipe[0]);
+    close(own_pipe[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        run.ended_badly = true;
+        if (WTERMSIG(status) == SIGALRM)
+            run.failure = "the game's loader did not finish within " + std::to_string(LEVELCHECK_LOAD_TIMEOUT) + " seconds";
+        else
+            run.failure = std::string("the game's loader crashed (") + strsignal(WTERMSIG(status)) + ")";
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        run.ended_badly = true;
+        run.failure = "the game's loader ended with exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    return run;
+}
+
+std::vector<std::string> split_lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The game's messages, one per line; a line ending in ':' introduces the
+// next one ("Can not parse level line:" and the line), so they become one.
+std::vector<std::string> game_messages(const std::string &output)
+{
+    std::vector<std::string> raw = split_lines(output), out;
+    for (size_t i = 0; i < raw.size(); i++) {
+        std::string line = raw[i];
+        if (!line.empty() && line.back() == ':' && i + 1 < raw.size())
+            line += " " + raw[++i];
+        out.push_back(printable(line));
+    }
+    return out;
+}
+
+std::string player_list(unsigned players_mask)
+{
+    std::vector<int> ps;
+    for (int p = 1; p <= MAX_PLAYERS; p++)
+        if (players_mask & (1u << (p - 1)))
+            ps.push_back(p);
+    std::string s;
+    bool run = ps.size() > 1 && ps.back() - ps.front() + 1 == (int)ps.size();
+    if (run) {
+        s = std::to_string(ps.front()) + "-" + std::to_string(ps.back());
+    } else {
+        for (size_t i = 0; i < ps.size(); i++) {
+            if (i)
+                s += i + 1 == ps.size() ? " and " : ", ";
+            s += std::to_string(ps[i]);
+        }
+    }
+    return s + (ps.size() == 1 && ps[0] == 1 ? " player" : " players");
+}
+
+// " (in RACE)", " (in VERSUS with 3-4 players)" ..., or nothing when the
+// problem turned up in every combination looked at.
+std::string where(unsigned found, unsigned looked_at)
+{
+    if (found == looked_at)
+        return "";
+    std::string s;
+    for (int m = 0; m < MODES; m++) {
+        unsigned all = (looked_at >> (m * MAX_PLAYERS)) & 0xFu;
+        unsigned here = (found >> (m * MAX_PLAYERS)) & 0xFu;
+        if (!here)
+            continue;
+        if (!s.empty())
+            s += ", ";
+        s += mode_names[m];
+        if (here != all)
+            s += " with " + player_list(here);
+    }
+    return " (in " + s + ")";
+}
+
+// Messages in the order they first turned up, with where they did.
+struct message_table {
+    std::vector<std::string> order;
+    std::map<std::string, unsigned> found;
+    void add(const std::string &msg, unsigned bit)
+    {
+        if (!found.count(msg))
+            order.push_back(msg);
+        found[msg] |= bit;
+    }
+};
+
+} // namespace
+
+std::string printable(const std::string &text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\r')
+            continue;
+        if (c < 0x20 || c >= 0x7f) {
+            char buf[8];
+            snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += (char)c;
+        }
+    }
+    return out;
+}
+
+int level_number_of_name(const std::string &name)
+{
+    const std::string head = "level", tail = ".lev";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
+    std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0')
+        return 0;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return 0;
+    return atoi(digits.c_str());
+}
+
+std::vector<std::string> check_level_file(const std::string &path, int level_number)
+{
+    std::vector<std::string> report;
+    const std::string prefix = printable(path) + ": ";
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        report.push_back(prefix + "cannot read the file: " + strerror(errno));
+        return report;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        report.push_back(prefix + "not a plain file");
+        return report;
+    }
+    FILE *probe = fopen(path.c_str(), "rb");
+    if (!probe) {
+        report.push_back(prefix + "cannot read the file: " + strerror(errno));
+        return report;
+    }
+    fclose(probe);
+
+    message_table game, own;
+    unsigned looked_at = 0;
+    std::map<std::string, unsigned> checked;  // own check kind -> modes it ran in
+    std::map<std::string, std::string> kind_of;
+    bool race_refused = false;
+    for (int mode = 0; mode < MODES; mode++) {
+        for (int players = 1; players <= MAX_PLAYERS; players++) {
+            unsigned bit = combo_bit(mode, players);
+            looked_at |= bit;
+            load_run run = run_loader(path, level_number, mode, players, players == 1);
+            for (const std::string &msg : game_messages(run.game_output))
+                game.add(msg, bit);
+            if (run.ended_badly) {
+                if (mode == RACE)
+                    race_refused = true;
+                // A fatal message says why; a silent end gets its own line.
+                if (run.game_output.empty() || run.failure.find("exit status") == std::string::npos)
+                    game.add(run.failure, bit);
+            }
+            for (const std::string &line : split_lines(run.own_output)) {
+                std::vector<std::string> parts;
+                size_t start = 0;
+                for (int i = 0; i < 2; i++) {
+                    size_t tab = line.find('\t', start);
+                    if (tab == std::string::npos)
+                        break;
+                    parts.push_back(line.substr(start, tab - start));
+                    start = tab + 1;
+                }
+                parts.push_back(line.substr(start));
+                if (parts.size() == 2 && parts[0] == "C") {
+                    checked[parts[1]] |= bit;
+                } else if (parts.size() == 3 && parts[0] == "F") {
+                    own.add(parts[2], bit);
+                    kind_of[parts[2]] = parts[1];
+                }
+            }
+        }
+    }
+    for (const std::string &msg : game.order)
+        report.push_back(prefix + msg + where(game.found[msg], looked_at));
+    for (const std::string &msg : own.order) {
+        const std::string &kind = kind_of[msg];
+        // When the game itself refuses the level as a RACE track, that
+        // message already says so.
+        if (race_refused && kind.compare(0, 5, "race-") == 0)
+            continue;
+        report.push_back(prefix + printable(msg) + where(own.found[msg], checked[kind]));
+    }
+    if (report.size() > LEVELCHECK_MAX_LINES_PER_FILE) {
+        size_t more = report.size() - (LEVELCHECK_MAX_LINES_PER_FILE - 1);
+        report.resize(LEVELCHECK_MAX_LINES_PER_FILE - 1);
+        report.push_back(prefix + "... and " + std::to_string(more) + " more problems");
+    }
+    return report;
+}
+
+std::vector<std::string> check_mappack_dir(const std::string &dir_in)
+{
+    std::vector<std::string> report;
+    std::string dir = dir_in;
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    DIR *d = opendir(dir.c_str());
+    if (!d) {
+        report.push_back(printable(dir) + ": cannot list the mappack: " + strerror(errno));
+        return report;
+    }
+    std::map<int, std::string> levels;
+    std::vector<std::string> odd_names;
+    while (struct dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        int n = level_number_of_name(name);
+        if (n > 0) {
+            levels[n] = name;
+            continue;
+        }
+        // "level01.lev", "level0.lev": looks like a level, never loaded.
+        if (name.size() > 9 && name.compare(0, 5, "level") == 0 && name.compare(name.size() - 4, 4, ".lev") == 0)
+            odd_names.push_back(name);
+    }
+    closedir(d);
+    std::sort(odd_names.begin(), odd_names.end());
+
+    const std::string prefix = printable(dir) + "/";
+    int played = 0;
+    while (levels.count(played + 1))
+        played++;
+    if (levels.empty())
+        report.push_back(printable(dir) + ": no level1.lev, so the mappack has no levels to play");
+    for (const auto &lv : levels) {
+        for (const std::string &line : check_level_file(prefix + lv.second, lv.first))
+            report.push_back(line);
+    }
+    {
+        std::vector<int> beyond;
+        for (const auto &lv : levels)
+            if (lv.first > played + 1)
+                beyond.push_back(lv.first);
+        if (!beyond.empty()) {
+            std::string list;
+            for (size_t i = 0; i < beyond.size() && i < 5; i++)
+                list += (i ? ", level" : "level") + std::to_string(beyond[i]) + ".lev";
+            if (beyond.size() > 5)
+                list += " and " + std::to_string(beyond.size() - 5) + " more";
+            std::string cut = played ? "the mappack ends after level " + std::to_string(played) : std::string("the mappack has no levels");
+            report.push_back(prefix + "level" + std::to_string(played + 1) + ".lev: missing, so " + cut + " and never plays " + list);
+        }
+    }
+    for (const std::string &name : odd_names)
+        report.push_back(prefix + printable(name) + ": the game never loads this name (levels are level1.lev, level2.lev, ...)");
+    return report;
+}

@@ -1,0 +1,32 @@
+// Checking level files and mappack directories: every level is read by the
+// game's own loader in a child process, once per game mode and number of
+// players, so whatever the game would refuse (or however it would fail) is
+// caught and reported as one line naming the file.
+#ifndef KORVADEL_LEVELCHECK_H
+#define KORVADEL_LEVELCHECK_H
+
+#include <string>
+#include <vector>
+
+// Seconds one load may take before it counts as hanging.
+#define LEVELCHECK_LOAD_TIMEOUT 30
+// Report lines kept per level file; the rest are counted in one last line.
+#define LEVELCHECK_MAX_LINES_PER_FILE 40
+
+// The report lines for one level file, each starting with path and ": ".
+// level_number is the number the game would load it as (it appears in the
+// game's messages).
+std::vector<std::string> check_level_file(const std::string &path, int level_number);
+
+// The report lines for a mappack directory: every "level<N>.lev" in it, and
+// the numbering (a missing level 1, gaps, names the game never reads).
+std::vector<std::string> check_mappack_dir(const std::string &dir);
+
+// The level number of a file name "level<N>.lev" (N without leading zeros,
+// 1 or more), or 0 when the name is not one the game reads.
+int level_number_of_name(const std::string &name);
+
+// Makes a text printable on one line: control and non-ASCII bytes become \xNN.
+std::string printable(const std::string &text);
+
+#endif
