@@ -11,4 +11,16 @@ void game_level_read_params(FILE *f);
 // Reads the map rows that follow a "level" line into the grid.
 void game_level_read_map(FILE *f);
 
+// Most entries a level may hold, and most teleporters of one map (100 in
+// RACE mode, where the copies are stored 100 records apart).
+#define LEVEL_ENTRIES_MAX 100
+#define LEVEL_TELEPORTERS_MAX 1000
+#define LEVEL_RACE_TELEPORTERS_MAX 100
+#define LEVEL_RACE_WIDTH_MAX 128
+
+// Opens the data-relative level file for reading (no line-end translation);
+// nullptr when it is missing or not a regular file (a directory named like a
+// level is no level).
+FILE *level_file_open(const char *relative);
+
 #endif

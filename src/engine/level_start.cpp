@@ -1,15 +1,180 @@
-// Placeholder bodies until this rule family is written.
+// Loading a level of the current mappack: find the file, close the mappack
+// when it has run out, read the file, check it and put the players at their
+// entries.
 #include "engine/level_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/configfile.h"
+#include "engine/edge.h"
+#include "engine/game.h"
+#include "engine/highscore.h"
+#include "engine/level_file.h"
+#include "engine/mappack.h"
+#include "engine/menu_state.h"
+#include "engine/objects.h"
+#include "engine/player.h"
+#include "engine/world.h"
+
+struct entry_cell {
+    int x;
+    int y;
+};
+
+// The entries of the level, in row-major order, rebuilt at every start.
+static entry_cell entry_list[LEVEL_ENTRIES_MAX];
+static int entry_count = 0;
+
+// Opens level number of the named mappack; nullptr when it is missing.
+static FILE *open_level(const char *pack, int number)
+{
+    if (pack == nullptr)
+        return nullptr;
+    char path[256];
+    int n = snprintf(path, sizeof path, "levels/%s/level%d.lev", pack, number);
+    if (n < 0 || (size_t)n >= sizeof path)
+        return nullptr;
+    return level_file_open(path);
+}
+
+// The mappack is played through: its highscore, the end score, level 1 again.
+static FILE *close_mappack(const char *pack)
+{
+    load_music("highscore.mod");
+    play_music(-1);
+    game_level = 1;
+    FILE *f = open_level(pack, game_level);
+    if (f == nullptr) {
+        // Not even the first level is there: nothing to go back to.
+        fprintf(stderr, "Level %d map not found in level file.\n", game_level);
+        exit(1);
+    }
+    for (int p = 0; p < game_players_num; p++) {
+        highscore_mappack_addentry(player_get_name(p), player_get_total_score(p));
+        player_init(p, 0, 0, 0, 0);
+    }
+    highscore_save_mappack_highscore(game_mappack_ID, game_mode_ID);
+    show_endscore();
+    player_null_score();
+    if (get_config_bool_debug())
+        highscore_debug_show_mappack_hiscore();
+    mappack_end_reaced = 1;
+    music_fadeout(1500);
+    return f;
+}
+
+static void list_entries()
+{
+    const int debug = get_config_bool_debug();
+    entry_count = 0;
+    for (int y = 0; y < game_level_h; y++) {
+        for (int x = 0; x < game_level_w; x++) {
+            if (game_level_map[x][y] != OBJ_ENTRY)
+                continue;
+            if (entry_count >= LEVEL_ENTRIES_MAX) {
+                fprintf(stderr, "Level %d has more than %d entries.\n", game_level, LEVEL_ENTRIES_MAX);
+                exit(1);
+            }
+            entry_list[entry_count].x = x;
+            entry_list[entry_count].y = y;
+            if (debug)
+                fprintf(stderr, "Found entry %d: %d %d\n", entry_count, x, y);
+            entry_count++;
+        }
+    }
+    if (debug)
+        fprintf(stderr, "%d mapentrys found\n", entry_count);
+}
+
+static void place_players()
+{
+    const int debug = get_config_bool_debug();
+    if (entry_count < game_players_num) {
+        fprintf(stderr, "Level %d has %d entries inside its border, too few for %d players.\n", game_level,
+                entry_count, game_players_num);
+        exit(1);
+    }
+    for (int p = 0; p < game_players_num; p++) {
+        int k;
+        for (;;) {
+            k = game_mode_ID == RACE ? p : rand() % entry_count;
+            if (game_level_map[entry_list[k].x][entry_list[k].y] == OBJ_ENTRY)
+                break;
+        }
+        const int ex = entry_list[k].x, ey = entry_list[k].y;
+        game_level_map[ex][ey] = OBJ_PLAYER_DOOR;
+        if (debug)
+            fprintf(stderr, "Playerinit %d: %dx%d\n", p, ex, ey);
+        int view_x = game_level_w / 2;
+        const int view_y = game_level_h / 2;
+        if (game_mode_ID == RACE)
+            view_x = (game_level_w / 4) * (k + 1);
+        player_init(p, ex, ey, view_x, view_y);
+        if (debug)
+            fprintf(stderr, "Playerinitxview %d: %dx%d\n", p, view_x, view_y);
+    }
+    // Entries nobody took become earth.
+    for (int i = 0; i < entry_count; i++) {
+        int &cell = game_level_map[entry_list[i].x][entry_list[i].y];
+        if (cell == OBJ_ENTRY)
+            cell = OBJ_DIRT;
+    }
+}
 
 void game_level_load_relative(int step)
 {
-    (void)step;
+    game_diamonds = -1;
+    game_level_w = 0;
+    game_level_h = 0;
+    game_level += step;
+    game_mode_ID = getMenuGamemodeID();
+    game_mappack_ID = getMenuMappackID();
+    mappack_end_reaced = 0;
+
+    const char *pack = getMappackName(game_mappack_ID);
+    FILE *f = open_level(pack, game_level);
+    if (f != nullptr) {
+        highscore_load_mappack_highscore(game_mappack_ID, game_mode_ID);
+        highscore_load_map_highscore(game_mappack_ID, game_level, game_mode_ID);
+        if (get_config_bool_debug()) {
+            highscore_debug_show_map_hiscore();
+            highscore_debug_show_mappack_hiscore();
+        }
+    } else {
+        f = close_mappack(pack);
+    }
+
+    if (get_config_bool_debug())
+        fprintf(stderr, "Level loaded: %s/level%d.lev\n", pack, game_level);
+    game_level_read_params(f);
+    fclose(f);
+
+    if (game_level_w < 1 || game_level_h < 1) {
+        fprintf(stderr, "Level %d map not found in level file.\n", game_level);
+        exit(1);
+    }
+    if (game_diamonds < 0) {
+        fprintf(stderr, "Number of diamonds is negative %d.\n", game_level);
+        exit(1);
+    }
+
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        player_dead(p);
+    list_entries();
+    place_players();
+
+    sdl_reset_keyboard();
+    game_frame = 0;
 }
 
 void game_level_load_next()
 {
+    next_music();
+    game_level_load_relative(1);
 }
 
 void game_level_reload()
 {
+    game_level_load_relative(0);
 }

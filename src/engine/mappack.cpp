@@ -1,33 +1,117 @@
-// Placeholder bodies until this rule family is written.
+// The mappack catalogue: every entry of "levels/" is a mappack, listed in
+// byte-wise order, with the number of its levels counted from 1 up to the
+// first missing one.
 #include "engine/mappack.h"
+
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+
+#include "engine/configfile.h"
+#include "engine/level_file.h"
+#include "engine/utils.h"
+
+static char mappacks[MAPPACKS_MAX][MAPPACK_NAME_MAX + 1];
+static int mappacksentrys_ = 0;
+static int mappacklevels[MAPPACKS_MAX];
+
+// The relative path of level number of mappack index; false if it does not fit.
+static bool level_path(char *buf, size_t size, int index, int number)
+{
+    int n = snprintf(buf, size, "levels/%s/level%d.lev", mappacks[index], number);
+    return n >= 0 && (size_t)n < size;
+}
+
+static bool level_exists(const char *relative)
+{
+    FILE *f = level_file_open(relative);
+    if (f == nullptr)
+        return false;
+    fclose(f);
+    return true;
+}
 
 void load_mappacks_list()
 {
+    mappacksentrys_ = 0;
+    memset(mappacks, 0, sizeof mappacks);
+    memset(mappacklevels, 0, sizeof mappacklevels);
+
+    DIR *dir = opendir(utils_fullname("levels/"));
+    if (dir != nullptr) {
+        bool full_reported = false;
+        while (struct dirent *e = readdir(dir)) {
+            if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
+                continue;
+            const size_t len = strlen(e->d_name);
+            if (len > MAPPACK_NAME_MAX) {
+                fprintf(stderr, "Mappack name too long, left out: %s\n", e->d_name);
+                continue;
+            }
+            if (mappacksentrys_ >= MAPPACKS_MAX) {
+                if (!full_reported)
+                    fprintf(stderr, "More than %d mappacks, the rest is left out.\n", MAPPACKS_MAX);
+                full_reported = true;
+                continue;
+            }
+            memcpy(mappacks[mappacksentrys_], e->d_name, len + 1);
+            mappacksentrys_++;
+        }
+        closedir(dir);
+    }
+
+    static char *names[MAPPACKS_MAX];
+    for (int i = 0; i < mappacksentrys_; i++)
+        names[i] = mappacks[i];
+    sortarray(names, mappacksentrys_);
+
+    if (get_config_bool_debug()) {
+        printf("%d MAPPACKS FOUND\n", mappacksentrys_);
+        for (int i = 0; i < mappacksentrys_; i++)
+            printf("%s\n", mappacks[i]);
+    }
+    for (int i = 0; i < mappacksentrys_; i++)
+        countMappackLevels(i);
 }
 
 void countMappackLevels(int index)
 {
-    (void)index;
+    if (index < 0 || index >= MAPPACKS_MAX)
+        return;
+    const int debug = get_config_bool_debug();
+    char path[256];
+    int count = 0;
+    bool found = level_path(path, sizeof path, index, 1) && level_exists(path);
+    if (found)
+        count = 1;
+    while (found) {
+        if (debug)
+            printf("MAPPACK LEVEL FOUND %s\n", path);
+        found = level_path(path, sizeof path, index, count + 1) && level_exists(path);
+        if (found)
+            count++;
+    }
+    if (debug)
+        printf("FOUND %d LEVELS\n", count);
+    mappacklevels[index] = count;
 }
 
-int getMappackEntries()
-{
-    return 0;
-}
+int getMappackEntries() { return mappacksentrys_; }
 
+char (*getMappack_List())[MAPPACK_NAME_MAX + 1] { return mappacks; }
+
+// Outside the catalogue there is no mappack: nullptr, so no file is ever
+// looked for under an empty name.
 const char *getMappackName(int index)
 {
-    (void)index;
-    return nullptr;
+    if (index < 0 || index >= mappacksentrys_)
+        return nullptr;
+    return mappacks[index];
 }
 
 int getMappacklevelsnum(int index)
 {
-    (void)index;
-    return 0;
-}
-
-char (*getMappack_List())[MAPPACK_NAME_MAX + 1]
-{
-    return nullptr;
+    if (index < 0 || index >= mappacksentrys_)
+        return 0;
+    return mappacklevels[index];
 }

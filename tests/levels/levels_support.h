@@ -1,0 +1,58 @@
+// Helpers for the level tests: read a level text or fixture through the
+// parameter loop, and set up the menu choices the loader reads.
+#ifndef KORVADEL_TEST_LEVELS_SUPPORT_H
+#define KORVADEL_TEST_LEVELS_SUPPORT_H
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/configfile.h"
+#include "engine/game.h"
+#include "engine/level_file.h"
+#include "engine/menu_state.h"
+#include "engine/world.h"
+#include "support/test_dirs.h"
+
+// Mode and players for the next read; debug and cheats off.
+inline void levels_setup(int mode, int players)
+{
+    configfile_set_switches(0, 0, 0, 0);
+    setMenuGamemodeID(mode);
+    game_players_num = players;
+    game_level = 1;
+    game_diamonds = -1;
+}
+
+// Runs the parameter loop over the bytes of text (NULs included).
+inline void read_level_text(const std::string &text)
+{
+    std::string copy = text;
+    FILE *f = copy.empty() ? fopen("/dev/null", "rb") : fmemopen(&copy[0], copy.size(), "rb");
+    if (f == nullptr)
+        abort();
+    game_level_read_params(f);
+    fclose(f);
+}
+
+inline std::string fixture_path(const std::string &name)
+{
+    return std::string(LEVELS_FIXTURES) + "/" + name;
+}
+
+inline void read_fixture(const std::string &name)
+{
+    FILE *f = fopen(fixture_path(name).c_str(), "rb");
+    if (f == nullptr)
+        abort();
+    game_level_read_params(f);
+    fclose(f);
+}
+
+// A small valid map with four entries and one exit, with cell (2, 2) set to c.
+inline std::string map_with_cell(const std::string &c)
+{
+    return "diamonds 1\nlevel 1\n#######\n#EEEEX#\n#." + c + "...#\n#######\n";
+}
+
+#endif
