@@ -5,7 +5,8 @@
 #include <cstdio>
 
 // Reads parameter lines ("level", "diamonds", "leveldesigner") from f; a
-// "level" line runs the map reader on the lines that follow.
+// "level" line runs the map reader on the lines that follow. The caller
+// closes f. Refusals print one line on stderr and exit(1).
 void game_level_read_params(FILE *f);
 
 // Reads the map rows that follow a "level" line into the grid.

@@ -26,6 +26,14 @@ struct entry_cell {
 static entry_cell entry_list[LEVEL_ENTRIES_MAX];
 static int entry_count = 0;
 
+// Players 0 to game_players_num - 1 play; never more records than there are.
+static int playing_players()
+{
+    if (game_players_num < 0)
+        return 0;
+    return game_players_num > PLAYERS_MAX ? PLAYERS_MAX : game_players_num;
+}
+
 // Opens level number of the named mappack; nullptr when it is missing.
 static FILE *open_level(const char *pack, int number)
 {
@@ -50,7 +58,7 @@ static FILE *close_mappack(const char *pack)
         fprintf(stderr, "Level %d map not found in level file.\n", game_level);
         exit(1);
     }
-    for (int p = 0; p < game_players_num; p++) {
+    for (int p = 0; p < playing_players(); p++) {
         highscore_mappack_addentry(player_get_name(p), player_get_total_score(p));
         player_init(p, 0, 0, 0, 0);
     }
@@ -90,12 +98,13 @@ static void list_entries()
 static void place_players()
 {
     const int debug = get_config_bool_debug();
-    if (entry_count < game_players_num) {
+    const int players = playing_players();
+    if (entry_count < players) {
         fprintf(stderr, "Level %d has %d entries inside its border, too few for %d players.\n", game_level,
-                entry_count, game_players_num);
+                entry_count, players);
         exit(1);
     }
-    for (int p = 0; p < game_players_num; p++) {
+    for (int p = 0; p < players; p++) {
         int k;
         for (;;) {
             k = game_mode_ID == RACE ? p : rand() % entry_count;

@@ -93,3 +93,20 @@ TEST_F(MappackTest, OverlongNamesAreLeftOut)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MappackTest, AThousandMappacksAtMost)
+{
+    for (int i = 0; i < 1001; i++)
+        std::filesystem::create_directories(dir.data_path("levels/p" + std::to_string(10000 + i)));
+    level("p10500", 1);
+    testing::internal::CaptureStderr();
+    load_mappacks_list();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "More than 1000 mappacks, the rest is left out.\n");
+    ASSERT_EQ(getMappackEntries(), 1000);
+    for (int i = 1; i < 1000; i++)
+        ASSERT_LT(std::string(getMappackName(i - 1)), std::string(getMappackName(i)));
+}
+
+} // namespace
