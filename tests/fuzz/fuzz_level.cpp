@@ -1,0 +1,136 @@
+// Fuzz target of the level reader: any bytes as a level file, read in a game
+// mode and player count picked from the input's length, and in RACE mode as
+// well. The reader either refuses the level with exit status 1, or leaves a
+// grid that the simulation can run on: sizes within 512 x 512, only object
+// codes of the map table, a closed outer ring, a teleporter table in bounds.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/game.h"
+#include "engine/level_file.h"
+#include "engine/menu_state.h"
+#include "engine/objects.h"
+#include "engine/world.h"
+#include "fuzz_support.h"
+
+namespace {
+
+struct read_job {
+    FILE *f;
+};
+
+void read_level(void *arg) { game_level_read_params(static_cast<read_job *>(arg)->f); }
+
+FUZZ_NO_COVERAGE bool map_code(int c)
+{
+    switch (c) {
+    case OBJ_BORDER: case OBJ_FREE: case OBJ_DIRT: case OBJ_WALL: case OBJ_DIAMOND: case OBJ_BOULDER:
+    case OBJ_ENTRY: case OBJ_EXIT: case OBJ_MONSTER_B: case OBJ_MONSTER_F: case OBJ_MONSTER_M:
+    case OBJ_MONSTER_SMALL_M: case OBJ_DIAMOND_GENERATOR: case OBJ_BOULDER_GENERATOR: case OBJ_MOWER:
+    case OBJ_OUTSIDE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+FUZZ_NO_COVERAGE bool ring_code(int c)
+{
+    return c == OBJ_BORDER || c == OBJ_EXIT || c == OBJ_DIAMOND_GENERATOR || c == OBJ_BOULDER_GENERATOR;
+}
+
+FUZZ_NO_COVERAGE void check_grid(int mode)
+{
+    int w = game_level_w, h = game_level_h;
+    FUZZ_CHECK(w >= 1 && w <= GRID_SIZE);
+    FUZZ_CHECK(h >= 1 && h <= GRID_SIZE);
+    FUZZ_CHECK(teleporters_num >= 0 && teleporters_num <= TELEPORTERS_MAX);
+    if (mode == RACE)
+        FUZZ_CHECK(teleporters_num == 500 && w % 4 == 0);
+    int entries = 0, exits = 0;
+    // Nothing outside the level rectangle: the three rows below it and the
+    // three columns right of it, where a stray write would land, and a
+    // sample of the rest.
+    for (int x = 0; x < GRID_SIZE; x++) {
+        for (int y = 0; y < GRID_SIZE; y++) {
+            bool near = (x >= w && x < w + 3) || (y >= h && y < h + 3);
+            bool sample = (x >= w || y >= h) && x % 31 == 0 && y % 29 == 0;
+            if (!near && !sample)
+                continue;
+            FUZZ_CHECK(game_level_map[x][y] == 0 && game_level_map_layer2[x][y] == 0 &&
+                       game_level_map_layer3[x][y] == 0);
+        }
+    }
+    for (int x = 0; x < w; x++) {
+        for (int y = 0; y < h; y++) {
+            int c = game_level_map[x][y];
+            FUZZ_CHECK(map_code(c));
+            entries += c == OBJ_ENTRY;
+            exits += c == OBJ_EXIT;
+            int l2 = game_level_map_layer2[x][y], l3 = game_level_map_layer3[x][y];
+            FUZZ_CHECK(l2 == 0 || l2 == OBJ_TELEPORTER);
+            FUZZ_CHECK(l3 == 0 || l3 == OBJ_BOMB);
+            if (l2 == OBJ_TELEPORTER && mode != RACE)
+                FUZZ_CHECK(game_level_map_state_layer2[x][y] >= 0 && game_level_map_state_layer2[x][y] <= 9);
+            bool ring = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            if (ring && mode != RACE)
+                FUZZ_CHECK(ring_code(c));
+            if (c == OBJ_DIAMOND)
+                FUZZ_CHECK(game_level_map_state[x][y] >= 0 && game_level_map_state[x][y] <= 4);
+        }
+    }
+    // The ring may have eaten entries, never exits.
+    FUZZ_CHECK(exits >= 1);
+    if (mode == RACE)
+        FUZZ_CHECK(entries <= 4);
+    // Every teleporter record points at a teleporter cell inside the level.
+    int records = mode == RACE ? 400 : teleporters_num;
+    for (int t = 0; t < records; t++) {
+        const teleporter_record &r = teleporters[t];
+        if (mode == RACE && r.x == 0 && r.y == 0 && r.state == 0)
+            continue;  // an unused slot between the four copies
+        FUZZ_CHECK(r.x >= 0 && r.x < w && r.y >= 0 && r.y < h);
+        FUZZ_CHECK(game_level_map_layer2[r.x][r.y] == OBJ_TELEPORTER);
+        FUZZ_CHECK(game_level_map_state_layer2[r.x][r.y] == r.state);
+    }
+    FUZZ_CHECK(game_diamonds >= 0);
+    FUZZ_CHECK(memchr(leveldesigner, '\0', sizeof leveldesigner) != nullptr);
+}
+
+void run_one(const uint8_t *data, size_t size, int mode, int players)
+{
+    setMenuGamemodeID(mode);
+    game_mode_ID = mode;
+    menu_players_num = players;
+    game_set_players_num(players);
+    game_level = 1;
+    // A size the reader never leaves tells whether a map was read at all.
+    game_level_w = -1;
+    game_level_h = -1;
+    read_job job;
+    job.f = size > 0 ? fmemopen(const_cast<uint8_t *>(data), size, "r") : fopen("/dev/null", "r");
+    FUZZ_CHECK(job.f != nullptr);
+    int status = fuzz_guarded(read_level, &job);
+    fclose(job.f);
+    if (status != -1) {
+        FUZZ_CHECK(status == 1);
+        return;
+    }
+    if (game_level_h != -1)
+        check_grid(mode);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz_scratch_dir();
+    srand(1);
+    int mode = (int)(size % 5);
+    int players = 1 + (int)((size / 5) % 4);
+    run_one(data, size, mode, players);
+    if (mode != RACE)
+        run_one(data, size, RACE, 4);
+    return 0;
+}
