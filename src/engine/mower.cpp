@@ -1,13 +1,83 @@
-// Placeholder bodies until this rule family is written.
+// The mower: a tool a player grabs with DIG, pushes ahead of itself through
+// earth, follows and lets go again. All cells around the player are reached
+// through the bounded accessors, so a player at the grid's edge never makes
+// the mower read or write past it.
 #include "engine/rules.h"
+
+#include <cstdio>
+
+#include "engine/configfile.h"
+#include "engine/game.h"
+#include "engine/player.h"
+#include "engine/world.h"
+
+static int debug_on() { return get_config_bool_debug() == 1; }
+
+static int code_at(int x, int y) { return grid_get(game_level_map, x, y, OBJ_BORDER); }
 
 void player_pushes_object(int player, int x, int y, int dx, int dy, int distance, int code)
 {
-    (void)player;
-    (void)x;
-    (void)y;
-    (void)dx;
-    (void)dy;
-    (void)distance;
-    (void)code;
+    int facing = 0;  // down, and for any vector that is not a plain step
+    if (dx == 0 && dy == -1)
+        facing = 3;
+    else if (dx == 1 && dy == 0)
+        facing = 1;
+    else if (dx == -1 && dy == 0)
+        facing = 2;
+
+    // The player's mower leaves its place beside the player.
+    for (int j = y - 1; j <= y + 1; j++)
+        for (int i = x - 1; i <= x + 1; i++)
+            if (code_at(i, j) == OBJ_MOWER && grid_get(game_level_map_object_hold_by_player, i, j, -1) == player)
+                grid_set(game_level_map, i, j, OBJ_FREE);
+
+    int tx = x + distance * dx;
+    int ty = y + distance * dy;
+    grid_set(game_level_map, tx, ty, code);
+    grid_set(game_level_map_state, tx, ty, facing);
+    grid_set(game_level_map_object_hold_by_player, tx, ty, player);
+}
+
+void game_mower_grab(int p, int tx, int ty)
+{
+    int holder = grid_get(game_level_map_object_hold_by_player, tx, ty, -1);
+    if (holder > game_players_num - 1 && player_get_holds_object(p) != OBJ_MOWER) {
+        player_set_holds_object(p, OBJ_MOWER);
+        grid_set(game_level_map_object_hold_by_player, tx, ty, p);
+    } else if (holder == p) {
+        player_set_holds_object(p, 0);
+        grid_set(game_level_map_object_hold_by_player, tx, ty, game_players_num + 1000);
+    }
+}
+
+void game_mower_follow(int p, int x, int y, int dx, int dy, int t2)
+{
+    if (debug_on())
+        fprintf(stderr, "move %d %d %d %d\n", x, y, dx, dy);
+    int tx = x + dx;
+    int ty = y + dy;
+    auto open = [](int code) { return code == OBJ_FREE || code == OBJ_DIRT; };
+    // Two cells ahead as they stood at the start of the turn, else around
+    // the player's new cell: below, right, above, left.
+    if (open(t2)) {
+        player_pushes_object(p, x, y, dx, dy, 2, OBJ_MOWER);
+        if (debug_on())
+            fprintf(stderr, "free\n");
+    } else if (open(code_at(tx, ty + 1))) {
+        player_pushes_object(p, x, y, dx, dy + 1, 1, OBJ_MOWER);
+        if (debug_on())
+            fprintf(stderr, "notfree4\n");
+    } else if (open(code_at(tx + 1, ty))) {
+        player_pushes_object(p, x, y, dx + 1, dy, 1, OBJ_MOWER);
+        if (debug_on())
+            fprintf(stderr, "notfree2\n");
+    } else if (open(code_at(tx, ty - 1))) {
+        player_pushes_object(p, x, y, dx, dy - 1, 1, OBJ_MOWER);
+        if (debug_on())
+            fprintf(stderr, "notfree3\n");
+    } else if (open(code_at(tx - 1, ty))) {
+        player_pushes_object(p, x, y, dx - 1, dy, 1, OBJ_MOWER);
+        if (debug_on())
+            fprintf(stderr, "notfree1\n");
+    }
 }

@@ -9,6 +9,11 @@ void game_gravity(int x, int y, int code);    // a diamond or boulder cell in th
 void game_generator(int x, int y, int code);  // a generator cell in the main pass
 int game_check_fall(int x, int y);            // -1 roll left, +1 right, 0 none
 void player_pushes_object(int player, int x, int y, int dx, int dy, int distance, int code);
+// Mower rules of the turn: grab or let go of the mower in (tx, ty); put the
+// mower down again after following it from (x, y), t2 = the code two cells
+// ahead at the start of the turn.
+void game_mower_grab(int p, int tx, int ty);
+void game_mower_follow(int p, int x, int y, int dx, int dy, int t2);
 
 // Teleporters (teleport.cpp).
 void teleport_object(int x, int y);

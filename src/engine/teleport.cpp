@@ -1,8 +1,136 @@
-// Placeholder bodies until this rule family is written.
+// Teleporters: whatever stands on a teleporter (except the mower) is sent
+// to a free teleporter of the partner state, picked at random, and a bomb in
+// the cell goes along.
 #include "engine/rules.h"
 
-void teleport_object(int x, int y)
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/configfile.h"
+#include "engine/edge.h"
+#include "engine/player.h"
+#include "engine/world.h"
+
+static int debug_on() { return get_config_bool_debug() == 1; }
+
+// States pair up by their last digit within the same hundred: 0 with 1,
+// 2 with 3, and so on.
+static int partner_state(int s) { return s % 2 == 0 ? s + 1 : s - 1; }
+
+// The records the loader filled. In RACE mode the table has unused records
+// (0, 0, 0) between the copies; they are not teleporters and must not draw
+// the tries away from the real partner. A record at (0, 0) counts once, and
+// only when that cell really is a teleporter of its state.
+static int collect_candidates(int d, int *out)
 {
-    (void)x;
-    (void)y;
+    int n = 0;
+    bool origin_seen = false;
+    int num = teleporters_num < TELEPORTERS_MAX ? teleporters_num : TELEPORTERS_MAX;
+    for (int i = 0; i < num; i++) {
+        const teleporter_record &t = teleporters[i];
+        if (t.state != d || !grid_inside(t.x, t.y))
+            continue;
+        if (t.x == 0 && t.y == 0) {
+            if (origin_seen || game_level_map_layer2[0][0] != OBJ_TELEPORTER || game_level_map_state_layer2[0][0] != d)
+                continue;
+            origin_seen = true;
+        }
+        if (debug_on())
+            printf("found destination teleporter at %dx%d with state %d\n", t.x, t.y, t.state);
+        out[n++] = i;
+    }
+    return n;
+}
+
+void teleport_object(int sx, int sy)
+{
+    if (!grid_inside(sx, sy))
+        return;
+    int o = game_level_map[sx][sy];
+    int d = partner_state(game_level_map_state_layer2[sx][sy]);
+
+    static int candidates[TELEPORTERS_MAX];
+    int n = collect_candidates(d, candidates);
+
+    bool found = false;
+    int r = 0, dx = 0, dy = 0;
+    if (n >= 1) {
+        if (debug_on())
+            printf("#2:%d teleporterdestinations found\n", n);
+        for (int b = 0; b < n; b++) {
+            r = rand() % n;
+            const teleporter_record &t = teleporters[candidates[r]];
+            if (debug_on()) {
+                printf("rand=%d\n", r);
+                printf("b:%d checking random dst_teleporter at (%d,%d) dst has object %d\n", b, t.x, t.y, game_level_map[t.x][t.y]);
+            }
+            if (game_level_map[t.x][t.y] == OBJ_FREE) {
+                dx = t.x;
+                dy = t.y;
+                found = true;
+                break;
+            }
+        }
+        if (debug_on()) {
+            if (found)
+                printf("using teleporter %d with %d,%d object at destination=%d\n", r, dx, dy, game_level_map[dx][dy]);
+            else
+                printf("no free teleporterdestinations found\n");
+        }
+    }
+
+    if (o == OBJ_FREE)
+        game_level_map_teleported[sx][sy] = 0;
+    if (o == OBJ_FREE || o == OBJ_MOWER || !found || game_level_map_teleported[sx][sy] == 1)
+        return;
+
+    if (debug_on()) {
+        fprintf(stderr, "is object already teleported?%d\n", game_level_map_teleported[sx][sy]);
+        fprintf(stderr, "old sObject is: %d\n", o);
+        fprintf(stderr, "old dObject is: %d\n", game_level_map[dx][dy]);
+    }
+
+    // The record still holds the player's old cell: look it up before the move.
+    int p = o == OBJ_PLAYER ? player_get_id(sx, sy) : -1;
+
+    game_level_map[dx][dy] = o;
+    game_level_map_state[dx][dy] = game_level_map_state[sx][sy];
+    game_level_map[sx][sy] = OBJ_FREE;
+    game_level_map_state[sx][sy] = 0;
+    game_level_map_teleported[dx][dy] = 1;
+
+    // A bomb goes along at its fuse count; the source's copy is removed by
+    // the teleporter pass, and the owner stays behind.
+    if (game_level_map_layer3[sx][sy] == OBJ_BOMB) {
+        game_level_map_layer3[dx][dy] = OBJ_BOMB;
+        game_level_map_state_layer3[dx][dy] = game_level_map_state_layer3[sx][sy];
+        if (debug_on()) {
+            fprintf(stderr, "BEAM BOMB at %d,%d to %d,%d\n", sx, sy, dx, dy);
+            fprintf(stderr, "src layer3 object: %d state: %d\n", game_level_map_layer3[sx][sy], game_level_map_state_layer3[sx][sy]);
+            fprintf(stderr, "dst layer3 object: %d state: %d\n", game_level_map_layer3[dx][dy], game_level_map_state_layer3[dx][dy]);
+        }
+    }
+
+    play_sound(8, 7);
+
+    if (p >= 0) {
+        player_beam_to(p, dx, dy);
+        // The held mower does not travel: it vanishes from around the old
+        // cell and comes back with the next mowing move.
+        if (player_get_holds_object(p) == OBJ_MOWER)
+            for (int j = sy - 1; j <= sy + 1; j++)
+                for (int i = sx - 1; i <= sx + 1; i++)
+                    if (grid_get(game_level_map, i, j) == OBJ_MOWER && grid_get(game_level_map_object_hold_by_player, i, j, -1) == p)
+                        grid_set(game_level_map, i, j, OBJ_FREE);
+        if (debug_on())
+            fprintf(stderr, "Player%d beamed to %dx%d\n", p, dx, dy);
+    }
+
+    if (debug_on()) {
+        fprintf(stderr, "Teleport Object:%d from %dx%d to %dx%d\n", o, sx, sy, dx, dy);
+        fprintf(stderr, "new sObject is: %d\n", game_level_map[sx][sy]);
+        fprintf(stderr, "new dObject is: %d\n", game_level_map[dx][dy]);
+        if (p >= 0)
+            fprintf(stderr, "Player%d is at %dx%d\n", p, dx, dy);
+    }
 }

@@ -1,9 +1,228 @@
-// Placeholder bodies until this rule family is written.
+// The player's turn: at most one step in the held direction, with what the
+// step brings about (digging, collecting, shoving, the exit, monsters, the
+// mower) and the use of the selected item while DIG is held. The cells ahead
+// are read through the bounded accessors, so a player at the grid's edge
+// never reads or writes past it.
 #include "engine/rules.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/configfile.h"
+#include "engine/edge.h"
+#include "engine/game.h"
+#include "engine/play.h"
+#include "engine/player.h"
+#include "engine/utils.h"
+#include "engine/world.h"
+
+static int debug_on() { return get_config_bool_debug() == 1; }
+
+static int code_at(int x, int y) { return grid_get(game_level_map, x, y, OBJ_BORDER); }
+
+static bool is_item(int code)
+{
+    return code == OBJ_ITEM_BOMBRANGE || code == OBJ_ITEM_MAX_BOMBS || code == OBJ_ITEM_INVULNERABLE;
+}
+
+static bool is_player_cell(int code) { return code == OBJ_PLAYER || code == OBJ_PLAYER_DOOR; }
+
+static void debug_dig(int p, int tx, int ty, int t, int l2)
+{
+    printf("player%d digs at (%d,%d):%d with layer1state %d & layer2state %d and holds %d\n", p, tx, ty, t,
+           grid_get(game_level_map_state, tx, ty, 0), grid_get(game_level_map_state_layer2, tx, ty, 0),
+           grid_get(game_level_map_object_hold_by_player, tx, ty, 0));
+    if (l2 != OBJ_TELEPORTER)
+        return;
+    int s = grid_get(game_level_map_state_layer2, tx, ty, 0);
+    printf("player%d digs at (%d,%d):TELEPORTER with state %d\n", p, tx, ty, s);
+    printf("->destinations: ");
+    int d = s % 2 == 0 ? s + 1 : s - 1;
+    int num = teleporters_num < TELEPORTERS_MAX ? teleporters_num : TELEPORTERS_MAX;
+    for (int i = 0; i < num; i++)
+        if (teleporters[i].state == d)
+            printf("%dx%d ", teleporters[i].x, teleporters[i].y);
+    printf("\n");
+}
+
+// Drops one of p's diamonds into T (free), at rest when dropped upwards or
+// onto something, else falling.
+static void drop_diamond(int p, int tx, int ty, int dy)
+{
+    // The score is the sum of the colour counts; without a colour to give
+    // the drawing loop below would never end.
+    bool any = false;
+    for (int k = 0; k < 5; k++)
+        if (player_get_diamonds_by_colourid(p, k) >= 1)
+            any = true;
+    if (!any)
+        return;
+    bool rests = dy == -1 || code_at(tx, ty + 1) != OBJ_FREE;
+    grid_set(game_level_map, tx, ty, rests ? OBJ_DIAMOND : OBJ_FALLING_DIAMOND);
+    int k = rand() % 5;
+    while (player_get_diamonds_by_colourid(p, k) < 1)
+        k = rand() % 5;
+    grid_set(game_level_map_state, tx, ty, k);
+    player_lost_diamond(p, k);
+    if (player_get_score(p) < game_diamonds)
+        player_remove_success(p);
+}
 
 int game_player_turn(int x, int y)
 {
-    (void)x;
-    (void)y;
+    int p = player_get_id(x, y);
+
+    if (player_get_invulnerable(p) > 0 && get_config_bool_cheats_godmode() != 1)
+        player_decrease_invulnerable_time(p);
+
+    game_living_count++;
+
+    int dx = 0, dy = 0, dig = 0;
+    player_get_dir(p, &dx, &dy, &dig);
+    int tx = x + dx;
+    int ty = y + dy;
+    int t = code_at(tx, ty);
+    int t2 = code_at(x + 2 * dx, y + 2 * dy);
+    int l2 = grid_get(game_level_map_layer2, tx, ty, 0);
+    int l3 = grid_get(game_level_map_layer3, tx, ty, 0);
+    int cheats = get_config_bool_cheats() == 1;
+
+    // Cheat placements.
+    if (cheats && dig != 0) {
+        if (dig != OBJ_BOMB + 1 && game_mode_ID == BOMBERDASH) {
+            // Whatever stood below goes, except another player: its record
+            // would live on without its cell.
+            if (!is_player_cell(code_at(x, y + 1)))
+                grid_set(game_level_map, x, y + 1, dig - 1);
+        }
+        if (dig == OBJ_BOMB + 1) {
+            game_level_map_layer3[x][y] = OBJ_BOMB;
+            game_level_map_state_layer3[x][y] = 1;
+            game_level_object_from_playerid[x][y] = p + 1;
+        }
+        game_level_object_from_playerid[x][y] = p + 1;
+    }
+
+    game_lit_bombs[p] = game_count_lit_bombs(p);
+    game_bomb_lay(p, x, y, dig, game_lit_bombs[p], tx, ty);
+
+    if (dx == 0 && dy == 0)
+        return 0;
+
+    if (dig != 0 && t == OBJ_MOWER)
+        game_mower_grab(p, tx, ty);
+
+    if (debug_on() && dig != 0)
+        debug_dig(p, tx, ty, t, l2);
+
+    int holds = player_get_holds_object(p);
+    int fuse = grid_get(game_level_map_state_layer3, tx, ty, 0);
+    bool lying_bomb = l3 == OBJ_BOMB && fuse == 0;
+
+    bool act = false;
+    if (t == OBJ_FREE || t == OBJ_DIRT) {
+        act = true;
+    } else if (holds == 0 && (t == OBJ_DIAMOND || is_item(t) || (lying_bomb && !is_player_cell(t)))) {
+        // A lying bomb lets the player in, but never into another player.
+        act = true;
+    } else if (dy == 0 && dig == 0 && t == OBJ_BOULDER && code_at(x + 2 * dx, y) == OBJ_FREE && utils_rnd(3) == 0) {
+        act = true;
+    } else if (t == OBJ_EXIT && dig == 0 && player_get_success(p) == 1) {
+        act = true;
+    } else if (dig == 0 && holds == OBJ_MOWER && grid_get(game_level_map_object_hold_by_player, tx, ty, -1) == p) {
+        act = true;
+    }
+
+    if (!act) {
+        // Running into a B or F monster sets it off, with the player inside.
+        if (t == OBJ_MONSTER_B)
+            game_explosion(tx, ty, OBJ_EXPLOSION_1, 1);
+        else if (t == OBJ_MONSTER_F)
+            game_explosion(tx, ty, OBJ_EXPLOSION_2, 1);
+        player_can_move(p, 0);
+        return 0;
+    }
+
+    if (t == OBJ_EXIT && holds == 0) {
+        game_level_finish(p);
+        return 1;
+    }
+
+    if (holds == 0) {
+        if (t == OBJ_ITEM_BOMBRANGE) {
+            player_bombrange_levelup(p);
+            if (debug_on())
+                fprintf(stderr, "PLAYER%d got BOMBRANGE_LEVELUP now at %d\n", p, player_get_bombrange(p));
+            play_sound(9, -1);
+        } else if (t == OBJ_ITEM_MAX_BOMBS) {
+            player_max_active_bombs_levelup(p);
+            if (debug_on())
+                fprintf(stderr, "PLAYER%d got MAX_ACTIVE_BOMBS_LEVELUP now at %d\n", p, player_get_max_active_bombs(p));
+            play_sound(9, -1);
+        } else if (t == OBJ_ITEM_INVULNERABLE) {
+            player_invulnerable(p);
+            play_sound(9, -1);
+        }
+        if (t == OBJ_DIAMOND)
+            game_diamond_pickup(p, tx, ty);
+        if (lying_bomb)
+            game_bomb_pickup(p, tx, ty);
+    }
+
+    if (debug_on())
+        fprintf(stderr, "gamemode%d player%d player_get_score: %d game diamonds: %d\n", game_mode_ID, p,
+                player_get_score(p), game_diamonds);
+
+    // The boulder shove goes only where the boulder can land: sideways into
+    // the free cell beyond. (A lying bomb under a boulder lets the player act
+    // on it without the shove's own test; the boulder must not then land on
+    // the player or on whatever stands beyond.)
+    if (t == OBJ_BOULDER && holds == 0 && dy == 0 && code_at(x + 2 * dx, y) == OBJ_FREE) {
+        int bx = x + 2 * dx;
+        game_level_map[bx][y] = OBJ_BOULDER;
+        game_level_map_check[bx][y] = 1;
+        game_level_map_state[bx][y] = game_level_map_state[x][y];
+    }
+
+    player_can_move(p, 1);
+    grid_set(game_level_map_check, tx, ty, 1);
+
+    if (dig != 0 && game_mode_ID != BOMBERDASH && dig != OBJ_BOMB + 1) {
+        // Use the selected item on T; the player stays where it is.
+        grid_set(game_level_map_state, tx, ty, 0);
+        grid_set(game_level_map_object_hold_by_player, tx, ty, 1000);
+        if (cheats) {
+            grid_set(game_level_map, tx, ty, dig - 1);
+            grid_set(game_level_map_state, tx, ty, 0);
+            grid_set(game_level_map_check, tx, ty, 1);
+            if (dig == OBJ_DIAMOND + 1)
+                grid_set(game_level_map_state, tx, ty, rand() % 4);
+            if (dig == OBJ_DIAMOND_GENERATOR + 1 || dig == OBJ_BOULDER_GENERATOR + 1)
+                grid_set(game_level_map_generate_amount, tx, ty, 10);
+        }
+        if (dig == OBJ_FREE + 1) {
+            grid_set(game_level_map, tx, ty, OBJ_FREE);
+            grid_set(game_level_map_state, tx, ty, 0);
+        }
+        if (t == OBJ_FREE && dig == OBJ_DIAMOND + 1 && player_get_score(p) > 0)
+            drop_diamond(p, tx, ty, dy);
+    } else {
+        if (dig == 0 && holds == OBJ_MOWER && t != OBJ_MOWER) {
+            // Mowing ahead: the mower goes into T, the player stays.
+            if (t == OBJ_FREE || t == OBJ_DIRT)
+                player_pushes_object(p, x, y, dx, dy, 1, OBJ_MOWER);
+        } else {
+            game_level_map[x][y] = OBJ_FREE;
+            grid_set(game_level_map, tx, ty, OBJ_PLAYER);
+            player_move(p);
+            if (dig == 0 && holds == OBJ_MOWER && t == OBJ_MOWER &&
+                grid_get(game_level_map_object_hold_by_player, tx, ty, -1) == p && l2 != OBJ_TELEPORTER)
+                game_mower_follow(p, x, y, dx, dy, t2);
+        }
+        if (debug_on())
+            fprintf(stderr, "player%d at %d,%d holds %d removed %d state:%d hold by player%d\n", p, x, y,
+                    player_get_holds_object(p), t, grid_get(game_level_map_state, tx, ty, 0),
+                    grid_get(game_level_map_object_hold_by_player, tx, ty, 0));
+    }
     return 0;
 }

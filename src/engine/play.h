@@ -1,0 +1,55 @@
+// One tick of the simulation without input, drawing or pacing, so that the
+// play loop and the tests run exactly the same steps:
+//
+//   game_tick_restart()         the loop's restart point (level start, reload)
+//   game_tick_begin()           mappack end, living count, SPEEDRUN exits
+//   ... the event poll (the loop) or the held keys (a test) ...
+//   game_tick_simulate()        check layer, main pass, teleporter pass,
+//                               bomb pass, reload when nobody is left
+//   game_tick_frame_glide(f)    per drawn frame: the players' views glide
+//   game_tick_frame_done()      per drawn frame: game_frame + 1
+#ifndef KORVADEL_PLAY_H
+#define KORVADEL_PLAY_H
+
+#include "engine/player.h"
+
+// How game_tick_simulate ended.
+enum tick_end {
+    TICK_GO_ON = 0,         // the tick ran through; show its two frames
+    TICK_LEVEL_FINISHED = 1, // a player left through the exit; the next level is loaded
+    TICK_RELOADED = 2,      // nobody was left; the level was loaded again
+};
+
+// Players and doors the main pass met in the running tick.
+extern int game_living_count;
+// Lit bombs of each player, counted during the player's turn.
+extern int game_lit_bombs[PLAYERS_MAX];
+
+// How the tick loads the level again when nobody is left; the game keeps
+// game_level_reload, tests may put a recorder here.
+extern void (*game_tick_reload_level)();
+
+// The restart point: the SPEEDRUN exits will be opened again.
+void game_tick_restart();
+
+// Steps before the input: 1 when the mappack is over (the loop returns),
+// else 0 with the living count cleared and, in SPEEDRUN, the exits open.
+int game_tick_begin();
+
+// Steps after the input; see tick_end.
+int game_tick_simulate();
+
+// Parts of game_tick_simulate, for tests that look between them.
+void game_tick_clear_check();
+int game_tick_main_pass();  // 1 when a player finished the level
+void game_tick_teleporter_pass();
+// 1 (and the level reloaded) when the main pass met nobody.
+int game_tick_reload_if_empty();
+
+// One drawn frame: every playing player's view glides one step; first is 1
+// for the first frame of the tick.
+void game_tick_frame_glide(int first);
+// After a drawn frame.
+void game_tick_frame_done();
+
+#endif

@@ -1,0 +1,471 @@
+// Scenario harness; see scenario.h.
+#include "support/scenario.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "engine/configfile.h"
+#include "engine/game.h"
+#include "engine/menu_state.h"
+#include "engine/play.h"
+#include "engine/player.h"
+#include "engine/rules.h"
+#include "engine/world.h"
+#include "support/edge_record.h"
+
+namespace {
+
+int reload_calls = 0;
+int tick_count = 0;
+char held[PLAYERS_MAX] = {'.', '.', '.', '.'};
+
+void record_reload() { reload_calls++; }
+
+struct placed_player {
+    int p;
+    int x;
+    int y;
+    bool door;
+};
+
+std::vector<std::string> split_rows(const std::string &map)
+{
+    std::vector<std::string> rows;
+    std::string row;
+    std::istringstream in(map);
+    while (std::getline(in, row)) {
+        if (!row.empty() && row.back() == '\r')
+            row.pop_back();
+        rows.push_back(row);
+    }
+    auto blank = [](const std::string &r) { return r.find_first_not_of(" \t") == std::string::npos; };
+    while (!rows.empty() && blank(rows.front()))
+        rows.erase(rows.begin());
+    while (!rows.empty() && blank(rows.back()))
+        rows.pop_back();
+    size_t indent = std::string::npos;
+    for (const std::string &r : rows) {
+        size_t lead = r.find_first_not_of(' ');
+        if (lead == std::string::npos)
+            lead = r.size();
+        indent = std::min(indent, lead);
+    }
+    size_t width = 0;
+    for (std::string &r : rows) {
+        r = indent == std::string::npos || indent >= r.size() ? std::string() : r.substr(indent);
+        width = std::max(width, r.size());
+    }
+    for (std::string &r : rows)
+        r.resize(width, 'w');
+    return rows;
+}
+
+// The base code a character draws, -1 for an unknown one.
+int char_code(char ch)
+{
+    switch (ch) {
+    case '#': return OBJ_BORDER;
+    case ' ': return OBJ_FREE;
+    case '.': return OBJ_DIRT;
+    case '=': return OBJ_WALL;
+    case '*': return OBJ_DIAMOND;
+    case 'O': return OBJ_BOULDER;
+    case 'E': return OBJ_ENTRY;
+    case 'X': return OBJ_EXIT;
+    case 'w': return OBJ_OUTSIDE;
+    case 'B': return OBJ_MONSTER_B;
+    case 'F': return OBJ_MONSTER_F;
+    case 'M': return OBJ_MONSTER_M;
+    case 'm': return OBJ_MONSTER_SMALL_M;
+    case 'G': return OBJ_DIAMOND_GENERATOR;
+    case 'S': return OBJ_BOULDER_GENERATOR;
+    case 'R': return OBJ_MOWER;
+    case 'I': return OBJ_OUTSIDE;
+    case 'i': return OBJ_FREE;
+    case 'j': return OBJ_FREE;
+    case 'a': case 'b': case 'c': case 'd': return OBJ_PLAYER;
+    case 'P': case 'Q': case 'T': case 'U': return OBJ_PLAYER_DOOR;
+    case '+': return OBJ_FALLING_DIAMOND;
+    case 'o': return OBJ_FALLING_BOULDER;
+    case '$': return OBJ_EXPLOSION_1;
+    case '%': return OBJ_EXPLOSION_2;
+    case '?': return OBJ_EXPLOSION_ITEM;
+    case 'r': return OBJ_ITEM_BOMBRANGE;
+    case 'n': return OBJ_ITEM_MAX_BOMBS;
+    case 'v': return OBJ_ITEM_INVULNERABLE;
+    default:
+        if (ch >= '0' && ch <= '9')
+            return OBJ_FREE;
+        return -1;
+    }
+}
+
+int player_of_char(char ch)
+{
+    const char *players = "abcd";
+    const char *doors = "PQTU";
+    if (const char *f = ch ? strchr(players, ch) : nullptr)
+        return (int)(f - players);
+    if (const char *f = ch ? strchr(doors, ch) : nullptr)
+        return (int)(f - doors);
+    return -1;
+}
+
+// Writes one map character into cell (x, y) of the grid.
+void put_cell(int x, int y, char ch)
+{
+    int code = char_code(ch);
+    game_level_map[x][y] = code;
+    game_level_map_state[x][y] = 0;
+    switch (ch) {
+    case 'B': case 'M': game_level_map_state[x][y] = 3; break;
+    case 'F': case 'm': game_level_map_state[x][y] = 1; break;
+    case 'G': case 'S': game_level_map_generate_amount[x][y] = 30; break;
+    case 'R': game_level_map_object_hold_by_player[x][y] = 1000; break;
+    case 'I': case 'j':
+        game_level_map_layer3[x][y] = OBJ_BOMB;
+        game_level_map_state_layer3[x][y] = 1;
+        break;
+    case 'i':
+        game_level_map_layer3[x][y] = OBJ_BOMB;
+        game_level_map_state_layer3[x][y] = 0;
+        break;
+    default:
+        if (ch >= '0' && ch <= '9') {
+            game_level_map_layer2[x][y] = OBJ_TELEPORTER;
+            game_level_map_state_layer2[x][y] = ch - '0';
+            if (teleporters_num < TELEPORTERS_MAX) {
+                teleporters[teleporters_num].x = x;
+                teleporters[teleporters_num].y = y;
+                teleporters[teleporters_num].state = ch - '0';
+                teleporters_num++;
+            }
+        }
+        break;
+    }
+}
+
+char cell_char(int x, int y)
+{
+    if (!grid_inside(x, y))
+        return '#';
+    int code = game_level_map[x][y];
+    if (code == OBJ_PLAYER || code == OBJ_PLAYER_DOOR) {
+        for (int p = 0; p < PLAYERS_MAX; p++) {
+            int px, py;
+            player_get_position(p, &px, &py);
+            if (px == x && py == y && player_get_dead(p) == 0)
+                return code == OBJ_PLAYER ? "abcd"[p] : "PQTU"[p];
+        }
+        return code == OBJ_PLAYER ? '&' : '^';  // no living record there
+    }
+    if (code == OBJ_FREE) {
+        if (game_level_map_layer2[x][y] == OBJ_TELEPORTER) {
+            int s = game_level_map_state_layer2[x][y] % 100;
+            if (s >= 0 && s <= 9)
+                return (char)('0' + s);
+        }
+        if (game_level_map_layer3[x][y] == OBJ_BOMB)
+            return game_level_map_state_layer3[x][y] == 0 ? 'i' : 'j';
+        return ' ';
+    }
+    if (code == OBJ_OUTSIDE)
+        return game_level_map_layer3[x][y] == OBJ_BOMB ? 'I' : 'w';
+    return scenario_char(code);
+}
+
+}  // namespace
+
+char scenario_char(int code)
+{
+    switch (code) {
+    case OBJ_BORDER: return '#';
+    case OBJ_FREE: return ' ';
+    case OBJ_DIRT: return '.';
+    case OBJ_WALL: return '=';
+    case OBJ_DIAMOND: return '*';
+    case OBJ_BOULDER: return 'O';
+    case OBJ_ENTRY: return 'E';
+    case OBJ_EXIT: return 'X';
+    case OBJ_MONSTER_B: return 'B';
+    case OBJ_MONSTER_F: return 'F';
+    case OBJ_MONSTER_M: return 'M';
+    case OBJ_MONSTER_SMALL_M: return 'm';
+    case OBJ_DIAMOND_GENERATOR: return 'G';
+    case OBJ_BOULDER_GENERATOR: return 'S';
+    case OBJ_MOWER: return 'R';
+    case OBJ_OUTSIDE: return 'w';
+    case OBJ_FALLING_DIAMOND: return '+';
+    case OBJ_FALLING_BOULDER: return 'o';
+    case OBJ_EXPLOSION_1: return '$';
+    case OBJ_EXPLOSION_2: return '%';
+    case OBJ_EXPLOSION_ITEM: return '?';
+    case OBJ_ITEM_BOMBRANGE: return 'r';
+    case OBJ_ITEM_MAX_BOMBS: return 'n';
+    case OBJ_ITEM_INVULNERABLE: return 'v';
+    default: return '~';
+    }
+}
+
+std::string scenario_normalise(const std::string &map)
+{
+    std::string out;
+    for (const std::string &r : split_rows(map)) {
+        if (!out.empty())
+            out += '\n';
+        out += r;
+    }
+    return out;
+}
+
+void scenario_load(const std::string &map, const scenario_options &o)
+{
+    configfile_set_switches(o.debug, o.cheats, 0, o.godmode);
+    setMenuGamemodeID(o.mode);
+    game_mode_ID = o.mode;
+    world_clear();
+    memset(monster_AI_disabled, 0, sizeof monster_AI_disabled);
+
+    std::vector<std::string> rows = split_rows(map);
+    int map_h = (int)rows.size();
+    int map_w = map_h ? (int)rows[0].size() : 0;
+    bool race = o.race_replicate && o.mode == RACE;
+    int ox = race ? 0 : o.origin_x;
+    int oy = race ? 0 : o.origin_y;
+    game_level_w = race ? 4 * map_w : (o.level_w ? o.level_w : ox + map_w);
+    game_level_h = race ? map_h : (o.level_h ? o.level_h : oy + map_h);
+    if (game_level_w > GRID_SIZE || game_level_h > GRID_SIZE || ox < 0 || oy < 0 ||
+        ox + map_w > GRID_SIZE || oy + map_h > GRID_SIZE) {
+        ADD_FAILURE() << "scenario does not fit into the grid";
+        return;
+    }
+    for (int x = 0; x < game_level_w; x++)
+        for (int y = 0; y < game_level_h; y++)
+            game_level_map[x][y] = OBJ_FREE;
+
+    std::vector<placed_player> placed;
+    for (int y = 0; y < map_h; y++) {
+        for (int x = 0; x < map_w; x++) {
+            char ch = rows[y][x];
+            if (char_code(ch) < 0) {
+                ADD_FAILURE() << "unknown scenario character '" << ch << "' at " << x << "," << y;
+                ch = '#';
+            }
+            put_cell(ox + x, oy + y, ch);
+            int p = player_of_char(ch);
+            if (p >= 0)
+                placed.push_back({p, ox + x, oy + y, game_level_map[ox + x][oy + y] == OBJ_PLAYER_DOOR});
+        }
+    }
+
+    int highest = 0;
+    for (const placed_player &pp : placed)
+        highest = std::max(highest, pp.p + 1);
+    game_players_num = o.players > 0 ? o.players : std::max(1, highest);
+    game_diamonds = o.diamonds;
+
+    if (race) {
+        int records = teleporters_num;
+        for (int n = 1; n < 4; n++) {
+            for (int x = 0; x < map_w; x++) {
+                for (int y = 0; y < map_h; y++) {
+                    int code = game_level_map[x][y];
+                    int dx = x + n * map_w;
+                    game_level_map[dx][y] = code;
+                    game_level_map_state[dx][y] = code == OBJ_DIAMOND ? n : 0;
+                    game_level_map_generate_amount[dx][y] = game_level_map_generate_amount[x][y];
+                    game_level_map_layer2[dx][y] = game_level_map_layer2[x][y];
+                    game_level_map_state_layer2[dx][y] =
+                        game_level_map_layer2[x][y] == OBJ_TELEPORTER ? game_level_map_state_layer2[x][y] + 100 * n : 0;
+                    if (code == OBJ_MOWER)
+                        game_level_map_object_hold_by_player[dx][y] = 1000;
+                }
+            }
+            for (int t = 0; t < records && t < 100; t++) {
+                teleporters[t + 100 * n].x = teleporters[t].x + n * map_w;
+                teleporters[t + 100 * n].y = teleporters[t].y;
+                teleporters[t + 100 * n].state = teleporters[t].state + 100 * n;
+            }
+        }
+        teleporters_num = 500;
+        // The single entry: player n in copy n, earth in the copies nobody plays.
+        std::vector<placed_player> entries = placed;
+        placed.clear();
+        if (!entries.empty()) {
+            const placed_player &e = entries.front();
+            for (int n = 0; n < 4; n++) {
+                int x = e.x + n * map_w;
+                if (n < game_players_num) {
+                    game_level_map[x][e.y] = e.door ? OBJ_PLAYER_DOOR : OBJ_PLAYER;
+                    placed.push_back({n, x, e.y, e.door});
+                } else {
+                    game_level_map[x][e.y] = OBJ_DIRT;
+                }
+            }
+        }
+    }
+
+    for (int p = 0; p < PLAYERS_MAX; p++) {
+        player_dead(p);
+        player_set_default_keys(p);
+        held[p] = '.';
+    }
+    for (const placed_player &pp : placed)
+        player_init(pp.p, pp.x, pp.y, pp.x, pp.y);
+
+    mappack_end_reaced = 0;
+    game_tick_restart();
+    game_tick_reload_level = record_reload;
+    reload_calls = 0;
+    tick_count = 0;
+    game_frame = o.skip_freeze ? 60 : 0;
+    srand(o.seed);
+    edge_record_clear();
+}
+
+std::string scenario_map_window(int x0, int y0, int w, int h)
+{
+    std::string out;
+    for (int y = y0; y < y0 + h; y++) {
+        if (y != y0)
+            out += '\n';
+        for (int x = x0; x < x0 + w; x++)
+            out += cell_char(x, y);
+    }
+    return out;
+}
+
+std::string scenario_map() { return scenario_map_window(0, 0, game_level_w, game_level_h); }
+
+void scenario_hold(int p, char hold)
+{
+    int up, right, down, left, dig, prev, next;
+    player_get_keys(p, &up, &right, &down, &left, &dig, &prev, &next);
+    auto dir_key = [&](char c) {
+        switch (c) {
+        case 'U': case 'u': return up;
+        case 'R': case 'r': return right;
+        case 'D': case 'd': return down;
+        case 'L': case 'l': return left;
+        default: return -1;
+        }
+    };
+    auto digs = [](char c) { return c == '!' || (c >= 'a' && c <= 'z'); };
+    if (!strchr(".!URDLurdl", hold) || hold == 0) {
+        ADD_FAILURE() << "unknown hold '" << hold << "'";
+        return;
+    }
+    char was = held[p];
+    int old_key = dir_key(was);
+    int new_key = dir_key(hold);
+    if (old_key != new_key) {
+        if (old_key >= 0)
+            player_keydepress(old_key);
+        if (new_key >= 0)
+            player_keypress(new_key);
+    }
+    if (digs(hold))
+        player_keypress(dig);
+    else if (digs(was))
+        player_keydepress(dig);
+    held[p] = hold;
+}
+
+void scenario_select_item(int p, int index)
+{
+    int up, right, down, left, dig, prev, next;
+    player_get_keys(p, &up, &right, &down, &left, &dig, &prev, &next);
+    for (int i = 0; i < PLAYER_ITEMS && player_get_active_item_index(p) > 0; i++)
+        player_keypress(prev);
+    for (int i = 0; i < index; i++)
+        player_keypress(next);
+    if (player_get_active_item_index(p) != index)
+        ADD_FAILURE() << "player " << p << " cannot select item " << index;
+}
+
+int scenario_tick()
+{
+    tick_count++;
+    if (game_tick_begin())
+        return -1;
+    int end = game_tick_simulate();
+    if (end == TICK_GO_ON) {
+        for (int f = 0; f < 2; f++) {
+            game_tick_frame_glide(f == 0);
+            game_tick_frame_done();
+        }
+    } else {
+        game_tick_restart();
+    }
+    return end;
+}
+
+int scenario_run(int n)
+{
+    int end = TICK_GO_ON;
+    for (int i = 0; i < n; i++) {
+        end = scenario_tick();
+        if (end != TICK_GO_ON)
+            break;
+    }
+    return end;
+}
+
+int scenario_play(const std::vector<std::string> &keys)
+{
+    size_t ticks = 0;
+    for (const std::string &k : keys)
+        ticks = std::max(ticks, k.size());
+    int end = TICK_GO_ON;
+    for (size_t t = 0; t < ticks; t++) {
+        for (size_t p = 0; p < keys.size() && p < PLAYERS_MAX; p++) {
+            const std::string &k = keys[p];
+            scenario_hold((int)p, k.empty() ? '.' : k[std::min(t, k.size() - 1)]);
+        }
+        end = scenario_tick();
+        if (end != TICK_GO_ON)
+            break;
+    }
+    return end;
+}
+
+int scenario_reloads() { return reload_calls; }
+int scenario_ticks() { return tick_count; }
+
+static ::testing::AssertionResult compare(const std::string &actual, const std::string &expected_raw)
+{
+    std::string expected = scenario_normalise(expected_raw);
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    std::vector<std::string> a, e;
+    std::istringstream ia(actual), ie(expected);
+    for (std::string r; std::getline(ia, r);)
+        a.push_back(r);
+    for (std::string r; std::getline(ie, r);)
+        e.push_back(r);
+    size_t width = 8;
+    for (const std::string &r : e)
+        width = std::max(width, r.size());
+    std::ostringstream out;
+    out << "map after " << tick_count << " tick(s) differs ('<' marks rows that differ)\n";
+    out << "  " << std::string("expected") << std::string(width - 8 + 3, ' ') << "actual\n";
+    size_t rows = std::max(a.size(), e.size());
+    for (size_t i = 0; i < rows; i++) {
+        std::string er = i < e.size() ? e[i] : "";
+        std::string ar = i < a.size() ? a[i] : "";
+        out << (er == ar ? "  " : "< ") << er << std::string(width - er.size(), ' ') << " | " << ar << "\n";
+    }
+    return ::testing::AssertionFailure() << out.str();
+}
+
+::testing::AssertionResult scenario_map_is(const std::string &expected) { return compare(scenario_map(), expected); }
+
+::testing::AssertionResult scenario_window_is(int x, int y, const std::string &expected)
+{
+    std::vector<std::string> rows = split_rows(expected);
+    int h = (int)rows.size();
+    int w = h ? (int)rows[0].size() : 0;
+    return compare(scenario_map_window(x, y, w, h), expected);
+}
