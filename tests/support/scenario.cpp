@@ -391,7 +391,10 @@ int scenario_tick()
     if (game_tick_begin())
         return -1;
     int end = game_tick_simulate();
-    if (end == TICK_GO_ON) {
+    // A reload that was only recorded leaves the level as it stands: it goes
+    // on with its frames, so maps without players run on.
+    bool recorded = end == TICK_RELOADED && game_tick_reload_level == record_reload;
+    if (end == TICK_GO_ON || recorded) {
         for (int f = 0; f < 2; f++) {
             game_tick_frame_glide(f == 0);
             game_tick_frame_done();
@@ -402,12 +405,20 @@ int scenario_tick()
     return end;
 }
 
+// Does a run stop after a tick that ended this way?
+static bool stops(int end)
+{
+    if (end == TICK_GO_ON)
+        return false;
+    return !(end == TICK_RELOADED && game_tick_reload_level == record_reload);
+}
+
 int scenario_run(int n)
 {
     int end = TICK_GO_ON;
     for (int i = 0; i < n; i++) {
         end = scenario_tick();
-        if (end != TICK_GO_ON)
+        if (stops(end))
             break;
     }
     return end;
@@ -425,7 +436,7 @@ int scenario_play(const std::vector<std::string> &keys)
             scenario_hold((int)p, k.empty() ? '.' : k[std::min(t, k.size() - 1)]);
         }
         end = scenario_tick();
-        if (end != TICK_GO_ON)
+        if (stops(end))
             break;
     }
     return end;

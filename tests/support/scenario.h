@@ -56,8 +56,11 @@
 // sets their default keys and initialises every drawn player at its cell
 // (view on the cell); seeds rand; skips the start-of-level freeze unless
 // told not to (game_frame := 60); clears the edge recorder; and puts a
-// recorder in place of the level reload, so a tick that finds nobody left
-// returns TICK_RELOADED without touching the grid (scenario_reloads()).
+// recorder in place of the level reload: a tick that finds nobody left
+// returns TICK_RELOADED and counts the reload (scenario_reloads()), but the
+// level goes on as it stands, with its frames counted, so a map without
+// players runs on. (Put game_level_reload back into game_tick_reload_level
+// for a real reload.)
 #ifndef KORVADEL_TEST_SCENARIO_H
 #define KORVADEL_TEST_SCENARIO_H
 
@@ -113,12 +116,12 @@ void scenario_hold(int p, char hold);
 void scenario_select_item(int p, int index);
 
 // One tick as the play loop runs it, with the input step left out: begin,
-// simulate, and the two frames' glide and frame count when it went on (at
-// the restart point after a finish or reload). Returns the tick_end value,
-// or -1 when the mappack was over.
+// simulate, and the two frames' glide and frame count when it went on (or
+// the reload was only recorded); the restart point after a finish or a real
+// reload. Returns the tick_end value, or -1 when the mappack was over.
 int scenario_tick();
-// n ticks with the keys as they are; stops early at a tick that does not go
-// on, and returns the last tick's value.
+// n ticks with the keys as they are; stops early after a finished level, a
+// real reload or the end of the mappack, and returns the last tick's value.
 int scenario_run(int n);
 // One tick per character position: before tick k each player p holds
 // keys[p][k] (a string shorter than the longest keeps its last hold; an

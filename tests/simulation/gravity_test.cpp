@@ -1,0 +1,483 @@
+// Falling, rolling, crushing and generators, run tick by tick through the
+// same tick the play loop uses.
+#include <gtest/gtest.h>
+
+#include "engine/game.h"
+#include "engine/play.h"
+#include "engine/player.h"
+#include "engine/rules.h"
+#include "engine/world.h"
+#include "support/edge_record.h"
+#include "support/scenario.h"
+
+namespace {
+
+struct fall_case {
+    const char *name;
+    const char *before;
+    int ticks;
+    const char *after;
+};
+
+class FallAndRoll : public ::testing::TestWithParam<fall_case> {};
+
+TEST_P(FallAndRoll, MapAfterTicks)
+{
+    const fall_case &c = GetParam();
+    scenario_load(c.before);
+    scenario_run(c.ticks);
+    EXPECT_SCENARIO_MAP(c.after);
+}
+
+const fall_case fall_cases[] = {
+    {"BoulderFallsOneCellPerTickAndRestsOnTheFloor", R"(
+        #####
+        # O #
+        #   #
+        #   #
+        #####)", 1, R"(
+        #####
+        #   #
+        # o #
+        #   #
+        #####)"},
+    {"BoulderComesToRestInTheTickItCannotMove", R"(
+        #####
+        # O #
+        #   #
+        #   #
+        #####)", 3, R"(
+        #####
+        #   #
+        #   #
+        # O #
+        #####)"},
+    {"DiamondFallsInMovingForm", R"(
+        ####
+        #* #
+        #  #
+        ####)", 1, R"(
+        ####
+        #  #
+        #+ #
+        ####)"},
+    {"RollsLeftFirstOffAWallWhenBothSidesAreOpen", R"(
+        #####
+        # O #
+        # = #
+        #   #
+        #####)", 1, R"(
+        #####
+        #o  #
+        # = #
+        #   #
+        #####)"},
+    {"RollsRightWhenTheLeftIsBlocked", R"(
+        #####
+        #.O #
+        # * #
+        #####)", 1, R"(
+        #####
+        #. o#
+        # * #
+        #####)"},
+    {"NeedsTheCellBesideAndBesideBelowFree", R"(
+        #####
+        # O #
+        #.O.#
+        #####)", 1, R"(
+        #####
+        # O #
+        #.O.#
+        #####)"},
+    {"NoRollOffAnObjectStillInMotion", R"(
+        #####
+        # O #
+        # o #
+        # . #
+        #####)", 1, R"(
+        #####
+        # O #
+        # O #
+        # . #
+        #####)"},
+    {"NoRollOffEarthOrAnExit", R"(
+        #######
+        # O * #
+        # . X #
+        #     #
+        #######)", 1, R"(
+        #######
+        # O * #
+        # . X #
+        #     #
+        #######)"},
+    {"RolledObjectFallsOnALaterTick", R"(
+        #####
+        # O #
+        # = #
+        #   #
+        #####)", 2, R"(
+        #####
+        #   #
+        #o= #
+        #   #
+        #####)"},
+    {"FallingBoulderDoesNotEnterALitBomb", R"(
+        #####
+        # o #
+        #.j.#
+        #####)", 1, R"(
+        #####
+        # O #
+        #.I.#
+        #####)"},
+    {"LyingBombBelowHoldsADiamondUp", R"(
+        #####
+        # * #
+        #.i.#
+        #####)", 3, R"(
+        #####
+        # * #
+        #.i.#
+        #####)"},
+    {"BombBesideBlocksTheRollWithoutTryingTheOtherSide", R"(
+        #####
+        #iO #
+        # = #
+        #####)", 1, R"(
+        #####
+        #iO #
+        # = #
+        #####)"},
+    {"FallingBoulderCrushesBMonsterIntoDiamonds", R"(
+        #######
+        #  o  #
+        #  B  #
+        #     #
+        #######)", 1, R"(
+        #######
+        # $$$ #
+        # $$$ #
+        # $$$ #
+        #######)"},
+    {"FallingDiamondBlowsFMonsterToFloor", R"(
+        #######
+        #  +  #
+        #  F  #
+        #  =  #
+        #######)", 1, R"(
+        #######
+        # %%% #
+        # %%% #
+        # %%% #
+        #######)"},
+    {"ResolvedExplosionsLeaveDiamondsAndFloor", R"(
+        ######
+        #$%$ #
+        ######)", 1, R"(
+        ######
+        #* * #
+        ######)"},
+    {"ABoulderAtRestDoesNotCrushAMonster", R"(
+        #####
+        # O #
+        #=M=#
+        #####)", 1, R"(
+        #####
+        # O #
+        #=M=#
+        #####)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gravity, FallAndRoll, ::testing::ValuesIn(fall_cases),
+                         [](const ::testing::TestParamInfo<fall_case> &i) { return std::string(i.param.name); });
+
+TEST(Gravity, FallingBoulderKillsAVulnerablePlayer)
+{
+    scenario_load(R"(
+        #####
+        # o #
+        # a #
+        #   #
+        #####)");
+    EXPECT_EQ(scenario_tick(), TICK_RELOADED);  // nobody is left: at once
+    EXPECT_EQ(scenario_reloads(), 1);
+    EXPECT_EQ(player_get_dead(0), 1);
+    EXPECT_SCENARIO_MAP(R"(
+        #####
+        #$$$#
+        #$$$#
+        #$$$#
+        #####)");
+}
+
+TEST(Gravity, FallingDiamondStopsOnAnInvulnerablePlayer)
+{
+    scenario_load(R"(
+        #####
+        # + #
+        # a #
+        #####)");
+    player_invulnerable(0);
+    scenario_tick();
+    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_SCENARIO_MAP(R"(
+        #####
+        # * #
+        # a #
+        #####)");
+}
+
+TEST(Gravity, FirstFallComesInTick31)
+{
+    scenario_options o;
+    o.skip_freeze = false;
+    scenario_load(R"(
+        ######
+        #P O #
+        #    #
+        ######)", o);
+    scenario_run(30);
+    EXPECT_EQ(game_frame, 60);
+    EXPECT_SCENARIO_MAP(R"(
+        ######
+        #P O #
+        #    #
+        ######)");
+    scenario_tick();
+    EXPECT_SCENARIO_MAP(R"(
+        ######
+        #a   #
+        #  o #
+        ######)");
+    EXPECT_EQ(scenario_reloads(), 0);  // the door stood for the player
+}
+
+TEST(Gravity, LandingSoundAfterAFallOncePastFrame60)
+{
+    scenario_load(R"(
+        #####
+        # O #
+        #   #
+        #####)");
+    game_frame = 62;
+    scenario_run(2);  // falls, then comes to rest
+    EXPECT_EQ(game_level_map[2][2], OBJ_BOULDER);
+    EXPECT_EQ(edge_sound_count(2, 5), 1);
+    EXPECT_EQ(game_level_map_soundplayed[2][2], 0);
+
+    // An emitted boulder that cannot move on lands without a sound.
+    scenario_load(R"(
+        #####
+        # S #
+        #   #
+        #===#
+        #####)");
+    game_frame = 62;
+    game_level_map_generate_amount[2][1] = 1;
+    scenario_run(3);
+    EXPECT_SCENARIO_MAP(R"(
+        #####
+        # S #
+        # O #
+        #===#
+        #####)");
+    EXPECT_EQ(edge_sound_count(2, 5), 0);
+}
+
+TEST(Gravity, LandingInFrame60IsSilentAndInFrame61Heard)
+{
+    for (int frame : {60, 61}) {
+        scenario_load(R"(
+            ####
+            #+ #
+            #==#
+            ####)");
+        game_level_map_soundplayed[1][1] = 1;
+        game_frame = frame;
+        scenario_tick();
+        EXPECT_EQ(game_level_map[1][1], OBJ_DIAMOND);
+        EXPECT_EQ(edge_sound_count(3, 6), frame > 60 ? 1 : 0) << "frame " << frame;
+    }
+}
+
+TEST(Gravity, RollPlaysItsSound)
+{
+    scenario_load(R"(
+        ##########
+        # O   *  #
+        # =   =  #
+        #        #
+        ##########)");
+    scenario_tick();
+    EXPECT_EQ(edge_sound_count(2, 5), 1);
+    EXPECT_EQ(edge_sound_count(3, 6), 1);
+}
+
+TEST(Gravity, ColourTravelsWithTheDiamond)
+{
+    scenario_load(R"(
+        ####
+        #* #
+        #  #
+        #  #
+        ####)");
+    game_level_map_state[1][1] = 3;
+    scenario_run(2);
+    EXPECT_EQ(game_level_map[1][3], OBJ_FALLING_DIAMOND);
+    EXPECT_EQ(game_level_map_state[1][3], 3);
+}
+
+TEST(Gravity, NothingFallsInBomberdash)
+{
+    scenario_options o;
+    o.mode = BOMBERDASH;
+    scenario_load(R"(
+        #####
+        # O #
+        # + #
+        #   #
+        #####)", o);
+    scenario_run(5);
+    EXPECT_SCENARIO_MAP(R"(
+        #####
+        # O #
+        # + #
+        #   #
+        #####)");
+}
+
+TEST(Generator, EmitsItsAmountAtMostOnePerTickIntoAFreeCell)
+{
+    scenario_load(R"(
+        #####
+        ##G##
+        ## ##
+        ## ##
+        ## ##
+        #####)");
+    game_level_map_generate_amount[2][1] = 3;
+    scenario_tick();
+    EXPECT_SCENARIO_MAP(R"(
+        #####
+        ##G##
+        ##+##
+        ## ##
+        ## ##
+        #####)");
+    EXPECT_EQ(game_level_map_generate_amount[2][1], 2);
+    int colour = game_level_map_state[2][2];
+    EXPECT_GE(colour, 0);
+    EXPECT_LE(colour, 3);
+    EXPECT_EQ(game_level_map_soundplayed[2][2], 0);
+    // The generator is handled before the diamond below moves away.
+    scenario_tick();
+    EXPECT_SCENARIO_MAP(R"(
+        #####
+        ##G##
+        ## ##
+        ##+##
+        ## ##
+        #####)");
+    EXPECT_EQ(game_level_map_generate_amount[2][1], 2);
+    scenario_run(10);
+    EXPECT_EQ(game_level_map_generate_amount[2][1], 0);
+    EXPECT_SCENARIO_MAP(R"(
+        #####
+        ##G##
+        ##*##
+        ##*##
+        ##*##
+        #####)");
+}
+
+TEST(Generator, ThirtyFromTheLevelAndOnlyIntoFreeCells)
+{
+    scenario_load(R"(
+        #####
+        # S #
+        # . #
+        #####)");
+    scenario_run(5);
+    EXPECT_EQ(game_level_map_generate_amount[2][1], 30);
+    EXPECT_EQ(game_level_map[2][2], OBJ_DIRT);
+}
+
+TEST(Generator, InBomberdashFillsTheCellBelowOnceForGood)
+{
+    scenario_options o;
+    o.mode = BOMBERDASH;
+    scenario_load(R"(
+        #####
+        # S #
+        #   #
+        #   #
+        #####)", o);
+    scenario_run(5);
+    EXPECT_SCENARIO_MAP(R"(
+        #####
+        # S #
+        # o #
+        #   #
+        #####)");
+    EXPECT_EQ(game_level_map_generate_amount[2][1], 29);
+}
+
+TEST(CheckFall, LooksAtBaseCodesOnly)
+{
+    scenario_load(R"(
+        #######
+        # O O #
+        # =.* #
+        #######)");
+    EXPECT_EQ(game_check_fall(2, 1), -1);
+    EXPECT_EQ(game_check_fall(4, 1), 1);
+    game_level_map_layer3[1][1] = OBJ_BOMB;  // a bomb beside does not matter here
+    EXPECT_EQ(game_check_fall(2, 1), -1);
+}
+
+// The grid's last row and column: whatever a level holds there, the cell
+// below or beside reads as border and nothing is written past the grid.
+TEST(GridEdge, GeneratorOnTheLastRowEmitsNothing)
+{
+    scenario_options o;
+    o.origin_x = 508;
+    o.origin_y = 509;
+    o.level_w = 512;
+    o.level_h = 512;
+    scenario_load(R"(
+        ####
+        #a  
+        # GS)", o);
+    // Past the last row of column 510 the layers go on with row 0 of column
+    // 511: a free cell there must not receive anything.
+    scenario_run(3);
+    EXPECT_EQ(game_level_map_generate_amount[510][511], 30);
+    EXPECT_EQ(game_level_map_generate_amount[511][511], 30);
+    EXPECT_EQ(game_level_map[511][0], OBJ_FREE);
+}
+
+TEST(GridEdge, ObjectsOnTheLastRowRestOnTheEdge)
+{
+    scenario_options o;
+    o.origin_x = 509;
+    o.origin_y = 510;
+    o.level_w = 512;
+    o.level_h = 512;
+    scenario_load(R"(
+        a  
+         oO)", o);
+    game_level_map[510][0] = OBJ_FREE;
+    game_level_map[511][0] = OBJ_FREE;
+    scenario_tick();
+    // Rolling needs beside-below free, and below the grid is border: the
+    // falling boulder rests; the one against the last column cannot roll right.
+    EXPECT_TRUE(scenario_window_is(509, 510, R"(
+        a  
+         OO)"));
+    EXPECT_EQ(game_level_map[510][0], OBJ_FREE);
+    EXPECT_EQ(game_level_map[511][0], OBJ_FREE);
+}
+
+}  // namespace
