@@ -65,6 +65,9 @@ SDL_Surface *sdl_new_surface(int w, int h)
         fprintf(stderr, "CreateRGBSurface failed: %s\n", SDL_GetError());
         exit(1);
     }
+    // The conversion from the display format (which has no alpha) does not
+    // always keep per-pixel blending switched on; frames must blend.
+    SDL_SetAlpha(result, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
     return result;
 }
 
@@ -133,6 +136,33 @@ void sdl_sprite_draw(sdl_sprite *sprite, int x, int y, int frame)
         fprintf(stderr, "Error blitting sprite.\n");
         exit(1);
     }
+}
+
+int sdl_sprite_set_opaque_copy(sdl_sprite *sprite, int enable)
+{
+    int opaque = 0;
+    for (int i = 0; i < sprite->frames_num; i++) {
+        SDL_Surface *surface = sprite->frames[i];
+        bool all_opaque = surface->format->Amask != 0;
+        SDL_LockSurface(surface);
+        for (int y = 0; all_opaque && y < surface->h; y++) {
+            const Uint32 *row = (const Uint32 *)((const Uint8 *)surface->pixels + y * surface->pitch);
+            for (int x = 0; x < surface->w; x++) {
+                if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+                    all_opaque = false;
+                    break;
+                }
+            }
+        }
+        SDL_UnlockSurface(surface);
+        if (all_opaque)
+            opaque++;
+        if (enable && all_opaque)
+            SDL_SetAlpha(surface, 0, 0);
+        else
+            SDL_SetAlpha(surface, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+    }
+    return opaque;
 }
 
 int sdl_sprite_width(const sdl_sprite *sprite) { return sprite->frames[0]->w; }

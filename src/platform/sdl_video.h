@@ -31,6 +31,11 @@ void sdl_sprite_draw(sdl_sprite *sprite, int x, int y, int frame);
 // Size of one frame of a sprite (all frames share it).
 int sdl_sprite_width(const sdl_sprite *sprite);
 int sdl_sprite_height(const sdl_sprite *sprite);
+// Display sheets at load time: with enable 1, every frame whose pixels are all
+// fully opaque is drawn as a plain copy instead of an alpha blend (the colours
+// come out the same, the blit is cheaper); with 0 every frame blends again.
+// Returns the number of fully opaque frames.
+int sdl_sprite_set_opaque_copy(sdl_sprite *sprite, int enable);
 
 void sdl_clip(int x, int y, int w, int h);
 void sdl_unclip();

@@ -1,9 +1,305 @@
-// Placeholder: the playfield is written with the display.
+// One player's view of the playfield: the cells around the player built up
+// from floor, base object and overlays, the level-start curtain, the status
+// strip along the top and the name and held item along the bottom.
 #include "ui/playfield.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/configfile.h"
+#include "engine/edge.h"
+#include "engine/game.h"
+#include "engine/menu_state.h"
+#include "engine/objects.h"
+#include "engine/player.h"
+#include "engine/rules.h"
+#include "engine/world.h"
+#include "platform/sdl_video.h"
+#include "ui/boxes.h"
+#include "ui/sheets.h"
+#include "ui/text.h"
 
 int blue_explosion_frame[4];
 
+void (*display_play_sound)(int id, int channel) = play_sound;
+
+// Hidden cells show the curtain instead of their base object.
+static const int CODE_HIDDEN = -1;
+
+int display_cell_hidden(int cx, int cy, int frame)
+{
+    if (frame > 45)
+        return 0;
+    int v = 23 - frame / 2;
+    int u = 2 * cx * (cx + cy) + 651 * cy;
+    // The square wraps like a 32-bit int: only its low 32 bits count.
+    int32_t square = (int32_t)((uint32_t)u * (uint32_t)u);
+    int r = square % 23;
+    return 529 * r <= v * v * v;
+}
+
+void display_place_view(int *px, int *py, int w, int h, int mw, int mh, int tw, int th)
+{
+    int hw = w / 2;
+    int hh = h / 2;
+    if (*px + hw > mw * tw)
+        *px = mw * tw - hw;
+    if (*py + hh > mh * th)
+        *py = mh * th - hh;
+    if (*px - hw < 0)
+        *px = hw;
+    if (*py - hh < 0)
+        *py = hh;
+}
+
+static sdl_sprite *player_sheet(int id)
+{
+    switch (id) {
+    case 0: return title_player1;
+    case 1: return title_player2;
+    case 2: return title_player3;
+    default: return title_player4;
+    }
+}
+
+// The exit: a barrier while shut for this player, the blue swirl once open
+// (1 .. 8, then 6, 7, 8 over and over, one step per exit drawn).
+static void draw_exit(int player, int sx, int sy)
+{
+    if (player_get_success(player) == 0) {
+        blue_explosion_frame[player] = 0;
+        sdl_sprite_draw(title_barrier, sx, sy, 0);
+        return;
+    }
+    if (blue_explosion_frame[player] > 7)
+        blue_explosion_frame[player] = 6;
+    else
+        blue_explosion_frame[player]++;
+    sdl_sprite_draw(title_blue_explosion, sx, sy, blue_explosion_frame[player]);
+}
+
+// Frozen monsters show the middle frame of their column group until the
+// level runs.
+static void draw_monster(int cx, int cy, int frame, int sx, int sy, int still, int group)
+{
+    int f = frame <= 59 ? still : monster_frame(cx, cy, frame, 12, 3, group);
+    sdl_sprite_draw(title_monsterdoubleleggy, sx, sy, f);
+}
+
+static void draw_base(int player, int code, int cx, int cy, int frame, int sx, int sy)
+{
+    switch (code) {
+    case CODE_HIDDEN:
+        sdl_sprite_draw(title_curtain, sx, sy, frame % 4);
+        break;
+    case OBJ_BORDER:
+        if (get_config_bool_debug() == 1)
+            sdl_sprite_draw(title_free, sx, sy, 1);
+        else
+            sdl_sprite_draw(title_barrier, sx, sy, 0);
+        break;
+    case OBJ_DIRT:
+        sdl_sprite_draw(title_grass, sx, sy, 0);
+        break;
+    case OBJ_WALL:
+        sdl_sprite_draw(title_wall, sx, sy, 0);
+        break;
+    case OBJ_DIAMOND:
+    case OBJ_FALLING_DIAMOND:
+        sdl_sprite_draw(title_diamonds, sx, sy, game_get_map_state(cx, cy) * 3);
+        break;
+    case OBJ_BOULDER:
+    case OBJ_FALLING_BOULDER:
+        sdl_sprite_draw(title_boulder, sx, sy, 0);
+        break;
+    case OBJ_EXIT:
+        draw_exit(player, sx, sy);
+        break;
+    case OBJ_MONSTER_B:
+        draw_monster(cx, cy, frame, sx, sy, 10, 3);
+        break;
+    case OBJ_MONSTER_F:
+        draw_monster(cx, cy, frame, sx, sy, 7, 2);
+        break;
+    case OBJ_MONSTER_M:
+    case OBJ_MONSTER_SMALL_M:
+        draw_monster(cx, cy, frame, sx, sy, 4, 1);
+        break;
+    case OBJ_PLAYER: {
+        int id = player_get_id(cx, cy);
+        sdl_sprite_draw(player_sheet(id), sx, sy, player_frame(id, frame));
+        break;
+    }
+    case OBJ_DIAMOND_GENERATOR:
+    case OBJ_BOULDER_GENERATOR:
+        sdl_sprite_draw(title_barrier, sx, sy, 0);
+        sdl_sprite_draw(title_generator, sx, sy, game_get_map_generate_amount(cx, cy) > 0 ? frame % 5 : 0);
+        break;
+    case OBJ_MOWER:
+        sdl_sprite_draw(title_mower, sx, sy, game_get_map_state(cx, cy));
+        break;
+    case OBJ_BOMB:
+        sdl_sprite_draw(title_bomb, sx, sy, game_get_map_state(cx, cy) != 0 ? frame % 6 : 3);
+        break;
+    case OBJ_EXPLOSION_1:
+    case OBJ_EXPLOSION_2:
+    case OBJ_EXPLOSION_ITEM:
+        sdl_sprite_draw(title_explosion, sx, sy, (frame % 2) + 1);
+        break;
+    case OBJ_PLAYER_DOOR:
+        if (frame >= 58) {
+            sdl_sprite_draw(title_blue_explosion, sx, sy, frame % 2);
+        } else {
+            // Each player sees its own door blink.
+            int own = player_get_id(cx, cy) == player && (frame / 2) % 2 == 1;
+            sdl_sprite_draw(title_door, sx, sy, own ? 1 : 0);
+        }
+        break;
+    case OBJ_ITEM_BOMBRANGE:
+        sdl_sprite_draw(title_bomber_items, sx, sy, 2);
+        break;
+    case OBJ_ITEM_MAX_BOMBS:
+        sdl_sprite_draw(title_bomber_items, sx, sy, 1);
+        break;
+    case OBJ_ITEM_INVULNERABLE:
+        sdl_sprite_draw(title_bomber_items, sx, sy, 3);
+        break;
+    default:
+        // Free floor, entries, teleporters (drawn from layer 2), outside
+        // cells and unknown codes show the floor only.
+        break;
+    }
+}
+
+static void draw_cell(int player, int flash, int cx, int cy, int frame, int sx, int sy)
+{
+    int code = game_get_map_title(cx, cy);
+    if (display_cell_hidden(cx, cy, frame))
+        code = CODE_HIDDEN;
+    sdl_sprite_draw(title_floor, sx, sy, flash);
+    draw_base(player, code, cx, cy, frame, sx, sy);
+    if (code == OBJ_PLAYER && frame % 3 != 0) {
+        int id = player_get_id(cx, cy);
+        if (player_get_invulnerable(id) != 0)
+            sdl_sprite_draw(title_flash_player_hair, sx, sy, player_frame(id, frame));
+    }
+    if (game_get_map_layer3(cx, cy) == OBJ_BOMB)
+        sdl_sprite_draw(title_bomb, sx, sy, game_get_map_state_layer3(cx, cy) != 0 ? frame % 6 : 0);
+    if (game_get_map_layer2(cx, cy) == OBJ_TELEPORTER)
+        sdl_sprite_draw(title_generator, sx, sy, (frame % 3) + 4);
+}
+
+// The icon of the item the player holds, in the bottom-right corner.
+static void draw_held_item(int item, int x, int y)
+{
+    sdl_sprite *sheet = nullptr;
+    int f = 0;
+    switch (item) {
+    case -1: sheet = title_curtain; break;
+    case OBJ_BORDER: sheet = title_barrier; break;
+    case OBJ_FREE: sheet = title_floor; break;
+    case OBJ_DIRT: sheet = title_grass; break;
+    case OBJ_WALL: sheet = title_wall; break;
+    case OBJ_DIAMOND:
+    case OBJ_FALLING_DIAMOND: sheet = title_diamonds; break;
+    case OBJ_BOULDER:
+    case OBJ_FALLING_BOULDER: sheet = title_boulder; break;
+    case OBJ_EXIT: sheet = title_blue_explosion; f = 6; break;
+    case OBJ_MONSTER_B: sheet = title_monsterdoubleleggy; f = 10; break;
+    case OBJ_MONSTER_F: sheet = title_monsterdoubleleggy; f = 7; break;
+    case OBJ_MONSTER_M:
+    case OBJ_MONSTER_SMALL_M: sheet = title_monsterdoubleleggy; f = 4; break;
+    case OBJ_DIAMOND_GENERATOR:
+    case OBJ_BOULDER_GENERATOR: sheet = title_barrier; break;
+    case OBJ_MOWER: sheet = title_mower; break;
+    case OBJ_BOMB: sheet = title_bomb; break;
+    case OBJ_EXPLOSION_1:
+    case OBJ_EXPLOSION_2: sheet = title_explosion; break;
+    default: return;
+    }
+    sdl_sprite_draw(sheet, x, y, f);
+}
+
+// Score and diamonds, bombs, total score along the top; the name frame and
+// the held item along the bottom. The offsets are laid out for 16-pixel
+// glyphs whatever the font's real width.
+static void draw_status(int player, int x, int y, int w, int h, int tw, int th)
+{
+    int fw = sdl_sprite_width(title_textframe);
+    int fh = sdl_sprite_height(title_textframe);
+    char line[128];
+    if (get_config_bool_debug() == 1) {
+        snprintf(line, sizeof line, "DEBUG %d %d %d %d %d", player_get_diamonds_by_colourid(player, 0),
+                 player_get_diamonds_by_colourid(player, 1), player_get_diamonds_by_colourid(player, 2),
+                 player_get_diamonds_by_colourid(player, 3), player_get_diamonds_by_colourid(player, 4));
+        text_write(line, x + 4, y + 21, 4, 1);
+    }
+    display_textframe(w / fw - 1, x + 4, y + 4);
+
+    char score[16];
+    int score_len = snprintf(score, sizeof score, "%d", player_get_score(player));
+    snprintf(line, sizeof line, "%s %d", score, game_get_level_diamonds());
+    text_write(line, x + 4, y + 5, player, 1);
+    sdl_sprite_draw(title_diamonds_small, x + 4 + 16 * score_len, y + 5, 1);
+
+    int bomberdash = getMenuGamemodeID() == BOMBERDASH;
+    if (bomberdash)
+        snprintf(line, sizeof line, " %d  %d", player_get_max_active_bombs(player), player_get_bombrange(player));
+    else
+        snprintf(line, sizeof line, " %d", player_get_bombs(player));
+    sdl_sprite_draw(title_bomber_items_small, x + 128, y + 5, 1);
+    if (bomberdash)
+        sdl_sprite_draw(title_bomber_items_small, x + 176, y + 5, 2);
+    if (player_get_invulnerable(player) != 0)
+        sdl_sprite_draw(title_bomber_items_small, x + 240, y + 5, 3);
+    text_write(line, x + 128, y + 5, player, 1);
+
+    snprintf(line, sizeof line, "%d", player_get_total_score(player));
+    text_write(line, x + w - 16, y + 5, player, -1);
+
+    const char *name = player_get_name(player);
+    int n = (int)strlen(name);
+    display_textframe(n, x + w / 2 - 16 * n + (n * fw) / 2 - 8, y + h - fh - 3);
+    text_write(name, x + w / 2 - 8 * n + (n * fw) / 2, y + h - fh - 2, player, 0);
+
+    draw_held_item(player_get_active_item(player), x + w - tw, y + h - th);
+}
+
 void display_player(int player, int frame, int x, int y, int w, int h)
 {
-    (void)player; (void)frame; (void)x; (void)y; (void)w; (void)h;
+    if (frame == 0)
+        display_play_sound(0, 1);  // level start
+    sdl_clip(x, y, w, h);
+
+    int tw = get_tile_width();
+    int th = get_tile_height();
+    int mw, mh;
+    game_get_map_dimen(&mw, &mh);
+    int px, py;
+    player_get_view(player, &px, &py, tw, th);
+    display_place_view(&px, &py, w, h, mw, mh, tw, th);
+    int hw = w / 2;
+    int hh = h / 2;
+    int c0 = (px - hw) / tw;
+    int r0 = (py - hh) / th;
+
+    int flash = player_get_flash(player);
+    if (flash == 3)
+        display_play_sound(1, 2);  // the exit opened: portal sound
+
+    // Two extra rows and columns cover the partial cells while scrolling.
+    int rows = h / th + 2;
+    int cols = w / tw + 2;
+    for (int i = 0; i < rows; i++) {
+        int cy = r0 + i;
+        int sy = y + hh + cy * th - py;
+        for (int j = 0; j < cols; j++) {
+            int cx = c0 + j;
+            draw_cell(player, flash, cx, cy, frame, x + hw + cx * tw - px, sy);
+        }
+    }
+
+    draw_status(player, x, y, w, h, tw, th);
+    sdl_unclip();
 }

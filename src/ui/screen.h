@@ -2,6 +2,21 @@
 #ifndef KORVADEL_SCREEN_H
 #define KORVADEL_SCREEN_H
 
+// The play loop, once per displayed frame: clears the screen, draws the view
+// of every player, the intro box while frame <= 45, and flips.
 void display_update(int players, int frame);
+
+// The view of player index (0..players-1) on a W x H screen: 1 and the
+// rectangle, or 0 when that player count or index has no view.
+int display_view_rect(int players, int index, int screen_w, int screen_h, int *x, int *y, int *w, int *h);
+
+// The intro box for a longest line of `longest` characters on a W x H screen
+// with grid step bw x bh: its inner column count and its top-left corner.
+void display_intro_box_layout(int screen_w, int screen_h, int bw, int bh, int longest, int *cols, int *bx, int *by);
+
+// The six lines of the level intro box, formatted now (100 bytes each).
+#define INTRO_LINES 6
+#define INTRO_LINE_SIZE 100
+void display_intro_lines(char lines[INTRO_LINES][INTRO_LINE_SIZE]);
 
 #endif

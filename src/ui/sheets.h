@@ -33,8 +33,25 @@ extern sdl_sprite *title_bomber_items_small;
 extern sdl_sprite *title_flash_player_hair;
 
 // Start-up (and display_update when not yet done): loads every sheet.
+// A missing sheet ends the process with "No such image <path>".
 void display_load_titles();
+// Size of frame 0 of title_free: one world-grid cell on screen.
 int get_tile_width();
 int get_tile_height();
+
+// The sheets in load order, with the grid each one is cut by.
+#define DISPLAY_SHEETS 26
+struct display_sheet {
+    sdl_sprite **sprite;
+    const char *file;
+    int cols;
+    int rows;
+};
+extern const display_sheet display_sheets[DISPLAY_SHEETS];
+
+// Fully opaque frames are drawn as plain copies (1, the default) or blended
+// like every other frame (0); both give the same picture. Applies to the
+// sheets loaded now and later.
+void display_set_opaque_copy(int enable);
 
 #endif
