@@ -1,0 +1,109 @@
+// The benchmark program: the game's start-up (dummy video and audio), then
+// every benchmark, then each figure beside its floor, the ratio and the
+// target it has to meet.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "app/game_start.h"
+#include "bench_world.h"
+
+int bench_memory_probe();
+
+namespace {
+
+struct figure {
+    double seconds = -1;  // per iteration
+    std::map<std::string, double> counters;
+};
+
+// Keeps every run while the console shows it as usual.
+class keeping_reporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, figure> runs;
+    void ReportRuns(const std::vector<Run> &reports) override
+    {
+        for (const Run &r : reports) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations == 0)
+                continue;
+            figure &f = runs[r.benchmark_name()];
+            f.seconds = r.real_accumulated_time / (double)r.iterations;
+            for (const auto &c : r.counters)
+                f.counters[c.first] = c.second.value;
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+};
+
+int missed = 0;
+
+void line(const char *what, double value, double floor, const char *unit, double scale, double abs_max,
+          double ratio_max)
+{
+    if (value < 0 || floor <= 0) {
+        printf("  %-34s (not measured)\n", what);
+        missed++;
+        return;
+    }
+    double ratio = value / floor;
+    bool ok = (abs_max <= 0 || value <= abs_max) && (ratio_max <= 0 || ratio <= ratio_max);
+    char target[64] = "";
+    if (abs_max > 0 && ratio_max > 0)
+        snprintf(target, sizeof target, "<= %g %s, <= %gx", abs_max * scale, unit, ratio_max);
+    else if (abs_max > 0)
+        snprintf(target, sizeof target, "<= %g %s", abs_max * scale, unit);
+    printf("  %-34s %10.3f %-3s floor %10.3f %-3s ratio %6.2fx  %-20s %s\n", what, value * scale, unit,
+           floor * scale, unit, ratio, target, target[0] == '\0' ? "" : (ok ? "met" : "MISSED"));
+    if (target[0] != '\0' && !ok)
+        missed++;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (argc > 1 && strcmp(argv[1], "--memory-probe") == 0)
+        return bench_memory_probe();
+
+    bench_data_dir();
+    game_startup();
+
+    benchmark::Initialize(&argc, argv);
+    keeping_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    auto secs = [&](const std::string &name) {
+        auto it = reporter.runs.find(name);
+        return it == reporter.runs.end() ? -1.0 : it->second.seconds;
+    };
+    printf("\nFigures against their floors (same run, this machine):\n");
+    line("tick, VERSUS, 4 players", secs("BM_tick/mode:0"), secs("BM_tick_floor"), "ms", 1e3, 1e-3, 8);
+    line("tick, BOMBERDASH, 4 players", secs("BM_tick/mode:4"), secs("BM_tick_floor"), "ms", 1e3, 1e-3, 8);
+    for (const char *size : {"640/h:480", "1920/h:1080"}) {
+        for (int players : {1, 2, 4}) {
+            std::string args = std::string("w:") + size + "/players:" + std::to_string(players);
+            std::string what = std::string("frame ") + (size[0] == '6' ? "640x480" : "1920x1080") + ", " +
+                               std::to_string(players) + (players == 1 ? " player" : " players");
+            bool target = size[0] == '1' && players == 4;
+            line(what.c_str(), secs("BM_frame/" + args), secs("BM_frame_floor/" + args), "ms", 1e3,
+                 target ? 10e-3 : 0, target ? 2 : 0);
+        }
+    }
+    line("start-up to the first menu frame", secs("BM_startup/iterations:10/manual_time"),
+         secs("BM_startup_floor/iterations:10/manual_time"), "s", 1, 0.5, 0);
+    auto mem = reporter.runs.find("BM_peak_memory/iterations:1");
+    if (mem != reporter.runs.end())
+        line("peak memory, 4-player game", mem->second.counters["peak_MiB"], mem->second.counters["grid_MiB"],
+             "MiB", 1, 64, 0);
+    else
+        line("peak memory, 4-player game", -1, -1, "MiB", 1, 64, 0);
+    printf("%s\n", missed == 0 ? "All targets met." : "Some targets were missed (see above).");
+    benchmark::Shutdown();
+    return 0;
+}

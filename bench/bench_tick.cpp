@@ -1,0 +1,71 @@
+// One simulation tick (the steps before and after the input: check layer,
+// main pass, teleporter pass, bomb pass, the reload test; no input, no
+// drawing, no pacing) on the stress level with four players, and its floor.
+#include <benchmark/benchmark.h>
+
+#include "bench_world.h"
+#include "engine/game.h"
+#include "engine/objects.h"
+#include "engine/play.h"
+#include "engine/world.h"
+
+namespace {
+
+// The stress level is played from its first moving tick for this many
+// ticks, then put back, so every stretch measures the same ticks.
+const int ticks_per_stretch = 50;
+
+void BM_tick(benchmark::State &state)
+{
+    const int mode = (int)state.range(0);
+    bench_load_stress(mode, 4);
+    bench_snapshot_take();
+    int since = 0, restarts = 0;
+    for (auto _ : state) {
+        if (since == ticks_per_stretch) {
+            state.PauseTiming();
+            bench_snapshot_restore();
+            state.ResumeTiming();
+            since = 0;
+        }
+        game_tick_begin();
+        int end = game_tick_simulate();
+        game_tick_frame_done();
+        game_tick_frame_done();
+        since++;
+        if (end != TICK_GO_ON) {
+            // A finished or reloaded level is not what is measured here.
+            restarts++;
+            state.PauseTiming();
+            bench_snapshot_restore();
+            state.ResumeTiming();
+            since = 0;
+        }
+    }
+    state.counters["restarts"] = restarts;
+    state.SetLabel(mode == VERSUS ? "VERSUS, 4 players" : "BOMBERDASH, 4 players");
+}
+
+// One pass in the tick's order that only reads every cell of the base layer
+// and clears the check layer.
+void BM_tick_floor(benchmark::State &state)
+{
+    bench_load_stress(VERSUS, 4);
+    const int w = game_level_w, h = game_level_h;
+    for (auto _ : state) {
+        long sum = 0;
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                sum += game_level_map[x][y];
+                game_level_map_check[x][y] = 0;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_tick)->ArgName("mode")->Arg(VERSUS)->Arg(BOMBERDASH)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_tick_floor)->Unit(benchmark::kMicrosecond);

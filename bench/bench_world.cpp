@@ -1,0 +1,189 @@
+// The benchmarks' world; see bench_world.h.
+#include "bench_world.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/level_start.h"
+#include "engine/mappack.h"
+#include "engine/menu_state.h"
+#include "engine/play.h"
+#include "engine/player_record.h"
+#include "engine/world.h"
+
+namespace fs = std::filesystem;
+
+const std::string &bench_data_dir()
+{
+    static std::string dir;
+    if (!dir.empty())
+        return dir;
+    char tmpl[] = "/tmp/korvadel-bench-XXXXXX";
+    const char *made = mkdtemp(tmpl);
+    if (made == nullptr) {
+        perror("mkdtemp");
+        exit(1);
+    }
+    dir = made;
+    fs::path shipped = fs::path(KORVADEL_SOURCE_DIR) / "data";
+    fs::create_directories(fs::path(dir) / "data/levels/stress");
+    for (const char *sub : {"gfx", "sounds", "music"})
+        fs::create_directory_symlink(shipped / sub, fs::path(dir) / "data" / sub);
+    std::ofstream(fs::path(dir) / "data/levels/stress/level1.lev") << bench_stress_level();
+    if (chdir(dir.c_str()) != 0) {
+        perror("chdir");
+        exit(1);
+    }
+    static struct remover {
+        ~remover()
+        {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } remove_at_exit;
+    return dir;
+}
+
+std::string bench_stress_level()
+{
+    const int n = GRID_SIZE;
+    std::vector<std::string> rows(n, std::string(n, '.'));
+    unsigned int seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    int teleporters = 0;
+    for (int y = 0; y < n; y++) {
+        for (int x = 0; x < n; x++) {
+            char &c = rows[y][x];
+            if (x == 0 || y == 0 || x == n - 1 || y == n - 1) {
+                c = '#';
+                continue;
+            }
+            int r = (int)(next() % 1000);
+            // Weights in tenths of a percent.
+            if (r < 220) c = 'O';
+            else if (r < 420) c = '*';
+            else if (r < 560) c = '.';
+            else if (r < 720) c = ' ';
+            else if (r < 800) c = '=';
+            else if (r < 820) c = 'B';
+            else if (r < 840) c = 'F';
+            else if (r < 860) c = 'M';
+            else if (r < 880) c = 'm';
+            else if (r < 890) c = 'G';
+            else if (r < 900) c = 'S';
+            else if (r < 905) c = 'R';
+            else if (r < 915) c = 'i';
+            else if (r < 925) c = (x > 24 || y > 24) ? 'I' : '.';
+            else if (r < 930 && teleporters < 900) { c = (char)('0' + teleporters % 10); teleporters++; }
+            else c = ' ';
+        }
+    }
+    // The players' pocket: four entries walled in at the top-left corner,
+    // far from every lit bomb.
+    for (int y = 1; y <= 5; y++)
+        for (int x = 1; x <= 8; x++)
+            rows[y][x] = (y == 3 && x >= 3 && x <= 6) ? 'E' : '=';
+    // Exits well inside the level.
+    rows[256][256] = 'X';
+    rows[400][100] = 'X';
+    std::string text = "leveldesigner=bench\ndiamonds 100\nlevel 1\n";
+    for (const std::string &row : rows)
+        text += row + "\n";
+    return text;
+}
+
+void bench_load_stress(int mode, int players)
+{
+    bench_data_dir();
+    static bool listed = false;
+    if (!listed) {
+        load_mappacks_list();
+        listed = true;
+    }
+    setMenuMappackID(0);
+    setMenuGamemodeID(mode);
+    menu_players_num = players;
+    game_set_players_num(players);
+    game_mode_ID = mode;
+    srand(1);
+    game_level = 0;
+    game_level_load_relative(1);
+    game_tick_restart();
+    // The freeze: 30 ticks in which only the doors count.
+    while (game_frame <= 59) {
+        game_tick_begin();
+        game_tick_simulate();
+        game_tick_frame_glide(1);
+        game_tick_frame_done();
+        game_tick_frame_glide(0);
+        game_tick_frame_done();
+    }
+}
+
+namespace {
+
+grid_layer *const layers[] = {
+    &game_level_map, &game_level_map_state, &game_level_map_layer2,
+    &game_level_map_state_layer2, &game_level_map_layer3,
+    &game_level_map_state_layer3, &game_level_object_from_playerid,
+    &game_level_map_object_hold_by_player, &game_level_map_generate_amount,
+    &game_level_map_teleported, &game_level_map_autoteleportertime,
+    &game_level_map_check, &game_level_map_soundplayed, &game_level_map_race,
+};
+const int layer_count = (int)(sizeof layers / sizeof layers[0]);
+
+struct snapshot {
+    std::vector<int> cells;
+    teleporter_record teleporters_copy[TELEPORTERS_MAX];
+    int teleporters_num_copy, teleporter_state_copy;
+    player_record players_copy[PLAYERS_MAX];
+    int frame, diamonds, speedrun, mappack_end, w, h;
+};
+snapshot *saved = nullptr;
+
+}  // namespace
+
+void bench_snapshot_take()
+{
+    if (saved == nullptr)
+        saved = new snapshot();
+    saved->cells.resize((size_t)layer_count * GRID_SIZE * GRID_SIZE);
+    for (int i = 0; i < layer_count; i++)
+        memcpy(&saved->cells[(size_t)i * GRID_SIZE * GRID_SIZE], *layers[i], sizeof(grid_layer));
+    memcpy(saved->teleporters_copy, teleporters, sizeof teleporters);
+    saved->teleporters_num_copy = teleporters_num;
+    saved->teleporter_state_copy = teleporter_state;
+    memcpy(saved->players_copy, players, sizeof players);
+    saved->frame = game_frame;
+    saved->diamonds = game_diamonds;
+    saved->speedrun = speedrun_set;
+    saved->mappack_end = mappack_end_reaced;
+    saved->w = game_level_w;
+    saved->h = game_level_h;
+}
+
+void bench_snapshot_restore()
+{
+    for (int i = 0; i < layer_count; i++)
+        memcpy(*layers[i], &saved->cells[(size_t)i * GRID_SIZE * GRID_SIZE], sizeof(grid_layer));
+    memcpy(teleporters, saved->teleporters_copy, sizeof teleporters);
+    teleporters_num = saved->teleporters_num_copy;
+    teleporter_state = saved->teleporter_state_copy;
+    memcpy(players, saved->players_copy, sizeof players);
+    game_frame = saved->frame;
+    game_diamonds = saved->diamonds;
+    speedrun_set = saved->speedrun;
+    mappack_end_reaced = saved->mappack_end;
+    game_level_w = saved->w;
+    game_level_h = saved->h;
+    srand(7);
+}

@@ -1,0 +1,29 @@
+// The benchmarks' world: a scratch data directory beside the shipped
+// pictures and sounds, the 512 x 512 stress level, loading it for a mode and
+// a number of players, and a snapshot to run the same ticks again.
+#ifndef KORVADEL_BENCH_WORLD_H
+#define KORVADEL_BENCH_WORLD_H
+
+#include <string>
+
+// Makes (once) the scratch directory: data/gfx, data/sounds and data/music
+// link to the shipped ones, data/levels holds the mappack "stress" with the
+// stress level as level 1. Makes it the working directory.
+const std::string &bench_data_dir();
+
+// The stress level's text: 512 x 512 cells densely filled with boulders,
+// diamonds, earth, walls, monsters of all four kinds, generators, the
+// mower, teleporters and lit bombs; the four entries sit in a walled pocket
+// so that the players live through the measured ticks.
+std::string bench_stress_level();
+
+// Loads the stress level in mode with players players and runs its
+// start-of-level freeze, so the next tick is the first one that moves.
+void bench_load_stress(int mode, int players);
+
+// Everything a tick changes: the grid, the teleporters, the players and the
+// game globals.
+void bench_snapshot_take();
+void bench_snapshot_restore();
+
+#endif
