@@ -190,17 +190,27 @@ void check_reach(int mode, const region &r, const std::vector<cell> &entries, an
             flood(mode, r, entries[i].x, entries[i].y, true, ++current_stamp, fr);
         results.push_back(fr);
     }
+    // A problem every entry shares is one line without places; otherwise
+    // each group of entries that has it is named.
+    bool exit_everywhere = true, diamonds_everywhere = true;
+    for (const flood_result &fr : results) {
+        exit_everywhere = exit_everywhere && !fr.exit_reached;
+        diamonds_everywhere = diamonds_everywhere && fr.diamonds < target && fr.diamonds == results[0].diamonds;
+    }
+    if (!results.empty() && exit_everywhere)
+        res.findings.push_back({"exit", "no exit a player can reach"});
+    if (!results.empty() && diamonds_everywhere)
+        res.findings.push_back({"diamonds", format("only %d diamonds can be reached, the target is %d", results[0].diamonds, target)});
     for (size_t g = 0; g < results.size(); g++) {
         std::vector<cell> members;
         for (size_t i = 0; i < entries.size(); i++)
             if (group[i] == (int)g)
                 members.push_back(entries[i]);
-        const char *which = members.size() == 1 ? "entry" : "entries";
-        if (!results[g].exit_reached)
-            res.findings.push_back({"exit", std::string("no exit a player can reach from the ") + which + " at " + list_cells(members)});
-        if (results[g].diamonds < target)
-            res.findings.push_back({"diamonds", format("only %d diamonds can be reached", results[g].diamonds) + " from the " + which + " at " +
-                                                   list_cells(members) + format(", the target is %d", target)});
+        std::string from = std::string(" from the ") + (members.size() == 1 ? "entry" : "entries") + " at " + list_cells(members);
+        if (!results[g].exit_reached && !exit_everywhere)
+            res.findings.push_back({"exit", "no exit a player can reach" + from});
+        if (results[g].diamonds < target && !diamonds_everywhere)
+            res.findings.push_back({"diamonds", format("only %d diamonds can be reached", results[g].diamonds) + from + format(", the target is %d", target)});
     }
 }
 
