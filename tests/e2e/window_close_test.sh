@@ -12,6 +12,9 @@ SDL_AUDIODRIVER=dummy "$game" >game.out 2>game.err &
 pid=$!
 win=$(wait_window) || { echo "no window appeared"; cat game.err; kill $pid; exit 1; }
 sleep 1
+if ! kill -0 $pid 2>/dev/null; then
+  echo "the game ended on its own:"; cat game.out game.err; exit 1
+fi
 "$wmclose" "$win"
 status=0
 for _ in $(seq 1 100); do
