@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render.h"
+#include "platform/sdl_video.h"
 #include "ui/sheets.h"
 
 namespace {
@@ -20,18 +21,23 @@ void usage()
     fprintf(stderr,
             "usage: korvadel-render (--level FILE | --scene FILE) --out FILE.png|FILE.bmp\n"
             "         [--mode 0-4] [--players 1-4] [--frame N] [--size WxH] [--seed N]\n"
-            "         [--debug] [--single] [--root DIR]\n"
+            "         [--debug] [--still] [--single] [--blend] [--root DIR] [--time N]\n"
             "  --level   a level file, read by the game's reader; players start on random entries\n"
             "  --scene   ASCII rows with the extra scene characters of tools/render/render.h\n"
             "  --mode    0 VERSUS, 1 COOP, 2 SPEEDRUN, 3 RACE, 4 BOMBERDASH (default 4)\n"
             "  --players players taking part (default 1)\n"
-            "  --frame   game_frame to show (default 80); frames before it are played too,\n"
-            "            so views glide and exits animate as in the game\n"
-            "  --single  draw only that frame\n"
+            "  --frame   game_frame to show (default 80); the level is played up to it with\n"
+            "            nobody at the keys: doors open, monsters walk, stones fall\n"
+            "  --still   no simulation: the frames up to it are drawn over the level as loaded\n"
+            "            (views glide, exits animate)\n"
+            "  --single  no simulation, and only that one frame is drawn\n"
+            "  --blend   blend every frame, also the fully opaque ones (for timing)\n"
             "  --size    screen size (default 640x480)\n"
             "  --seed    seed of rand for diamond colours and entries (default 1)\n"
             "  --debug   the debug switch on\n"
-            "  --root    directory holding data/ (default: the current one)\n");
+            "  --root    directory holding data/ (default: the current one)\n"
+            "  --time    afterwards draw N more frames and print the mean time of one\n"
+            "            display_update in milliseconds\n");
 }
 
 bool read_lines(const std::string &path, std::vector<std::string> *rows)
@@ -50,12 +56,31 @@ bool read_lines(const std::string &path, std::vector<std::string> *rows)
     return true;
 }
 
+std::string level_path;
+unsigned level_seed;
+std::vector<std::string> scene_rows;
+
+// The first load and every start-over of the level.
+void load_again()
+{
+    if (level_path.empty()) {
+        render_load_scene(scene_rows, 10, "none");
+        return;
+    }
+    std::string error;
+    if (!render_load_level_file(level_path, level_seed, &error)) {
+        fprintf(stderr, "korvadel-render: %s\n", error.c_str());
+        exit(1);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     std::string level, scene, out, root;
-    int mode = 4, players = 1, frame = 80, width = 640, height = 480, debug = 0, single = 0;
+    int mode = 4, players = 1, frame = 80, width = 640, height = 480, debug = 0, single = 0, timed = 0, still = 0,
+        blend = 0;
     unsigned seed = 1;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
@@ -76,6 +101,9 @@ int main(int argc, char **argv)
         else if (a == "--seed") seed = (unsigned)strtoul(value(), nullptr, 10);
         else if (a == "--debug") debug = 1;
         else if (a == "--single") single = 1;
+        else if (a == "--still") still = 1;
+        else if (a == "--blend") blend = 1;
+        else if (a == "--time") timed = atoi(value());
         else if (a == "--size") {
             if (sscanf(value(), "%dx%d", &width, &height) != 2) {
                 usage();
@@ -103,28 +131,32 @@ int main(int argc, char **argv)
 
     render_open_display(width, height);
     render_setup_game(mode, players, debug);
+    display_set_opaque_copy(blend ? 0 : 1);
     display_load_titles();
-    if (!level.empty()) {
-        std::string error;
-        if (!render_load_level_file(level, seed, &error)) {
-            fprintf(stderr, "korvadel-render: %s\n", error.c_str());
-            return 1;
-        }
-    } else {
-        std::vector<std::string> rows;
-        if (!read_lines(scene, &rows)) {
-            fprintf(stderr, "korvadel-render: cannot read %s\n", scene.c_str());
-            return 1;
-        }
-        render_load_scene(rows, 10, "none");
+    level_path = level;
+    level_seed = seed;
+    if (!scene.empty() && !read_lines(scene, &scene_rows)) {
+        fprintf(stderr, "korvadel-render: cannot read %s\n", scene.c_str());
+        return 1;
     }
+    load_again();
     if (single)
         render_one_frame(frame);
-    else
+    else if (still)
         render_play_frames(frame);
+    else
+        render_simulate_frames(frame, load_again);
     if (render_save_screen(out) != 0) {
         fprintf(stderr, "korvadel-render: cannot write %s\n", out.c_str());
         return 1;
+    }
+    if (timed > 0) {
+        unsigned int start = sdl_get_ticks();
+        for (int i = 0; i < timed; i++)
+            render_one_frame(frame + 1 + i);
+        unsigned int spent = sdl_get_ticks() - start;
+        printf("%dx%d, %d players: %.2f ms per display_update (%d frames)\n", width, height, players,
+               (double)spent / timed, timed);
     }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"
+#include "engine/play.h"
 #include "engine/player.h"
 #include "engine/settings.h"
 #include "engine/world.h"
@@ -245,6 +246,28 @@ void render_play_frames(int last_frame)
         display_update(game_players_num, f);
     }
     game_frame = last_frame;
+}
+
+void render_simulate_frames(int last_frame, void (*reload)())
+{
+    game_tick_reload_level = reload;
+    game_tick_restart();
+    long ticks_left = 50L * (last_frame + 2);
+    while (ticks_left-- > 0) {
+        if (game_tick_begin())
+            return;  // the mappack is over
+        if (game_tick_simulate() != TICK_GO_ON) {
+            game_tick_restart();  // started over or finished: frame 0 again
+            continue;
+        }
+        for (int f = 0; f < 2; f++) {
+            game_tick_frame_glide(f == 0);
+            display_update(game_players_num, game_frame);
+            if (game_frame >= last_frame)
+                return;
+            game_tick_frame_done();
+        }
+    }
 }
 
 void render_one_frame(int frame)

@@ -48,6 +48,12 @@ void render_load_scene(const std::vector<std::string> &rows, int diamonds, const
 // SPEEDRUN mode the exits are open from the first tick. Returns with the
 // last frame on the screen and game_frame = last_frame.
 void render_play_frames(int last_frame);
+// Plays the level with the game's own ticks and nobody at the keys until
+// frame last_frame is on the screen: the doors open, monsters walk, stones
+// fall, every frame is drawn. A level in which nobody is left starts over
+// through reload (which must load the level again); after very many ticks
+// without reaching the frame it gives up and leaves the last frame shown.
+void render_simulate_frames(int last_frame, void (*reload)());
 // Draws just one frame (no glide, no frames before it).
 void render_one_frame(int frame);
 
