@@ -3,6 +3,31 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dirent.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "engine/configfile.h"
+#include "engine/utils.h"
+
+// The effects, indexed by sound id; an empty slot stays silent.
+static Mix_Chunk *sounds[SOUNDS_MAX];
+
+static const char *const sound_files[] = {
+    "sounds/start.wav",          "sounds/portal.wav",       "sounds/stone.wav",
+    "sounds/diamond.wav",        "sounds/playerbeam.wav",   "sounds/playermove.wav",
+    "sounds/monstermove.wav",    "sounds/pickup_diamond.wav", "sounds/teleporter.wav",
+    "sounds/pickup_item.wav",    "sounds/pickup_bomb.wav",  "sounds/playerdied.wav",
+};
+static const int sound_files_num = (int)(sizeof sound_files / sizeof sound_files[0]);
+
+// The playlist: up to 1000 names of 255 characters each.
+static char musicfiles[MUSIC_FILES_MAX][256];
+static int music_entrys = 0;
+// The current playlist track; carries over from game to game.
+static int songID = 0;
+// The one loaded music stream.
+static Mix_Music *music = nullptr;
 
 static int sound_volume = 0;
 static int music_volume = 0;
@@ -15,20 +40,159 @@ int sound_open_audio()
     return 0;
 }
 
-// Placeholder bodies until the sound module is written.
-void load_sounds() {}
-void play_sound(int id, int channel) { (void)id; (void)channel; }
-void load_music_list() {}
-const char *get_music_filename() { return ""; }
-void load_music(const char *name) { (void)name; }
-void play_music(int loops) { (void)loops; }
-void next_music() {}
-void previous_music() {}
-void is_music_playing() {}
-void music_fadeout(int ms) { (void)ms; }
-void set_sound_volume(int volume) { sound_volume = volume; }
-void set_music_volume(int volume) { music_volume = volume; }
+void load_sounds()
+{
+    for (int id = 0; id < sound_files_num; id++) {
+        SDL_RWops *file = SDL_RWFromFile(utils_fullname(sound_files[id]), "rb");
+        Mix_Chunk *chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+        if (sounds[id] != nullptr)
+            Mix_FreeChunk(sounds[id]);
+        sounds[id] = chunk;
+    }
+}
+
+void play_sound(int id, int channel)
+{
+    if (id < 0 || id >= SOUNDS_MAX || sounds[id] == nullptr)
+        return;
+    Mix_PlayChannelTimed(channel, sounds[id], 0, -1);
+}
+
+static void print_playlist()
+{
+    for (int i = 0; i < music_entrys; i++)
+        printf("test%d %s\n", i, musicfiles[i]);
+}
+
+void load_music_list()
+{
+    int debug = get_config_bool_debug();
+    if (debug)
+        printf("...getting musiclist\n");
+    DIR *dir = opendir(utils_fullname("music/"));
+    if (dir == nullptr)
+        return;
+    int count = 0;
+    struct dirent *entry;
+    while ((entry = readdir(dir)) != nullptr) {
+        const char *name = entry->d_name;
+        if (debug)
+            printf("found musicfile %s\n", name);
+        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0 || strcmp(name, "highscore.mod") == 0)
+            continue;
+        // The playlist holds 1000 names of at most 255 characters; longer
+        // names could never be loaded by their full name, so they are skipped.
+        if (count >= MUSIC_FILES_MAX || strlen(name) > 255)
+            continue;
+        snprintf(musicfiles[count], sizeof musicfiles[count], "%s", name);
+        count++;
+    }
+    closedir(dir);
+    music_entrys = count;
+    if (debug) {
+        printf("%d Files found\n", count);
+        print_playlist();
+        printf("sort...\n");
+    }
+    char *names[MUSIC_FILES_MAX];
+    for (int i = 0; i < music_entrys; i++)
+        names[i] = musicfiles[i];
+    sortarray(names, music_entrys);
+    if (debug)
+        print_playlist();
+}
+
+const char *get_music_filename()
+{
+    if (songID < 0 || songID >= music_entrys)
+        return "";
+    return musicfiles[songID];
+}
+
+void load_music(const char *name)
+{
+    char path[512];
+    snprintf(path, sizeof path, "/music/%s", name);
+    if (get_config_bool_debug())
+        printf("loading musicfile %s\n", path);
+    music = Mix_LoadMUS(utils_fullname(path));
+    Mix_VolumeMusic(music_volume);
+}
+
+void play_music(int loops)
+{
+    if (Mix_FadeInMusic(music, loops, 1500) == -1)
+        printf("Mix_FadeInMusic: %s\n", SDL_GetError());
+}
+
+static void free_music()
+{
+    if (music != nullptr) {
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+}
+
+void next_music()
+{
+    free_music();
+    if (music_entrys <= 0)
+        return;
+    songID++;
+    if (songID >= music_entrys)
+        songID = 0;
+    load_music(get_music_filename());
+    play_music(0);
+}
+
+void previous_music()
+{
+    free_music();
+    if (music_entrys <= 0)
+        return;
+    songID--;
+    if (songID >= music_entrys)  // the list shrank since the last rebuild
+        songID = music_entrys - 1;
+    if (songID < 0)
+        songID = music_entrys - 1;
+    load_music(get_music_filename());
+    play_music(0);
+}
+
+void is_music_playing()
+{
+    if (Mix_PlayingMusic() != 1)
+        next_music();
+}
+
+void music_fadeout(int ms)
+{
+    while (Mix_FadeOutMusic(ms) == 0 && Mix_PlayingMusic())
+        SDL_Delay(100);
+}
+
+void set_sound_volume(int volume)
+{
+    Mix_Volume(-1, volume);
+    sound_volume = volume;
+}
+
+void set_music_volume(int volume)
+{
+    Mix_VolumeMusic(volume);
+    music_volume = volume;
+}
+
 int get_sound_volume() { return sound_volume; }
 int get_music_volume() { return music_volume; }
-int get_music_entries() { return 0; }
-const char *get_music_entry(int index) { (void)index; return ""; }
+int get_music_entries() { return music_entrys; }
+
+const char *get_music_entry(int index)
+{
+    if (index < 0 || index >= music_entrys)
+        return "";
+    return musicfiles[index];
+}
+
+int get_song_id() { return songID; }
+void set_song_id(int id) { songID = id; }

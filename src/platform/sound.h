@@ -23,5 +23,8 @@ void set_music_volume(int volume);
 // The playlist as built by load_music_list (tests, debugging).
 int get_music_entries();
 const char *get_music_entry(int index);
+// The current playlist position (tests: start next/previous from a known place).
+int get_song_id();
+void set_song_id(int id);
 
 #endif
