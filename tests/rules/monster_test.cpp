@@ -360,3 +360,20 @@ TEST(MonsterFrame, ByHeadingAndFrame)
     game_level_map_state[1][1] = 2;
     EXPECT_EQ(monster_frame(1, 1, 7, 12, 3, 0), 0);
 }
+
+TEST(MonsterDebug, StateDirectionAndMoveLines)
+{
+    scenario_options o;
+    o.debug = 1;
+    scenario_load(R"(
+        #####
+        #   #
+        #=M #
+        #   #
+        #####)",
+                  o);
+    testing::internal::CaptureStdout();
+    game_monster_m(2, 2, OBJ_MONSTER_M);  // heading left: turns left first, down
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "MONSTER_STATE[2][2] 3\nDIRECTION=-1\nMONSTER_MOVE[2][3] 2\n");
+}

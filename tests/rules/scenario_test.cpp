@@ -462,3 +462,21 @@ TEST_F(FinishScenario, CoopFinishWithTwoPlayersEntersFourLines)
     for (int p = 0; p < 4; p++)
         EXPECT_EQ(player_get_total_score(p), 2) << p;
 }
+
+TEST(BombScenario, DebugLineOfALaidBomb)
+{
+    scenario_options o;
+    o.mode = BOMBERDASH;
+    o.debug = 1;
+    scenario_load(R"(
+        #####
+        #a  #
+        #####)",
+                  o);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    scenario_play({"!"});
+    std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("PLAYER1 ACTIVE BOMBS: 0 MAX_ACTIVE_BOMBS: 1\n"), std::string::npos) << out;
+}
