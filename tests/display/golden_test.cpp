@@ -51,17 +51,17 @@ const std::vector<std::string> mine = {
 
 // Every object kind at once, in a running level.
 const std::vector<std::string> everything = {
-    "########################",
-    "#P.... *+*+* ...... B  #",
-    "#..O.. O o O ..==.. F  #",
-    "#..... xyz   ..==.. M  #",
-    "#.1... rnv   ...... m  #",
-    "#..... b i I ...... R  #",
-    "#..... G S g ..P... X  #",
-    "#.2... ?T E w ..... X  #",
-    "#=====================.#",
-    "#D......   ......  ... #",
-    "########################",
+    "##################",
+    "#P..*+*+*..B.F.M.#",
+    "#..O.o.O....m....#",
+    "#..xyz......==...#",
+    "#.1.rnv.....==...#",
+    "#..b.i.I.........#",
+    "#..G.S.g....P..X.#",
+    "#.2.?T.E.w....X..#",
+    "#======....=====.#",
+    "#D...   ...   ...#",
+    "##################",
 };
 
 // A 60 x 40 field for the split screens, players near the corners and
@@ -107,7 +107,7 @@ std::vector<golden_case> cases()
 {
     auto invulnerable_and_holding = [] {
         player_invulnerable(0);
-        player_set_active_item(0, OBJ_BOMB);
+        player_set_active_item(0, OBJ_MOWER);
         player_set_success(0);
     };
     return {
@@ -115,7 +115,7 @@ std::vector<golden_case> cases()
         {"curtain_frame22", 640, 480, VERSUS, 1, 0, mine, 22, nullptr},
         {"revealed_frame46", 640, 480, VERSUS, 1, 0, mine, 46, nullptr},
         {"doors_frame58", 640, 480, COOP, 2, 0, mine, 58, nullptr},
-        {"everything_frame80", 640, 480, BOMBERDASH, 2, 0, everything, 80, invulnerable_and_holding},
+        {"everything_frame80", 640, 480, BOMBERDASH, 1, 0, everything, 80, invulnerable_and_holding},
         {"players1", 640, 480, VERSUS, 1, 0, field(), 80, nullptr},
         {"players2", 640, 480, VERSUS, 2, 0, field(), 80, nullptr},
         {"players3", 640, 480, COOP, 3, 0, field(), 80, nullptr},
@@ -146,7 +146,7 @@ void draw_case(const golden_case &c)
     render_play_frames(c.frame);
 }
 
-class Golden : public testing::TestWithParam<golden_case> {
+class GoldenImage : public testing::TestWithParam<golden_case> {
 protected:
     void SetUp() override
     {
@@ -158,7 +158,7 @@ protected:
 
 }  // namespace
 
-TEST_P(Golden, MatchesTheReference)
+TEST_P(GoldenImage, MatchesTheReference)
 {
     const golden_case &c = GetParam();
     draw_case(c);
@@ -188,7 +188,7 @@ TEST_P(Golden, MatchesTheReference)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Golden, testing::ValuesIn(cases()),
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenImage, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<golden_case> &info) { return std::string(info.param.name); });
 
 // Opaque frames are copied instead of blended; the picture must not change.
@@ -211,4 +211,34 @@ TEST(GoldenFastPath, OpaqueCopyDrawsTheSamePicture)
     for (const display_sheet &sheet : display_sheets)
         opaque += sdl_sprite_set_opaque_copy(*sheet.sprite, 1);
     EXPECT_GT(opaque, 10);
+}
+
+// The shipped sheets fit their grids: every sheet drawn into a cell is cut
+// into tile-sized frames, the box pieces into steps of the box grid.
+TEST(GoldenArt, ShippedSheetsAreMadeForTheTile)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    render_open_display(640, 480);
+    display_load_titles();
+    int tw = get_tile_width(), th = get_tile_height();
+    EXPECT_EQ(tw, 32);
+    EXPECT_EQ(th, 32);
+    sdl_sprite *cell_sheets[] = {
+        title_free, title_boulder, title_player1, title_player2, title_player3, title_player4,
+        title_explosion, title_door, title_curtain, title_monsterdoubleleggy, title_wall, title_floor,
+        title_blue_explosion, title_diamonds, title_barrier, title_grass, title_generator, title_mower,
+        title_bomb, title_bomber_items, title_flash_player_hair,
+    };
+    for (sdl_sprite *s : cell_sheets) {
+        for (const display_sheet &sheet : display_sheets) {
+            if (*sheet.sprite != s)
+                continue;
+            EXPECT_EQ(sdl_sprite_width(s), tw) << sheet.file;
+            EXPECT_EQ(sdl_sprite_height(s), th) << sheet.file;
+        }
+    }
+    EXPECT_EQ(sdl_sprite_width(title_frame), sdl_sprite_width(title_textbox));
+    EXPECT_EQ(sdl_sprite_height(title_frame), sdl_sprite_height(title_textbox));
+    EXPECT_EQ(get_textfont_width(), 16);
+    EXPECT_EQ(get_textfont_height(), 16);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "display/fixture.h"
 
 namespace {
@@ -56,4 +58,34 @@ TEST_F(SheetsTest, OpaqueFramesAreFoundFrameByFrame)
         bool overlay = id == synthetic::HAIR || id == synthetic::BOMB || id == synthetic::GENERATOR;
         EXPECT_EQ(sdl_sprite_set_opaque_copy(sprite, 1), overlay ? 0 : sprite->frames_num) << display_sheets[id].file;
     }
+}
+
+TEST_F(SheetsTest, FramesBlendByTheirAlpha)
+{
+    // A 2 x 1 sheet: a fully transparent frame and a half transparent one.
+    SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 4, 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    SDL_LockSurface(s);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 8; x++)
+            ((Uint32 *)((Uint8 *)s->pixels + y * s->pitch))[x] = x < 4 ? 0x00FFFFFFu : 0x80FF0000u;  // blue at half
+    SDL_UnlockSurface(s);
+    ASSERT_EQ(render_save_image(s, dir.data_path("gfx/alpha.png")), 0);
+    SDL_FreeSurface(s);
+    sdl_sprite *sprite = sdl_sprite_load("gfx/alpha.png", 2, 1);
+    EXPECT_EQ(sdl_sprite_set_opaque_copy(sprite, 1), 0);
+    SDL_FillRect(sdl_main_display, nullptr, SDL_MapRGB(sdl_main_display->format, 200, 100, 0));
+    sdl_sprite_draw(sprite, 0, 0, 0);
+    sdl_sprite_draw(sprite, 10, 0, 1);
+    auto rgb = [](int x, int y) {
+        Uint32 v = ((Uint32 *)((Uint8 *)sdl_main_display->pixels + y * sdl_main_display->pitch))[x];
+        Uint8 r, g, b;
+        SDL_GetRGB(v, sdl_main_display->format, &r, &g, &b);
+        return std::vector<int>{r, g, b};
+    };
+    EXPECT_EQ(rgb(1, 1), (std::vector<int>{200, 100, 0}));  // the screen shows through
+    std::vector<int> half = rgb(11, 1);
+    EXPECT_NEAR(half[0], 100, 2);
+    EXPECT_NEAR(half[1], 50, 2);
+    EXPECT_NEAR(half[2], 128, 2);
+    sdl_sprite_free(sprite);
 }
