@@ -62,7 +62,8 @@ bool walkable(int x, int y)
     int c = cell_at(x, y);
     if (c != OBJ_FREE && c != OBJ_DIRT && c != OBJ_DIAMOND)
         return false;
-    return game_level_map_layer3[x][y] != OBJ_BOMB;
+    // a lying bomb is picked up on the way; a lit one blocks
+    return game_level_map_layer3[x][y] != OBJ_BOMB || game_level_map_state_layer3[x][y] == 0;
 }
 
 // The direction (1..4) of the first step of a road to the exit, 0 if none.
@@ -188,5 +189,55 @@ TEST(Playtest, FirstLevelOfEveryMappackIsFinishedInSpeedrun)
             int ticks = play_first_level(pack, seed, why);
             EXPECT_GT(ticks, 30) << pack << " seed " << seed << ": " << why;
         }
+    }
+}
+
+namespace {
+
+// Loads level n of the pack (the catalogue's only mappack) for four players
+// in the mode, and lets them stand still for some ticks after the freeze;
+// the players still alive at the end.
+int survivors_standing_still(int mode, int level, int ticks)
+{
+    setMenuMappackID(0);
+    setMenuGamemodeID(mode);
+    menu_players_num = 4;
+    game_set_players_num(4);
+    game_level = level - 1;
+    game_level_load_next();
+    game_tick_restart();
+    for (int t = 0; t < 30 + ticks; t++) {
+        game_tick_begin();
+        hold(0);
+        if (game_tick_simulate() != TICK_GO_ON)
+            return -1;
+        game_tick_frame_done();
+        game_tick_frame_done();
+    }
+    int alive = 0;
+    for (int p = 0; p < 4; p++)
+        alive += !player_get_dead(p);
+    return alive;
+}
+
+} // namespace
+
+TEST(Playtest, NobodyDiesStandingStillAtTheStart)
+{
+    const char *mode_names[] = {"VERSUS", "COOP", "SPEEDRUN", "RACE", "BOMBERDASH"};
+    for (const std::string &pack : shipped_packs()) {
+        scoped_data_dir dir;
+        dir.copy_shipped("levels/" + pack);
+        load_mappacks_list();
+        ASSERT_EQ(getMappackEntries(), 1);
+        for (int p = 0; p < PLAYERS_MAX; p++)
+            player_set_default_keys(p);
+        for (int level = 1; level <= getMappacklevelsnum(0); level++)
+            for (int mode = VERSUS; mode <= BOMBERDASH; mode++)
+                for (unsigned seed : {1u, 2u, 3u}) {
+                    srand(seed);
+                    EXPECT_EQ(survivors_standing_still(mode, level, 12), 4)
+                        << pack << " level " << level << " " << mode_names[mode] << " seed " << seed;
+                }
     }
 }
