@@ -103,6 +103,8 @@ struct golden_case {
     std::function<void()> extra;  // after the level is set up
 };
 
+void PrintTo(const golden_case &c, std::ostream *out) { *out << c.name; }
+
 std::vector<golden_case> cases()
 {
     auto invulnerable_and_holding = [] {

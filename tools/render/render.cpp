@@ -250,7 +250,8 @@ void render_play_frames(int last_frame)
 
 void render_simulate_frames(int last_frame, void (*reload)())
 {
-    game_tick_reload_level = reload;
+    if (reload != nullptr)
+        game_tick_reload_level = reload;
     game_tick_restart();
     long ticks_left = 50L * (last_frame + 2);
     while (ticks_left-- > 0) {

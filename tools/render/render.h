@@ -51,7 +51,8 @@ void render_play_frames(int last_frame);
 // Plays the level with the game's own ticks and nobody at the keys until
 // frame last_frame is on the screen: the doors open, monsters walk, stones
 // fall, every frame is drawn. A level in which nobody is left starts over
-// through reload (which must load the level again); after very many ticks
+// through reload (which must load the level again; nullptr keeps the
+// game's own reload of the menu's mappack); after very many ticks
 // without reaching the frame it gives up and leaves the last frame shown.
 void render_simulate_frames(int last_frame, void (*reload)());
 // Draws just one frame (no glide, no frames before it).
