@@ -307,6 +307,7 @@ void scenario_load(const std::string &map, const scenario_options &o)
         }
     }
 
+    player_null_score();
     for (int p = 0; p < PLAYERS_MAX; p++) {
         player_dead(p);
         player_set_default_keys(p);

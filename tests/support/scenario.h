@@ -52,11 +52,12 @@
 //
 // scenario_load also: clears the grid; sets the menu's and the game's mode,
 // the number of players (the highest player index drawn + 1 unless given),
-// the diamond target and the switches; marks all four player records dead,
-// sets their default keys and initialises every drawn player at its cell
-// (view on the cell); seeds rand; skips the start-of-level freeze unless
-// told not to (game_frame := 60); clears the edge recorder; and puts a
-// recorder in place of the level reload: a tick that finds nobody left
+// the diamond target and the switches; clears the total scores; marks all
+// four player records dead, sets their default keys and initialises every
+// drawn player at its cell (view on the cell); seeds rand; skips the
+// start-of-level freeze unless told not to (game_frame := 60); clears the
+// edge recorder; and puts a recorder in place of the level reload: a tick
+// that finds nobody left
 // returns TICK_RELOADED and counts the reload (scenario_reloads()), but the
 // level goes on as it stands, with its frames counted, so a map without
 // players runs on. (Put game_level_reload back into game_tick_reload_level
