@@ -9,6 +9,22 @@
 
 namespace fs = std::filesystem;
 
+#ifdef KORVADEL_DEFAULT_SOURCE_DIR
+namespace {
+// Every test runs with SDL's dummy drivers and knows the repository and
+// build directories, before any test changes the working directory.
+struct test_environment {
+    test_environment()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("KORVADEL_SOURCE_DIR", KORVADEL_DEFAULT_SOURCE_DIR, 0);
+        setenv("KORVADEL_BINARY_DIR", KORVADEL_DEFAULT_BINARY_DIR, 0);
+    }
+} environment_set;
+}  // namespace
+#endif
+
 std::string source_dir()
 {
     const char *s = getenv("KORVADEL_SOURCE_DIR");

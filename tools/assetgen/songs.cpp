@@ -147,10 +147,10 @@ static std::vector<mod_sample> instruments()
 {
     std::vector<mod_sample> v;
     v.push_back(pitched("bass", 64, 40, 8, 50, w_bass, a_bass));
-    v.push_back(pitched("lead", 32, 96, 32, 40, w_lead, a_lead));
+    v.push_back(pitched("lead", 16, 192, 64, 40, w_lead, a_lead));
     v.push_back(pitched("pluck", 32, 160, 0, 34, w_pluck, a_pluck));
     v.push_back(pitched("pad", 64, 48, 16, 26, w_pad, a_pad));
-    v.push_back(pitched("bell", 32, 200, 0, 44, w_bell, a_bell));
+    v.push_back(pitched("bell", 16, 400, 0, 44, w_bell, a_bell));
     v.push_back(drum("kick", 0, 64));
     v.push_back(drum("snare", 1, 46));
     v.push_back(drum("hihat", 2, 30));
@@ -161,7 +161,7 @@ static std::vector<mod_sample> instruments()
 
 struct tune_style {
     const char *title;
-    int root;             // note index of the key's tonic for the lead (12 = C-2)
+    int root;             // the key's tonic, 0 = C .. 11 = B (the lead plays it at C-1 + root)
     bool minor;
     int tempo;            // beats per minute (speed 6)
     int drive;            // 0 calm, 1 steady, 2 driving
@@ -203,43 +203,72 @@ static const int endings[][8] = {
 };
 
 // A four-bar phrase over a progression: the same rhythm for bars 1 and 3,
-// chord tones on the strong beats, mostly steps in between, ending on the root.
+// chord tones on the strong beats along an arch (up in the first half, down
+// to the tonic at the end), steps and neighbour notes in between.
 static std::vector<note_ev> compose_phrase(const int prog[4], unsigned seed, int lo, int hi)
 {
     lcg r(seed);
     int ra = r.below(6), rb = r.below(6), re = r.below(3);
     std::vector<note_ev> out;
-    int deg = 7 + prog[0] + 2 * r.below(2);
+    std::vector<bool> strong;
     for (int bar = 0; bar < 4; bar++) {
         const int *rh = bar == 3 ? endings[re] : (bar % 2 == 0 ? rhythms[ra] : rhythms[rb]);
-        int chord = prog[bar];
-        for (int i = 0; rh[i] >= 0 && i < 12; i += 2) {
-            int on = rh[i], len = rh[i + 1];
-            bool strong = on % 8 == 0;
-            bool last = bar == 3 && (rh[i + 2] < 0 || i + 2 >= 8);
-            if (last) {
-                // Resolve on the tonic of the key nearest the current note.
-                int best = 0, bd = 99;
-                for (int t = 0; t <= 14; t += 7)
-                    if (std::abs(t - deg) < bd) bd = std::abs(t - deg), best = t;
-                deg = best;
-            } else if (strong) {
-                int best = deg, bd = 99;
-                for (int oct = 0; oct <= 14; oct += 7)
-                    for (int k = 0; k < 3; k++) {
-                        int cand = oct + chord + 2 * k;
-                        int d = std::abs(cand - deg) + (r.below(3) == 0 ? 1 : 0);
-                        if (d < bd && cand >= lo && cand <= hi) bd = d, best = cand;
-                    }
-                deg = best;
-            } else {
-                static const int moves[8] = {1, -1, 1, -1, 2, -2, 0, 1};
-                deg += moves[r.below(8)];
-            }
-            if (deg < lo) deg = lo + 1;
-            if (deg > hi) deg = hi - 1;
-            out.push_back({bar * 16 + on, len, deg});
+        for (int i = 0; i < 12 && rh[i] >= 0; i += 2) {
+            out.push_back({bar * 16 + rh[i], rh[i + 1], 0});
+            strong.push_back(rh[i] % 8 == 0 || i == 0);
         }
+    }
+    int mid = (lo + hi) / 2;
+    int prev = mid - 1 + r.below(3);
+    // Targets on the strong notes.
+    for (size_t i = 0; i < out.size(); i++) {
+        if (!strong[i])
+            continue;
+        int bar = out[i].row / 16;
+        int chord = prog[bar];
+        double arch = std::sin(PI * (out[i].row + 4) / 72.0);  // 0 .. 1 .. 0
+        int aim = lo + 1 + (int)std::lround(arch * (hi - lo - 2));
+        int best = prev, bd = 1 << 20;
+        for (int oct = -7; oct <= 21; oct += 7)
+            for (int k = 0; k < 3; k++) {
+                int cand = oct + chord + 2 * k;
+                if (cand < lo || cand > hi)
+                    continue;
+                int leap = std::abs(cand - prev);
+                int cost = std::abs(cand - aim) * 2 + (leap > 4 ? 6 : 0) + (cand == prev ? 3 : 0) + r.below(4);
+                if (cost < bd)
+                    bd = cost, best = cand;
+            }
+        out[i].deg = best;
+        prev = best;
+    }
+    // The last note comes home to the tonic nearest the line.
+    {
+        int t = out.back().deg;
+        int best = 0;
+        for (int c = -7; c <= 14; c += 7)
+            if (std::abs(c - t) < std::abs(best - t) && c >= lo - 1)
+                best = c;
+        out.back().deg = best;
+        strong.back() = true;
+    }
+    // Fill the weak notes: walk towards the next target, or turn round it.
+    for (size_t i = 0; i < out.size(); i++) {
+        if (strong[i])
+            continue;
+        int from = i > 0 ? out[i - 1].deg : mid;
+        size_t j = i;
+        while (j < out.size() && !strong[j])
+            j++;
+        int to = j < out.size() ? out[j].deg : from;
+        int dir = to > from ? 1 : to < from ? -1 : (r.below(2) ? 1 : -1);
+        int step = std::abs(to - from) > 3 ? 2 : 1;
+        int d = from + dir * step;
+        if (d == to && j == i + 1 && r.below(2))
+            d = to + (dir > 0 ? 1 : -1);  // a neighbour note above or below the target
+        if (d < lo) d = lo;
+        if (d > hi) d = hi;
+        out[i].deg = d;
     }
     return out;
 }
@@ -306,7 +335,7 @@ static mod_pattern render_section(const tune_style &st, const int prog[4], const
         }
         // Bass: the root in eighths (or quarters when calm), an octave jump for motion.
         if (flags & P_BASS) {
-            int broot = root_semis + st.root - 12;  // an octave below the lead, sample twice as long
+            int broot = root_semis + st.root;  // the bass sample is four times as long: two octaves down
             while (broot < 0) broot += 12;
             while (broot > 14) broot -= 12;
             int step = st.drive == 0 ? 4 : 2;
@@ -328,22 +357,30 @@ static mod_pattern render_section(const tune_style &st, const int prog[4], const
                 if (p.cells[base + r][3].note < 0)
                     set_fx(p, base + r, 3, 0, (third << 4) | fifth);
         } else if (flags & P_PAD) {
-            put(p, base, 3, croot - 12 >= 0 ? croot - 12 : croot, S_PAD, 0, (third << 4) | fifth);
+            put(p, base, 3, croot, S_PAD, 0, (third << 4) | fifth);
             for (int r = 1; r < 16; r++)
                 set_fx(p, base + r, 3, 0, (third << 4) | fifth);
         }
     }
-    // Lead.
+    // Lead: the whole phrase moves by octaves to fit the note range.
     if (flags & P_LEAD) {
+        int shift = 12 * lead_octave;
+        int top = -99, bottom = 99;
+        for (const note_ev &e : melody) {
+            top = std::max(top, st.root + degree_semis(st, e.deg));
+            bottom = std::min(bottom, st.root + degree_semis(st, e.deg));
+        }
+        while (top + shift > 35)
+            shift -= 12;
+        while (bottom + shift < 0)
+            shift += 12;
         for (size_t i = 0; i < melody.size(); i++) {
             const note_ev &e = melody[i];
-            int n = st.root + degree_semis(st, e.deg) + 12 * lead_octave;
-            while (n > 35) n -= 12;
-            while (n < 0) n += 12;
+            int n = st.root + degree_semis(st, e.deg) + shift;
             put(p, e.row, 2, n, st.lead_sample);
             // Long notes fade gently; a short rest before the next note.
             int end = e.row + e.len;
-            for (int r = e.row + 2; r < end && r < 64; r++)
+            for (int r = e.row + 2; r < end && r < 64; r += 2)
                 set_fx(p, r, 2, 10, 0x01);
             if (e.len >= 6 && st.lead_sample == S_LEAD)
                 set_fx(p, e.row + 1, 2, 4, 0x34);  // a touch of vibrato
@@ -370,9 +407,9 @@ static mod_song compose(const tune_style &st, const std::vector<section> &plan)
     song.title = st.title;
     song.samples = instruments();
     std::vector<note_ev> themes[3] = {
-        compose_phrase(st.prog_a, st.seed, 3, 13),
-        compose_phrase(st.prog_b, st.seed + 17, 4, 14),
-        compose_phrase(st.prog_c, st.seed + 41, 2, 12),
+        compose_phrase(st.prog_a, st.seed, -3, 7),
+        compose_phrase(st.prog_b, st.seed + 17, -2, 8),
+        compose_phrase(st.prog_c, st.seed + 41, -4, 6),
     };
     for (const section &s : plan) {
         const int *prog = s.prog == 'a' ? st.prog_a : s.prog == 'b' ? st.prog_b : st.prog_c;
@@ -402,7 +439,7 @@ void write_music(const std::string &dir)
     const int D = P_DRUMS, B = P_BASS, L = P_LEAD, A = P_ARP, Pd = P_PAD, F = P_FILL, H = P_HALF;
     // The menu: inviting, in C major, a gentle groove.
     {
-        tune_style st = {"keyboard sid", 12, false, 118, 1, S_LEAD, 7, {0, 5, 3, 4}, {3, 4, 2, 5}, {5, 3, 0, 4}};
+        tune_style st = {"keyboard sid", 0, false, 118, 1, S_LEAD, 7, {0, 5, 3, 4}, {3, 4, 2, 5}, {5, 3, 0, 4}};
         std::vector<section> plan = {
             {'a', 0, false, B | Pd, 0},         {'a', 0, false, D | B | A | H, 0},  {'a', 0, false, D | B | A | L, 0},
             {'b', 1, false, D | B | A | L | F, 0}, {'a', 0, true, D | B | A | L, 0}, {'c', 2, false, B | Pd | L | H | D, 0},
@@ -412,7 +449,7 @@ void write_music(const std::string &dir)
     }
     // Highscores: triumphant, D major with bells.
     {
-        tune_style st = {"hall of fame", 14, false, 112, 1, S_BELL, 23, {0, 3, 4, 0}, {5, 3, 0, 4}, {3, 4, 5, 4}};
+        tune_style st = {"hall of fame", 2, false, 112, 1, S_BELL, 23, {0, 3, 4, 0}, {5, 3, 0, 4}, {3, 4, 5, 4}};
         std::vector<section> plan = {
             {'a', 0, false, D | B | Pd | L | H, 0}, {'a', 0, false, D | B | A | L, 0}, {'b', 1, false, D | B | A | L, 0},
             {'a', 0, true, D | B | A | L | F, 0},   {'c', 2, false, D | B | Pd | L | H, 0}, {'b', 1, true, D | B | A | L, 0},
@@ -426,10 +463,10 @@ void write_music(const std::string &dir)
         tune_style st;
     };
     const track tracks[4] = {
-        {"01 deep_tunnels.mod", {"deep tunnels", 21, true, 128, 2, S_LEAD, 101, {0, 5, 2, 6}, {3, 0, 4, 4}, {5, 6, 0, 0}}},
-        {"02 boulder_run.mod", {"boulder run", 16, true, 136, 2, S_LEAD, 202, {0, 3, 6, 2}, {5, 6, 0, 4}, {3, 4, 5, 6}}},
-        {"03 crystal_caves.mod", {"crystal caves", 14, true, 116, 1, S_BELL, 303, {0, 6, 5, 6}, {3, 5, 0, 6}, {5, 3, 6, 4}}},
-        {"04 last_spark.mod", {"last spark", 19, true, 140, 2, S_LEAD, 404, {0, 5, 3, 4}, {0, 3, 6, 2}, {5, 6, 4, 4}}},
+        {"01 deep_tunnels.mod", {"deep tunnels", 9, true, 128, 2, S_LEAD, 101, {0, 5, 2, 6}, {3, 0, 4, 4}, {5, 6, 0, 0}}},
+        {"02 boulder_run.mod", {"boulder run", 4, true, 136, 2, S_LEAD, 202, {0, 3, 6, 2}, {5, 6, 0, 4}, {3, 4, 5, 6}}},
+        {"03 crystal_caves.mod", {"crystal caves", 2, true, 116, 1, S_BELL, 303, {0, 6, 5, 6}, {3, 5, 0, 6}, {5, 3, 6, 4}}},
+        {"04 last_spark.mod", {"last spark", 7, true, 140, 2, S_LEAD, 404, {0, 5, 3, 4}, {0, 3, 6, 2}, {5, 6, 4, 4}}},
     };
     for (const track &t : tracks) {
         std::vector<section> plan = {
