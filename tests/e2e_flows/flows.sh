@@ -113,6 +113,14 @@ wait_level_loads() {  # N: until N level loads have been reported
   wait_for 20 "level load $1" eval '[ "$(levels_loaded)" -ge '"$1"' ]' || fail "level load $1 never came"
 }
 
+# The start-of-level freeze: 60 frames from the level load. Counted in shown
+# frames, not in seconds, so a slow machine waits as long as it needs.
+wait_freeze() {
+  local frames
+  frames=$(count flip)
+  wait_for 60 "the end of the freeze" more_than flip $((frames + 64)) || fail "the level did not get past its freeze"
+}
+
 screenshot() { "$shot" "$WIN" "$artifacts/$flow.png" || fail "no screenshot"; }
 
 # Main menu: the row of a fresh menu is the player row (0). Mode row is 3.
@@ -173,10 +181,10 @@ speedrun)
   make_data twolevels; start_xvfb; start_game
   menu_choose 1 2
   wait_level_loads 1
-  sleep 3.6                                    # the start-of-level freeze
+  wait_freeze
   hold Right 1.2
   wait_level_loads 2
-  sleep 3.6
+  wait_freeze
   hold Right 1.2
   wait_for 20 "end score" grep -q '^ENDSCORE:' "$dir/game.err" || fail "no end-score screen"
   sleep 0.5
@@ -196,7 +204,7 @@ versus_boulder)
   make_data boulders; start_xvfb; start_game
   menu_choose 2 0
   wait_level_loads 1
-  sleep 3.6
+  wait_freeze
   xdotool keydown Up w; sleep 0.8; xdotool keyup Up w; sleep 0.3
   xdotool keydown Down s; sleep 0.8; xdotool keyup Down s
   wait_level_loads 2
