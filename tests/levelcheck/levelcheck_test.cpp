@@ -220,3 +220,13 @@ TEST(LevelcheckArguments, BadArgumentsGiveStatusTwoAndUsage)
         EXPECT_NE(r.err.find("usage: korvadel-levelcheck"), std::string::npos) << args;
     }
 }
+
+TEST(LevelcheckMappack, NameTooLongForTheMenu)
+{
+    scoped_data_dir dir;
+    const std::string name(101, 'n');
+    dir.write("levels/" + name + "/level1.lev", level(good_params, good_map));
+    checker_run r = run_checker("data/levels/" + name);
+    EXPECT_EQ(r.out, "data/levels/" + name + ": the mappack's name has 101 characters, the game leaves out names longer than 100\n");
+    EXPECT_EQ(r.status, 1);
+}

@@ -23,6 +23,7 @@
 #include "analysis.h"
 #include "engine/game.h"
 #include "engine/level_file.h"
+#include "engine/mappack.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"
 #include "engine/world.h"
@@ -137,28 +138,43 @@ void drain(int game_fd, int own_fd, std::string &game, std::string &own)
     }
 }
 
-load_run run_loader(const std::string &path, int level_number, int mode, int players, bool own_checks)
-{
+// A loader started in a child and not yet collected.
+struct pending_run {
     load_run run;
-    run.mode = mode;
-    run.players = players;
+    pid_t pid = -1;
+    int game_fd = -1;
+    int own_fd = -1;
+};
+
+pending_run start_loader(const std::string &path, int level_number, int mode, int players, bool own_checks)
+{
+    pending_run pr;
+    pr.run.mode = mode;
+    pr.run.players = players;
     int game_pipe[2], own_pipe[2];
-    if (pipe(game_pipe) != 0 || pipe(own_pipe) != 0) {
-        run.ended_badly = true;
-        run.failure = std::string("the checker could not start the game's loader: ") + strerror(errno);
-        return run;
+    if (pipe(game_pipe) != 0) {
+        pr.run.ended_badly = true;
+        pr.run.failure = std::string("the checker could not start the game's loader: ") + strerror(errno);
+        return pr;
+    }
+    if (pipe(own_pipe) != 0) {
+        pr.run.ended_badly = true;
+        pr.run.failure = std::string("the checker could not start the game's loader: ") + strerror(errno);
+        close(game_pipe[0]);
+        close(game_pipe[1]);
+        return pr;
     }
     fflush(stdout);
     fflush(stderr);
     pid_t pid = fork();
     if (pid < 0) {
-        run.ended_badly = true;
-        run.failure = std::string("the checker could not start the game's loader: ") + strerror(errno);
+        pr.run.ended_badly = true;
+        pr.run.failure = std::string("the checker could not start the game's loader: ") + strerror(errno);
         close(game_pipe[0]);
         close(game_pipe[1]);
         close(own_pipe[0]);
         close(own_pipe[1]);
-        return run;
+        return pr;
     }
     if (pid == 0) {
         close(game_pipe[0]);
@@ -175,11 +191,23 @@ load_run run_loader(const std::string &path, int level_number, int mode, int pla
     }
     close(game_pipe[1]);
     close(own_pipe[1]);
-    drain(game_pipe[0], own_pipe[0], run.game_output, run.own_output);
-    close(game_pipe[0]);
-    close(own_pipe[0]);
+    pr.pid = pid;
+    pr.game_fd = game_pipe[0];
+    pr.own_fd = own_pipe[0];
+    return pr;
+}
+
+// Reads what the child says until it is done, then how it ended.
+load_run finish_loader(pending_run &pr)
+{
+    if (pr.pid < 0)
+        return pr.run;
+    load_run &run = pr.run;
+    drain(pr.game_fd, pr.own_fd, run.game_output, run.own_output);
+    close(pr.game_fd);
+    close(pr.own_fd);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(pr.pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFSIGNALED(status)) {
         run.ended_badly = true;
@@ -192,6 +220,27 @@ load_run run_loader(const std::string &path, int level_number, int mode, int pla
         run.failure = "the game's loader ended with exit status " + std::to_string(WEXITSTATUS(status));
     }
     return run;
+}
+
+// Every mode with 1 to 4 players, a few children at a time; the checker's
+// own checks run with one player, where the diamond target is highest.
+std::vector<load_run> run_all_loaders(const std::string &path, int level_number)
+{
+    long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+    size_t at_once = (size_t)std::max(2L, std::min(cpus, (long)LEVELCHECK_CHILDREN_MAX));
+    std::vector<std::pair<int, int>> combos;
+    for (int mode = 0; mode < MODES; mode++)
+        for (int players = 1; players <= MAX_PLAYERS; players++)
+            combos.push_back({mode, players});
+    std::vector<load_run> runs;
+    for (size_t first = 0; first < combos.size(); first += at_once) {
+        std::vector<pending_run> batch;
+        for (size_t i = first; i < combos.size() && i < first + at_once; i++)
+            batch.push_back(start_loader(path, level_number, combos[i].first, combos[i].second, combos[i].second == 1));
+        for (pending_run &pr : batch)
+            runs.push_back(finish_loader(pr));
+    }
+    return runs;
 }
 
 std::vector<std::string> split_lines(const std::string &text)
@@ -334,11 +383,11 @@ std::vector<std::string> check_level_file(const std::string &path, int level_num
     std::map<std::string, unsigned> checked;  // own check kind -> modes it ran in
     std::map<std::string, std::string> kind_of;
     bool race_refused = false;
-    for (int mode = 0; mode < MODES; mode++) {
-        for (int players = 1; players <= MAX_PLAYERS; players++) {
-            unsigned bit = combo_bit(mode, players);
+    for (const load_run &run : run_all_loaders(path, level_number)) {
+        {
+            const int mode = run.mode;
+            unsigned bit = combo_bit(mode, run.players);
             looked_at |= bit;
-            load_run run = run_loader(path, level_number, mode, players, players == 1);
             for (const std::string &msg : game_messages(run.game_output))
                 game.add(msg, bit);
             if (run.ended_badly) {
@@ -397,6 +446,12 @@ std::vector<std::string> check_mappack_dir(const std::string &dir_in)
         report.push_back(printable(dir) + ": cannot list the mappack: " + strerror(errno));
         return report;
     }
+    // The menu's catalogue leaves out mappacks with longer names.
+    size_t slash = dir.find_last_of('/');
+    std::string base = slash == std::string::npos ? dir : dir.substr(slash + 1);
+    if (base.size() > MAPPACK_NAME_MAX)
+        report.push_back(printable(dir) + ": the mappack's name has " + std::to_string(base.size()) + " characters, the game leaves out names longer than " +
+                         std::to_string(MAPPACK_NAME_MAX));
     std::map<int, std::string> levels;
     std::vector<std::string> odd_names;
     while (struct dirent *e = readdir(d)) {

@@ -10,6 +10,8 @@
 
 // Seconds one load may take before it counts as hanging.
 #define LEVELCHECK_LOAD_TIMEOUT 30
+// Most loader children running at once.
+#define LEVELCHECK_CHILDREN_MAX 8
 // Report lines kept per level file; the rest are counted in one last line.
 #define LEVELCHECK_MAX_LINES_PER_FILE 40
 
