@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "platform/sdl_video.h"
@@ -100,6 +101,8 @@ struct sound_case {
     int plays;  // 1 plays, 0 silent, -1 either (but no crash)
 };
 
+void PrintTo(const sound_case &c, std::ostream *os) { *os << c.name; }
+
 class SoundFile : public testing::TestWithParam<sound_case> {};
 
 // The step sound (id 5, "sounds/playermove.wav") in various states; every
@@ -135,6 +138,8 @@ struct sheet_case {
     const char *file;  // the sheet that is broken
     std::string bytes; // its content; empty: a 3 x 1 picture, smaller than its grid
 };
+
+void PrintTo(const sheet_case &c, std::ostream *os) { *os << c.name; }
 
 class BrokenSheet : public testing::TestWithParam<sheet_case> {};
 
