@@ -94,9 +94,9 @@ static canvas glyph_cell(int g, int set)
             if (!on)
                 continue;
             // Bright at the top, deeper at the bottom, a lit top edge.
-            int lvl = y < 4 ? 4 : y < 9 ? 3 : 2;
+            int lvl = y < 7 ? 4 : y < 12 ? 3 : 2;
             if (set == 4)
-                lvl = y < 4 ? 4 : y < 9 ? 4 : 3;
+                lvl = y < 9 ? 4 : 3;
             rgba col = shade(ramp, lvl);
             if (set == 4 && y < 2) col = WHITE;
             c.set(2 + x, 1 + y, col);
