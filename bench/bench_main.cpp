@@ -78,8 +78,16 @@ int main(int argc, char **argv)
     keeping_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
+    // A run by its name, or by its name and the options Google Benchmark
+    // appends ("/min_time:...", "/iterations:...").
+    auto find = [&](const std::string &name) {
+        for (auto it = reporter.runs.begin(); it != reporter.runs.end(); ++it)
+            if (it->first == name || it->first.compare(0, name.size() + 1, name + "/") == 0)
+                return it;
+        return reporter.runs.end();
+    };
     auto secs = [&](const std::string &name) {
-        auto it = reporter.runs.find(name);
+        auto it = find(name);
         return it == reporter.runs.end() ? -1.0 : it->second.seconds;
     };
     printf("\nFigures against their floors (same run, this machine):\n");
@@ -95,9 +103,8 @@ int main(int argc, char **argv)
                  target ? 10e-3 : 0, target ? 2 : 0);
         }
     }
-    line("start-up to the first menu frame", secs("BM_startup/iterations:10/manual_time"),
-         secs("BM_startup_floor/iterations:10/manual_time"), "s", 1, 0.5, 0);
-    auto mem = reporter.runs.find("BM_peak_memory/iterations:1");
+    line("start-up to the first menu frame", secs("BM_startup"), secs("BM_startup_floor"), "s", 1, 0.5, 0);
+    auto mem = find("BM_peak_memory");
     if (mem != reporter.runs.end())
         line("peak memory, 4-player game", mem->second.counters["peak_MiB"], mem->second.counters["grid_MiB"],
              "MiB", 1, 64, 0);
