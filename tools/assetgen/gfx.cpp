@@ -617,12 +617,9 @@ static canvas curtain_sheet()
             for (int x = 0; x < T; x++) {
                 double ph = 2 * PI * (x / 16.0) + 0.5 * std::sin(2 * PI * (y / 32.0 + k / 4.0));
                 double v = 0.5 + 0.5 * std::cos(ph);
-                int lvl = v > 0.85 ? 3 : v > 0.5 ? 2 : v > 0.18 ? 1 : 0;
+                int lvl = v > 0.96 ? 3 : v > 0.72 ? 2 : v > 0.3 ? 1 : 0;
                 c.set(x, y, shade(R_RED, lvl));
             }
-        // A dark hem at the foot of each tile.
-        for (int x = 0; x < T; x++)
-            c.set(x, 31, shade(R_RED, 0));
         f.push_back(c);
     }
     return make_sheet(f, 4);
