@@ -109,12 +109,23 @@ const char *get_music_filename()
     return musicfiles[songID];
 }
 
+static void free_music()
+{
+    if (music != nullptr) {
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+}
+
 void load_music(const char *name)
 {
     char path[512];
     snprintf(path, sizeof path, "/music/%s", name);
     if (get_config_bool_debug())
         printf("loading musicfile %s\n", path);
+    // The menus load their track over the one before (already faded out);
+    // release that one instead of leaking it on every visit.
+    free_music();
     music = Mix_LoadMUS(utils_fullname(path));
     Mix_VolumeMusic(music_volume);
 }
@@ -123,14 +134,6 @@ void play_music(int loops)
 {
     if (Mix_FadeInMusic(music, loops, 1500) == -1)
         printf("Mix_FadeInMusic: %s\n", SDL_GetError());
-}
-
-static void free_music()
-{
-    if (music != nullptr) {
-        Mix_FreeMusic(music);
-        music = nullptr;
-    }
 }
 
 void next_music()

@@ -291,3 +291,19 @@ TEST_F(Sound, FadeOutBeginsAndReturns)
     music_fadeout(300);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
+
+TEST_F(Sound, MenuTrackLoadsOverTheFadedOne)
+{
+    // The menu and the highscore screens fade the current track out and
+    // load their own over it.
+    dir.copy_shipped("music/00 keyboard_sid.mod");
+    dir.copy_shipped("music/highscore.mod");
+    load_music("00 keyboard_sid.mod");
+    play_music(-1);
+    ASSERT_EQ(Mix_PlayingMusic(), 1);
+    music_fadeout(200);
+    load_music("highscore.mod");
+    play_music(-1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_NE(Mix_FadingMusic(), MIX_FADING_OUT);
+}
