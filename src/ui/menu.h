@@ -1,13 +1,131 @@
 // The menus: main menu with curtain and quit box, options, highscore
-// browser, hidden menu.
+// browser, hidden menu. The menu selection itself (mappack, game mode,
+// player count, mode names) lives in engine/menu_state.h.
 #ifndef KORVADEL_MENU_H
 #define KORVADEL_MENU_H
 
-extern int borderframe;
+#include "engine/menu_state.h"
+
+struct sdl_sprite;
+
+// ---------------------------------------------------------------------------
+// Main menu (menu_main.cpp)
+
+extern int borderframe;           // curtain animation counter, one step per show_curtain
+extern sdl_sprite *logo;          // "gfx/logo.png", loaded while the main menu runs
+extern sdl_sprite *tile_curtain;  // "gfx/curtain.jpg", 4 frames across
 
 // Start-up loop: runs the main menu until START is chosen.
 void menu_show();
+// One pass of the curtain band with the logo; advances borderframe.
 void show_curtain();
+// The quit box: returns when declined, ends the process (status 0) on Return.
 void menu_show_exit_menu();
+
+// menu_show in pieces, so the menu can be driven pass by pass.
+// Enter: loads logo and curtain, selects row 0, resets the keyboard, menu music.
+void menu_main_enter(int *selection);
+// One pass (drawing, held state of player 0, one action); 1 when START was
+// chosen. The 75 ms pause between passes belongs to menu_show.
+int menu_main_pass(int *selection);
+// Leave: fades the music out and frees logo and curtain.
+void menu_main_leave();
+// The text of main menu row 0 to 6 as a pass draws it.
+void menu_main_row_text(int row, char *out, int size);
+
+// ---------------------------------------------------------------------------
+// Full-screen frame and the sub-menu loop (menu_loop.cpp)
+
+// Position (pixels) and inner size (frame tiles) of the full-screen frame.
+extern int txtbox_x, txtbox_y, txtbox_w, txtbox_h;
+// The arrows of the row being drawn: "<" / ">" or empty.
+extern char arrow_left[16];
+extern char arrow_right[16];
+
+// Where every menu screen waits for its next key: sdl_get_key in the game;
+// tests point it at a scripted source.
+extern int (*menu_get_key)();
+
+// Every menu pass: the text-box frame around the whole screen.
+void menu_draw_fullscreen_frame();
+
+// The keys the menus read (SDL 1.2 key symbols).
+enum {
+    MENU_KEY_BACKSPACE = 8,
+    MENU_KEY_RETURN = 13,
+    MENU_KEY_SPACE = 32,
+    MENU_KEY_UP = 273,
+    MENU_KEY_DOWN = 274,
+    MENU_KEY_RIGHT = 275,
+    MENU_KEY_LEFT = 276
+};
+
+#define MENU_ROWS_MAX 8
+#define MENU_TEXT_MAX 160
+
+// What a row's key handler tells the loop.
+enum {
+    MENU_STAY = 0,       // go on to the leave test
+    MENU_PASS_DONE = 1,  // this pass ends here, without the leave test
+    MENU_LEAVE = 2       // leave the screen
+};
+
+struct menu_screen;
+
+// A row of a sub-menu: its text (fixed, or formatted each pass) and the
+// screen's actions while it is selected.
+struct menu_row {
+    const char *text;
+    void (*format)(menu_screen *screen, char *out, int size);
+    int (*on_key)(menu_screen *screen, int key);
+};
+
+// One sub-menu: rows 0 (the title) to last_row drawn centred, base height
+// and gap, the BACK row (-1 for none), and the screen's working copies.
+struct menu_screen {
+    const menu_row *rows;
+    int last_row;         // N
+    int back_row;
+    int base_y;           // B
+    int gap;              // g
+    int last_gap;         // 1: row N stands one gap further apart
+    int cursor_keys;      // 1: Up and Down move the selection
+    void *data;
+    void (*draw_extra)(menu_screen *screen);  // drawn after the rows, or null
+    int selection;
+};
+
+// The text of a row as shown on this pass.
+void menu_row_text(menu_screen *screen, int row, char *out, int size);
+// y of row i of a screen for a glyph height fh.
+int menu_row_y(const menu_screen *screen, int row, int fh);
+// Clears the screen, draws the frame, the rows and the extra part.
+void menu_draw_screen(menu_screen *screen);
+// Steps 4 to 6 of a pass for one key; 1 when the screen is left.
+int menu_screen_key(menu_screen *screen, int key);
+// Runs a screen from row 1 until it is left.
+void menu_run(menu_screen *screen);
+// The innermost screen being run (null outside the sub-menus).
+extern menu_screen *menu_active_screen;
+
+// ---------------------------------------------------------------------------
+// Options (menu_options.cpp)
+
+extern const int menu_resolutions[8][2];
+
+void menu_show_options_menu();
+void menu_show_options_player();
+void menu_show_player_menu(int p);
+void menu_show_player_keys(int p);
+void menu_show_options_sound();
+void menu_show_options_display();
+// Line editor of the NAME row: 1 when editing has just been finished.
+int menu_edit_line(char *text, int *edit, int c, int key);
+
+// ---------------------------------------------------------------------------
+// Highscore browser (menu_highscore.cpp) and hidden menu (menu_hidden.cpp)
+
+void menu_show_highscore_menu();
+void menu_show_hidmenu();
 
 #endif

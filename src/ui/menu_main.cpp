@@ -1,20 +1,245 @@
-// Placeholder: the main menu is written with the menus. Until then it only
-// keeps the window alive.
+// The main menu between games: the curtain band with the logo, the player
+// count, mappack, START, game mode, options, highscores and the quit box.
+// It is driven by the first player's held keys, one action per pass.
 #include "ui/menu.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/configfile.h"
+#include "engine/game.h"
+#include "engine/mappack.h"
+#include "engine/player.h"
 #include "platform/sdl_events.h"
 #include "platform/sdl_video.h"
+#include "platform/sound.h"
+#include "ui/boxes.h"
+#include "ui/sheets.h"
+#include "ui/text.h"
 
 int borderframe = 0;
+sdl_sprite *logo = nullptr;
+sdl_sprite *tile_curtain = nullptr;
+
+// The first player's state as read in the current pass.
+static int dx = 0;
+static int dy = 0;
+static int dig = 0;
+
+enum {
+    ROW_PLAYERS = 0,
+    ROW_MAPPACK = 1,
+    ROW_START = 2,
+    ROW_GAMEMODE = 3,
+    ROW_OPTIONS = 4,
+    ROW_HIGHSCORE = 5,
+    ROW_EXIT = 6,
+    MAIN_ROWS = 7
+};
+
+static const char *menu_version = "1.86";
+
+void show_curtain()
+{
+    int w = getScreenWidth();
+    int ctw = sdl_sprite_width(tile_curtain);
+    int cth = sdl_sprite_height(tile_curtain);
+    int a = w / ctw;
+    for (int i = 1; i <= 4; i++)
+        for (int j = a / 2 - 9; j <= a / 2 + 8; j++)
+            sdl_sprite_draw(tile_curtain, j * ctw, i * cth, borderframe);
+    sdl_sprite_draw(logo, (a / 2 - 9) * ctw, ctw, 1);
+    borderframe++;
+}
+
+void menu_show_exit_menu()
+{
+    int w = getScreenWidth();
+    int h = getScreenHeight();
+    int tw = get_tile_width();
+    int th = get_tile_height();
+    int fh = get_textfont_height();
+    int y = (h - 5 * th) / 2 + 16;
+    display_textbox2(14, 3, (w - 16 * tw) / 2, y);
+    text_write("DO YOU REALLY WANT TO QUIT?", w / 2, y + tw + 2 * fh, 1, 0);
+    text_write("(YES=ENTER / NO=ESC)", w / 2, y + tw + 3 * fh + 2, 3, 0);
+    sdl_flip();
+    if (menu_get_key() == MENU_KEY_RETURN) {
+        music_fadeout(1500);
+        sdl_delay(1500);
+        exit(0);
+    }
+    sdl_reset_keyboard();
+}
+
+void menu_main_enter(int *selection)
+{
+    logo = sdl_sprite_load("gfx/logo.png", 1, 1);
+    tile_curtain = sdl_sprite_load("gfx/curtain.jpg", 4, 1);
+    *selection = ROW_PLAYERS;
+    sdl_reset_keyboard();
+    load_music("00 keyboard_sid.mod");
+    play_music(-1);
+}
+
+void menu_main_leave()
+{
+    music_fadeout(2000);
+    sdl_sprite_free(logo);
+    sdl_sprite_free(tile_curtain);
+    logo = nullptr;
+    tile_curtain = nullptr;
+}
+
+// The mappack id held inside the catalogue (0 when it is empty).
+static int menu_mappack_in_range()
+{
+    int count = getMappackEntries();
+    int id = getMenuMappackID();
+    if (id > count - 1)
+        id = count - 1;
+    if (id < 0)
+        id = 0;
+    setMenuMappackID(id);
+    return id;
+}
+
+static const char *menu_mode_name(int mode)
+{
+    return mode >= 0 && mode < gamemodeentrys ? gamemodelist[mode] : "";
+}
+
+void menu_main_row_text(int row, char *out, int size)
+{
+    switch (row) {
+    case ROW_PLAYERS:
+        snprintf(out, (size_t)size, "< %d PLAYERS >", menu_players_num);
+        break;
+    case ROW_MAPPACK: {
+        int id = menu_mappack_in_range();
+        int count = getMappackEntries();
+        snprintf(arrow_left, sizeof arrow_left, "%s", id > 0 ? "<" : "");
+        snprintf(arrow_right, sizeof arrow_right, "%s", id < count - 1 ? ">" : "");
+        const char *name = getMappackName(id);
+        snprintf(out, (size_t)size, "MAPPACK: %s %s %s", arrow_left, name != nullptr ? name : "",
+                 arrow_right);
+        break;
+    }
+    case ROW_START:
+        snprintf(out, (size_t)size, "START");
+        break;
+    case ROW_GAMEMODE: {
+        int mode = getMenuGamemodeID();
+        snprintf(arrow_left, sizeof arrow_left, "%s", mode > 0 ? "<" : "");
+        snprintf(arrow_right, sizeof arrow_right, "%s", mode <= 3 ? ">" : "");
+        snprintf(out, (size_t)size, "GAMEMODE: %s %s %s", arrow_left, menu_mode_name(mode), arrow_right);
+        break;
+    }
+    case ROW_OPTIONS:
+        snprintf(out, (size_t)size, "OPTIONS");
+        break;
+    case ROW_HIGHSCORE:
+        snprintf(out, (size_t)size, "HIGHSCORE");
+        break;
+    default:
+        snprintf(out, (size_t)size, "EXIT");
+        break;
+    }
+}
+
+int menu_main_pass(int *selection)
+{
+    int w = getScreenWidth();
+    int h = getScreenHeight();
+    int fh = get_textfont_height();
+    int action = 0;
+
+    sdl_clear_screen();
+    menu_draw_fullscreen_frame();
+    show_curtain();
+
+    text_write("Written,extremly enhanced and ported", w / 2, h - 80, 0, 0);
+    text_write("by Quernhold", w / 2, h - 56, 0, 0);
+    char version[32];
+    snprintf(version, sizeof version, "v%s", menu_version);
+    text_write(version, w - 100, h - 24, 2, 1);
+
+    char text[MENU_TEXT_MAX];
+    for (int i = 0; i < MAIN_ROWS; i++) {
+        menu_main_row_text(i, text, (int)sizeof text);
+        int y = 200 + i * (fh + 2);
+        if (i == ROW_EXIT)
+            y += fh;  // EXIT stands apart
+        text_write(text, w / 2, y, i == *selection ? 2 : 0, 0);
+    }
+
+    sdl_poll_events();
+    player_get_dir(0, &dx, &dy, &dig);
+
+    if (get_config_bool_debug()) {
+        snprintf(text, sizeof text, " dx: %d dy: %d dig: %d", dx, dy, dig);
+        text_write(text, w / 2, 368, 1, 0);
+        text_write("> > > DEBUG MODUS ON < < <", w / 2, 400, 1, 0);
+    }
+
+    // Later tests win: the dig key beats any direction.
+    if (dx == 0 && dy == 1)
+        action = MENU_KEY_DOWN;
+    if (dx == 0 && dy == -1)
+        action = MENU_KEY_UP;
+    if (dx == -1 && dy == 0)
+        action = MENU_KEY_LEFT;
+    if (dx == 1 && dy == 0)
+        action = MENU_KEY_RIGHT;
+    if (dig > 0)
+        action = MENU_KEY_RETURN;
+
+    sdl_flip();
+
+    if (action == MENU_KEY_UP) {
+        *selection = (*selection + 6) % MAIN_ROWS;
+    } else if (action == MENU_KEY_DOWN) {
+        *selection = (*selection + 1) % MAIN_ROWS;
+    } else if (*selection == ROW_PLAYERS && (action == MENU_KEY_RIGHT || action == MENU_KEY_LEFT)) {
+        if (action == MENU_KEY_RIGHT)
+            menu_players_num = (menu_players_num % 4) + 1;
+        else
+            menu_players_num = ((menu_players_num + 2) % 4) + 1;
+        game_set_players_num(menu_players_num);
+    } else if (*selection == ROW_MAPPACK && action == MENU_KEY_RIGHT) {
+        if (getMenuMappackID() < getMappackEntries() - 1)
+            setMenuMappackID(getMenuMappackID() + 1);
+    } else if (*selection == ROW_MAPPACK && action == MENU_KEY_LEFT) {
+        if (getMenuMappackID() > 0)
+            setMenuMappackID(getMenuMappackID() - 1);
+    } else if (*selection == ROW_GAMEMODE && action == MENU_KEY_RIGHT) {
+        if (getMenuGamemodeID() <= 3)
+            setMenuGamemodeID(getMenuGamemodeID() + 1);
+    } else if (*selection == ROW_GAMEMODE && action == MENU_KEY_LEFT) {
+        if (getMenuGamemodeID() > 0)
+            setMenuGamemodeID(getMenuGamemodeID() - 1);
+    } else if (*selection == ROW_START && action == MENU_KEY_RETURN) {
+        return 1;
+    } else if (*selection == ROW_EXIT && action == MENU_KEY_RETURN) {
+        menu_show_exit_menu();
+    } else if (*selection == ROW_OPTIONS && action == MENU_KEY_RETURN) {
+        menu_show_options_menu();
+        *selection = ROW_PLAYERS;
+    } else if (*selection == ROW_HIGHSCORE && action == MENU_KEY_RETURN) {
+        menu_show_highscore_menu();
+        *selection = ROW_PLAYERS;
+    }
+
+    if (sdl_esc_pressed() || sdl_q_pressed())
+        menu_show_exit_menu();
+    return 0;
+}
 
 void menu_show()
 {
-    for (;;) {
-        sdl_clear_screen();
-        sdl_flip();
-        sdl_poll_events();
+    int selection;
+    menu_main_enter(&selection);
+    while (!menu_main_pass(&selection))
         sdl_delay(75);
-    }
+    menu_main_leave();
 }
-void show_curtain() {}
-void menu_show_exit_menu() {}

@@ -1,0 +1,165 @@
+// The highscore browser: where it starts, the limits of its arrows, the
+// level reset on a mappack or mode change, and the tables it loads.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstring>
+
+#include "engine/configfile.h"
+#include "engine/highscore.h"
+#include "engine/mappack.h"
+#include "menus/menu_harness.h"
+#include "ui/menu.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// A highscore file of 16 records, the given ones first, then empty ones.
+std::string his_file(const std::vector<std::pair<std::string, int>> &records)
+{
+    std::string out;
+    for (int i = 0; i < HIGHSCORE_ENTRIES; i++) {
+        highscore_entry e;
+        memset(&e, 0, sizeof e);
+        if (i < (int)records.size()) {
+            snprintf(e.name, sizeof e.name, "%s", records[i].first.c_str());
+            e.score = records[i].second;
+        } else {
+            snprintf(e.name, sizeof e.name, "-");
+            e.score = -1;
+        }
+        out.append((const char *)&e, sizeof e);
+    }
+    return out;
+}
+
+class Browser : public testing::Test {
+protected:
+    menu_world world;
+    void SetUp() override
+    {
+        configfile_set_switches(0, 0, 0, 0);
+        world.add_mappack("alpha", 3);
+        world.add_mappack("beta", 0);
+        world.add_mappack("gamma", 2);
+        load_mappacks_list();
+        ASSERT_EQ(getMappackEntries(), 3);
+    }
+    std::vector<std::string> rows_at(size_t pass) { return menu_trace().at(pass).rows; }
+};
+
+}  // namespace
+
+TEST_F(Browser, StartsOnTheFirstMappackInVersusWhateverTheMainMenuChose)
+{
+    setMenuMappackID(2);
+    setMenuGamemodeID(4);
+    script_keys({SDLK_F11});
+    menu_show_highscore_menu();
+    EXPECT_EQ(rows_at(0), (Rows{"HIGHSCORE", "MAPPACK:  alpha >", "GAMEMODE:  VERSUS >", "LEVEL:  1/3 >",
+                                "TYPE: MAP", "BACK"}));
+    EXPECT_EQ(menu_trace()[0].selection, 1);
+    EXPECT_EQ(getMenuMappackID(), 2) << "the main menu's choice is left alone";
+    EXPECT_EQ(getMenuGamemodeID(), 4);
+}
+
+TEST_F(Browser, ArrowsStopAtTheLimits)
+{
+    script_keys({SDLK_LEFT,                                  // mappack 0: nothing
+                 SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT,         // to gamma, then nothing
+                 SDLK_DOWN, SDLK_LEFT,                       // mode 0: nothing
+                 SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT,  // to BOMBERDASH, then nothing
+                 SDLK_DOWN, SDLK_LEFT,                       // level 1: nothing
+                 SDLK_RIGHT, SDLK_RIGHT,                     // level 2 of 2, then nothing
+                 SDLK_F11});
+    menu_show_highscore_menu();
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(rows_at(1)[1], "MAPPACK:  alpha >");
+    EXPECT_EQ(rows_at(2)[1], "MAPPACK: < beta >");
+    EXPECT_EQ(rows_at(3)[1], "MAPPACK: < gamma ");
+    EXPECT_EQ(rows_at(4)[1], "MAPPACK: < gamma ");
+    EXPECT_EQ(rows_at(6)[2], "GAMEMODE:  VERSUS >");
+    EXPECT_EQ(rows_at(7)[2], "GAMEMODE: < COOP >");
+    EXPECT_EQ(rows_at(10)[2], "GAMEMODE: < BOMBERDASH ");
+    EXPECT_EQ(rows_at(11)[2], "GAMEMODE: < BOMBERDASH ");
+    EXPECT_EQ(rows_at(13)[3], "LEVEL:  1/2 >");
+    EXPECT_EQ(rows_at(14)[3], "LEVEL: < 2/2 ");
+    EXPECT_EQ(rows_at(15)[3], "LEVEL: < 2/2 ");
+}
+
+TEST_F(Browser, AMappackOrModeChangeStartsAgainAtLevel1)
+{
+    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT,  // alpha level 3
+                 SDLK_UP, SDLK_RIGHT,                           // COOP: level 1
+                 SDLK_DOWN, SDLK_RIGHT,                         // level 2
+                 SDLK_UP, SDLK_UP, SDLK_RIGHT,                  // beta: level 1 of 0
+                 SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT,              // no level to go to
+                 SDLK_F11});
+    menu_show_highscore_menu();
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(rows_at(4)[3], "LEVEL: < 3/3 ");
+    EXPECT_EQ(rows_at(6)[3], "LEVEL:  1/3 >");
+    EXPECT_EQ(rows_at(6)[2], "GAMEMODE: < COOP >");
+    EXPECT_EQ(rows_at(8)[3], "LEVEL: < 2/3 >");
+    EXPECT_EQ(rows_at(11)[1], "MAPPACK: < beta >");
+    EXPECT_EQ(rows_at(11)[3], "LEVEL:  1/0 ");
+    EXPECT_EQ(rows_at(14)[3], "LEVEL:  1/0 ");
+}
+
+TEST_F(Browser, LoadsTheTablesOfWhatIsBrowsedAndCreatesMissingFiles)
+{
+    world.dir().write("levels/alpha/level1_0.his", his_file({{"ZED", 500}, {"YOU", 300}}));
+    world.dir().write("levels/alpha/highscore0.his", his_file({{"PACKER", 9000}}));
+    world.dir().write("levels/alpha/level2_1.his", his_file({{"COOPER", 70}}));
+    std::vector<std::string> seen;
+    set_probe([] {
+        return std::string(highscore_get_map_player_name(0)) + " " +
+               std::to_string(highscore_get_map_player_score(0)) + " / " + highscore_get_mappack_player_name(0) +
+               " " + std::to_string(highscore_get_mappack_player_score(0));
+    });
+    script_keys({SDLK_DOWN, SDLK_RIGHT, SDLK_DOWN, SDLK_RIGHT, SDLK_DOWN, SDLK_RIGHT, SDLK_F11});
+    menu_show_highscore_menu();
+    const auto &t = menu_trace();
+    ASSERT_EQ(t.size(), 7u);
+    EXPECT_EQ(t[0].probe, "ZED 500 / PACKER 9000");
+    EXPECT_EQ(t[2].probe, "- 0 / - 0") << "COOP of alpha: new empty tables";
+    EXPECT_EQ(t[4].probe, "COOPER 70 / - 0") << "level 2 in COOP";
+    EXPECT_EQ(t[6].rows[4], "TYPE: MAPPACK");
+    EXPECT_TRUE(world.dir().exists("levels/alpha/level1_1.his"));
+    EXPECT_TRUE(world.dir().exists("levels/alpha/highscore1.his"));
+    EXPECT_EQ(world.dir().read("levels/alpha/level1_1.his").size(), 16u * 68u);
+    EXPECT_FALSE(world.dir().exists("levels/alpha/level3_1.his")) << "never browsed";
+}
+
+TEST_F(Browser, DebugDumpsTheTablesAsTheyLoad)
+{
+    configfile_set_switches(1, 0, 0, 0);
+    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT, SDLK_F11});
+    testing::internal::CaptureStderr();
+    menu_show_highscore_menu();
+    std::string err = testing::internal::GetCapturedStderr();
+    size_t map1 = err.find("#####DEBUG MAP HISCORE#####");
+    size_t pack = err.find("#####DEBUG MAPPACK HISCORE#####");
+    ASSERT_NE(map1, std::string::npos) << err;
+    ASSERT_NE(pack, std::string::npos) << err;
+    EXPECT_LT(map1, pack) << "the level dump comes first on entry";
+    EXPECT_NE(err.find("#####DEBUG MAP HISCORE#####", pack), std::string::npos) << "level 2: the level dump";
+}
+
+TEST(BrowserWithoutMappacks, ShowsEmptyTablesAndWritesNoFiles)
+{
+    menu_world world;
+    load_mappacks_list();
+    ASSERT_EQ(getMappackEntries(), 0);
+    script_keys({SDLK_RIGHT, SDLK_DOWN, SDLK_RIGHT, SDLK_DOWN, SDLK_RIGHT, SDLK_F11});
+    menu_show_highscore_menu();
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(menu_trace()[0].rows[1], "MAPPACK:   ");
+    EXPECT_EQ(menu_trace()[0].rows[3], "LEVEL:  1/0 ");
+    EXPECT_EQ(highscore_get_map_player_score(0), 0);
+    EXPECT_STREQ(highscore_get_map_player_name(0), "-");
+    // A highscore file in levels/ itself would become a mappack of its own.
+    load_mappacks_list();
+    EXPECT_EQ(getMappackEntries(), 0);
+}
