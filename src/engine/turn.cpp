@@ -27,6 +27,11 @@ static bool is_item(int code)
 
 static bool is_player_cell(int code) { return code == OBJ_PLAYER || code == OBJ_PLAYER_DOOR; }
 
+static bool in_level(int x, int y)
+{
+    return x >= 0 && y >= 0 && x < game_level_w && y < game_level_h && grid_inside(x, y);
+}
+
 static void debug_dig(int p, int tx, int ty, int t, int l2)
 {
     printf("player%d digs at (%d,%d):%d with layer1state %d & layer2state %d and holds %d\n", p, tx, ty, t,
@@ -90,10 +95,11 @@ int game_player_turn(int x, int y)
     // Cheat placements.
     if (cheats && dig != 0) {
         if (dig != OBJ_BOMB + 1 && game_mode_ID == BOMBERDASH) {
-            // Whatever stood below goes, except another player: its record
-            // would live on without its cell.
-            if (!is_player_cell(code_at(x, y + 1)))
-                grid_set(game_level_map, x, y + 1, dig - 1);
+            // Whatever stood below goes, except another player (its record
+            // would live on without its cell); and only inside the level, or
+            // the player could dig its way out of it.
+            if (in_level(x, y + 1) && !is_player_cell(code_at(x, y + 1)))
+                game_level_map[x][y + 1] = dig - 1;
         }
         if (dig == OBJ_BOMB + 1) {
             game_level_map_layer3[x][y] = OBJ_BOMB;
@@ -129,7 +135,11 @@ int game_player_turn(int x, int y)
         act = true;
     } else if (t == OBJ_EXIT && dig == 0 && player_get_success(p) == 1) {
         act = true;
-    } else if (dig == 0 && holds == OBJ_MOWER && grid_get(game_level_map_object_hold_by_player, tx, ty, -1) == p) {
+    } else if (dig == 0 && holds == OBJ_MOWER && t == OBJ_MOWER &&
+               grid_get(game_level_map_object_hold_by_player, tx, ty, -1) == p) {
+        // Following the own mower. (The holder layer is 0 in every cell
+        // that never held a mower, so without the code test player 0 would
+        // "act" on walls, monsters and the world past the level.)
         act = true;
     }
 

@@ -212,6 +212,38 @@ TEST(Mower, WhileHeldNothingIsPickedUpOrShoved)
         ######)");
 }
 
+TEST(Mower, HoldingItPlayerZeroStillBumpsIntoThings)
+{
+    // The holder layer is 0 wherever no mower ever was; that must not read
+    // as "player 0's mower" and let player 0 act on any cell.
+    scenario_load(R"(
+        ######
+        #    #
+        #aB  #
+        #    #
+        ######)");
+    player_invulnerable(0);
+    player_set_holds_object(0, OBJ_MOWER);
+    scenario_play({"R"});
+    EXPECT_SCENARIO_MAP(R"(
+        ######
+        #$$$ #
+        #a$$ #
+        #$$$ #
+        ######)");
+}
+
+TEST(Mower, HoldingItAtTheLevelsEdgeMarksNothingOutside)
+{
+    scenario_load(R"(
+        ..
+        .a)");
+    player_set_holds_object(0, OBJ_MOWER);
+    scenario_play({"RDR"});
+    EXPECT_EQ(game_level_map_check[2][1], 0);
+    EXPECT_EQ(game_level_map_check[1][2], 0);
+}
+
 TEST(Mower, NeverSentByATeleporter)
 {
     scenario_load(R"(

@@ -607,6 +607,21 @@ TEST(Cheats, TheCellBelowIsNeverAnotherPlayer)
     EXPECT_EQ(player_get_id(2, 2), 1);
 }
 
+TEST(Cheats, NothingIsPlacedBelowTheLevel)
+{
+    scenario_options o;
+    o.mode = BOMBERDASH;
+    o.cheats = 1;
+    scenario_load(R"(
+        ...
+        .a.)", o);
+    scenario_select_item(0, 4);
+    scenario_play({"!!!"});
+    EXPECT_EQ(game_level_map[1][2], 0);  // the row below the level keeps what the clear left
+    scenario_play({"DDD"});
+    EXPECT_EQ(player_get_id(1, 1), 0);
+}
+
 TEST(Cheats, BombWithoutCostOrLimit)
 {
     scenario_options o;
