@@ -319,13 +319,13 @@ static canvas hair_sheet()
                         continue;
                     bool near = body.opaque(x - 1, y) || body.opaque(x + 1, y) || body.opaque(x, y - 1) || body.opaque(x, y + 1);
                     if (near)
-                        g.set(x, y, ((x + y + s) % 3 == 0) ? WHITE : shade(R_YELLOW, 4));
+                        g.set(x, y, ((x + y + s) % 3 == 0) ? shade(R_CYAN, 4) : WHITE);
                 }
             // Bright spiky hair of light over the helmet.
             int bob = s == 1 ? 0 : 1;
             static const int spikes[][2] = {{9, 1}, {13, 0}, {17, 0}, {21, 1}, {24, 4}, {7, 4}};
             for (auto &sp : spikes) {
-                thick_line(g, 16, 6 + bob, sp[0], sp[1] + bob, 1.2, shade(R_YELLOW, 4));
+                thick_line(g, 16, 6 + bob, sp[0], sp[1] + bob, 1.2, shade(R_CYAN, 4));
                 g.set(sp[0], sp[1] + bob, WHITE);
             }
             // Clear the hair over the face so the visor still shows the way.
