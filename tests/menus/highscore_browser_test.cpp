@@ -163,3 +163,23 @@ TEST(BrowserWithoutMappacks, ShowsEmptyTablesAndWritesNoFiles)
     load_mappacks_list();
     EXPECT_EQ(getMappackEntries(), 0);
 }
+
+TEST_F(Browser, PlaysItsOwnTuneAndGivesTheMenuTuneBack)
+{
+    // With debug on every track load is reported on standard output.
+    configfile_set_switches(1, 0, 0, 0);
+    std::string during;
+    set_probe([&during] {
+        during += testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        return std::string();
+    });
+    script_keys({SDLK_UP, SDLK_RETURN});
+    testing::internal::CaptureStdout();
+    menu_show_highscore_menu();
+    std::string after = testing::internal::GetCapturedStdout();
+    EXPECT_NE(during.find("loading musicfile /music/highscore.mod\n"), std::string::npos) << during;
+    EXPECT_EQ(during.find("keyboard_sid"), std::string::npos) << during;
+    EXPECT_NE(after.find("loading musicfile /music/00 keyboard_sid.mod\n"), std::string::npos)
+        << "BACK brings the main menu tune back: " << after;
+}

@@ -238,7 +238,12 @@ TEST(MainMenuVisit, EnteringLoadsTheSheetsAndLeavingFreesThem)
     sdl_sprite_free(tile_curtain);
     logo = tile_curtain = nullptr;
     int selection = 4;
+    configfile_set_switches(1, 0, 0, 0);
+    testing::internal::CaptureStdout();
     menu_main_enter(&selection);
+    std::string out = testing::internal::GetCapturedStdout();
+    configfile_set_switches(0, 0, 0, 0);
+    EXPECT_NE(out.find("loading musicfile /music/00 keyboard_sid.mod\n"), std::string::npos) << out;
     EXPECT_EQ(selection, 0);
     ASSERT_NE(logo, nullptr);
     ASSERT_NE(tile_curtain, nullptr);
