@@ -305,6 +305,33 @@ TEST(Mower, BeamedPlayerTakesItsMowerAwayFromAroundItsOldCell)
     EXPECT_EQ(player_get_holds_object(0), OBJ_MOWER);
 }
 
+TEST(Mower, DebugLinesOfTheMoves)
+{
+    scenario_options o;
+    o.debug = 1;
+    scenario_load(R"(
+        #####
+        #aR #
+        #.. #
+        #####)", o);
+    scenario_play({"rD"});
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    scenario_play({"D"});
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("move 1 1 0 1\nnotfree2\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("player0 at 1,1 holds 15 removed 15 state:0 hold by player0\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("gamemode0 player0 player_get_score: 0 game diamonds: 1\n"), std::string::npos) << err;
+
+    // DIG towards the mower: let go first, then the line tells the holder.
+    testing::internal::CaptureStdout();
+    scenario_play({"r"});
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("player0 digs at (2,2):15 with layer1state 0 & layer2state 0 and holds 1001\n"), std::string::npos)
+        << out;
+}
+
 TEST(Mower, PushesObjectFacingAndRemovalOnlyAroundThePlayer)
 {
     scenario_load(R"(
