@@ -1,15 +1,20 @@
-// Fuzz target of the level reader: any bytes as a level file, read in a game
-// mode and player count picked from the input's length, and in RACE mode as
-// well. The reader either refuses the level with exit status 1, or leaves a
-// grid that the simulation can run on: sizes within 512 x 512, only object
-// codes of the map table, a closed outer ring, a teleporter table in bounds.
+// Fuzz target of the level reader: any bytes as a level file, started as
+// level 1 of a mappack (the reader, the checks on the result and the
+// placement of the players) in a game mode and player count picked from the
+// input's length, and read once more in RACE mode. The level is either
+// refused with exit status 1, or leaves a grid that the simulation can run
+// on: sizes within 512 x 512, only object codes of the map table, a closed
+// outer ring, a teleporter table in bounds, every player in its own door.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/game.h"
 #include "engine/level_file.h"
+#include "engine/level_start.h"
+#include "engine/mappack.h"
 #include "engine/menu_state.h"
+#include "engine/player.h"
 #include "engine/objects.h"
 #include "engine/world.h"
 #include "fuzz_support.h"
@@ -21,6 +26,7 @@ struct read_job {
 };
 
 void read_level(void *arg) { game_level_read_params(static_cast<read_job *>(arg)->f); }
+void start_level(void *) { game_level_load_relative(1); }
 
 FUZZ_NO_COVERAGE bool map_code(int c)
 {
@@ -40,7 +46,9 @@ FUZZ_NO_COVERAGE bool ring_code(int c)
     return c == OBJ_BORDER || c == OBJ_EXIT || c == OBJ_DIAMOND_GENERATOR || c == OBJ_BOULDER_GENERATOR;
 }
 
-FUZZ_NO_COVERAGE void check_grid(int mode)
+// started: the level went through the level start, so the players stand in
+// their doors and the entries nobody took are earth.
+FUZZ_NO_COVERAGE void check_grid(int mode, bool started)
 {
     int w = game_level_w, h = game_level_h;
     FUZZ_CHECK(w >= 1 && w <= GRID_SIZE);
@@ -65,7 +73,8 @@ FUZZ_NO_COVERAGE void check_grid(int mode)
     for (int x = 0; x < w; x++) {
         for (int y = 0; y < h; y++) {
             int c = game_level_map[x][y];
-            FUZZ_CHECK(map_code(c));
+            FUZZ_CHECK(map_code(c) || (started && c == OBJ_PLAYER_DOOR));
+            FUZZ_CHECK(!(started && c == OBJ_ENTRY));
             entries += c == OBJ_ENTRY;
             exits += c == OBJ_EXIT;
             int l2 = game_level_map_layer2[x][y], l3 = game_level_map_layer3[x][y];
@@ -82,8 +91,23 @@ FUZZ_NO_COVERAGE void check_grid(int mode)
     }
     // The ring may have eaten entries, never exits.
     FUZZ_CHECK(exits >= 1);
-    if (mode == RACE)
+    if (mode == RACE && !started)
         FUZZ_CHECK(entries <= 4);
+    if (started) {
+        int doors = 0;
+        for (int x = 0; x < w; x++)
+            for (int y = 0; y < h; y++)
+                doors += game_level_map[x][y] == OBJ_PLAYER_DOOR;
+        FUZZ_CHECK(doors == game_players_num);
+        for (int p = 0; p < game_players_num; p++) {
+            int px, py;
+            player_get_position(p, &px, &py);
+            FUZZ_CHECK(px >= 0 && px < w && py >= 0 && py < h);
+            FUZZ_CHECK(game_level_map[px][py] == OBJ_PLAYER_DOOR);
+            if (mode == RACE)
+                FUZZ_CHECK(px / (w / 4) == p);  // each in its own copy
+        }
+    }
     // Every teleporter record points at a teleporter cell inside the level.
     int records = mode == RACE ? 400 : teleporters_num;
     for (int t = 0; t < records; t++) {
@@ -98,13 +122,36 @@ FUZZ_NO_COVERAGE void check_grid(int mode)
     FUZZ_CHECK(memchr(leveldesigner, '\0', sizeof leveldesigner) != nullptr);
 }
 
-void run_one(const uint8_t *data, size_t size, int mode, int players)
+void choose(int mode, int players)
 {
     setMenuGamemodeID(mode);
     game_mode_ID = mode;
     menu_players_num = players;
     game_set_players_num(players);
+}
+
+// The level as the game starts it: level 1 of the mappack "fz".
+void start_one(const uint8_t *data, size_t size, int mode, int players)
+{
+    choose(mode, players);
+    fuzz_write_data_file("levels/fz/level1.lev", data, size);
+    setMenuMappackID(0);
+    game_level = 0;
+    int status = fuzz_guarded(start_level, nullptr);
+    if (status != -1) {
+        FUZZ_CHECK(status == 1);
+        return;
+    }
+    FUZZ_CHECK(game_level == 1 && mappack_end_reaced == 0);
+    check_grid(mode, true);
+}
+
+// The reader alone, on the bytes as an open file.
+void read_one(const uint8_t *data, size_t size, int mode, int players)
+{
+    choose(mode, players);
     game_level = 1;
+    game_diamonds = 0;  // only a "diamonds" line changes it
     // A size the reader never leaves tells whether a map was read at all.
     game_level_w = -1;
     game_level_h = -1;
@@ -118,19 +165,26 @@ void run_one(const uint8_t *data, size_t size, int mode, int players)
         return;
     }
     if (game_level_h != -1)
-        check_grid(mode);
+        check_grid(mode, false);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzz_scratch_dir();
+    static bool catalogue = false;
+    if (!catalogue) {
+        // The mappack "fz" is listed once; its level 1 is rewritten for
+        // every input.
+        fuzz_scratch_dir();
+        fuzz_write_data_file("levels/fz/level1.lev", "", 0);
+        load_mappacks_list();
+        catalogue = true;
+    }
     srand(1);
     int mode = (int)(size % 5);
     int players = 1 + (int)((size / 5) % 4);
-    run_one(data, size, mode, players);
-    if (mode != RACE)
-        run_one(data, size, RACE, 4);
+    start_one(data, size, mode, players);
+    read_one(data, size, RACE, 4);
     return 0;
 }
