@@ -92,7 +92,7 @@ TEST_F(RenderTest, SimulatedFramesOpenTheDoors)
     render_setup_game(COOP, 2, 0);
     std::string error;
     ASSERT_TRUE(render_load_level_file(dir.data_path("levels/somepack/level3.lev"), 3, &error)) << error;
-    render_simulate_frames(40, nullptr);
+    EXPECT_EQ(render_simulate_frames(40, nullptr), 0);
     EXPECT_EQ(game_frame, 40);
     EXPECT_EQ(count(OBJ_PLAYER_DOOR), 2);
     render_simulate_frames(90, nullptr);  // goes on from frame 40
@@ -108,6 +108,19 @@ TEST_F(RenderTest, SimulatedFramesOpenTheDoors)
         EXPECT_EQ(vx, x);
         EXPECT_EQ(vy, y);
     }
+}
+
+TEST_F(RenderTest, ALevelThatAlwaysStartsOverIsStillDrawn)
+{
+    // Standing players do not count during the freeze: nobody is left, the
+    // level starts over and over, and the picture shows it as it stands.
+    std::vector<std::string> rows = {"#####", "#P.*#", "#####"};
+    static std::vector<std::string> *again;
+    again = &rows;
+    scene(rows);
+    EXPECT_EQ(render_simulate_frames(10, [] { render_load_scene(*again, 10, "none"); }), -1);
+    EXPECT_EQ(game_frame, 0);
+    EXPECT_EQ(cell(1, 1), synthetic::probe({synthetic::CURTAIN, 0}));
 }
 
 TEST_F(RenderTest, TheProgramWritesAPicture)

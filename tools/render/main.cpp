@@ -144,8 +144,13 @@ int main(int argc, char **argv)
         render_one_frame(frame);
     else if (still)
         render_play_frames(frame);
-    else
-        render_simulate_frames(frame, load_again);
+    else {
+        int restarts = render_simulate_frames(frame, load_again);
+        if (restarts < 0)
+            fprintf(stderr, "korvadel-render: nobody stays alive, frame %d is never reached\n", frame);
+        else if (restarts > 0)
+            fprintf(stderr, "korvadel-render: nobody was left, the level started over %d times\n", restarts);
+    }
     if (render_save_screen(out) != 0) {
         fprintf(stderr, "korvadel-render: cannot write %s\n", out.c_str());
         return 1;

@@ -248,27 +248,31 @@ void render_play_frames(int last_frame)
     game_frame = last_frame;
 }
 
-void render_simulate_frames(int last_frame, void (*reload)())
+int render_simulate_frames(int last_frame, void (*reload)())
 {
     if (reload != nullptr)
         game_tick_reload_level = reload;
     game_tick_restart();
-    long ticks_left = 50L * (last_frame + 2);
-    while (ticks_left-- > 0) {
+    int restarts = 0;
+    while (restarts <= 100) {
         if (game_tick_begin())
-            return;  // the mappack is over
+            break;  // the mappack is over
         if (game_tick_simulate() != TICK_GO_ON) {
-            game_tick_restart();  // started over or finished: frame 0 again
+            restarts++;  // started over or finished: frame 0 again
+            game_tick_restart();
             continue;
         }
         for (int f = 0; f < 2; f++) {
             game_tick_frame_glide(f == 0);
             display_update(game_players_num, game_frame);
             if (game_frame >= last_frame)
-                return;
+                return restarts;
             game_tick_frame_done();
         }
     }
+    // The frame is never reached: show the level as it stands.
+    display_update(game_players_num, game_frame);
+    return -1;
 }
 
 void render_one_frame(int frame)

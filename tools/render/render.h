@@ -51,10 +51,13 @@ void render_play_frames(int last_frame);
 // Plays the level with the game's own ticks and nobody at the keys until
 // frame last_frame is on the screen: the doors open, monsters walk, stones
 // fall, every frame is drawn. A level in which nobody is left starts over
-// through reload (which must load the level again; nullptr keeps the
-// game's own reload of the menu's mappack); after very many ticks
-// without reaching the frame it gives up and leaves the last frame shown.
-void render_simulate_frames(int last_frame, void (*reload)());
+// through reload (which must load the level again; nullptr keeps the game's
+// own reload of the menu's mappack). Returns how often the level started
+// over, or -1 when it did so a hundred times without reaching the frame
+// (the level is then drawn as it stands). During the freeze (frames 0 to
+// 59) only doors count as players, so a scene played this way starts with
+// 'D' rather than 'P'.
+int render_simulate_frames(int last_frame, void (*reload)());
 // Draws just one frame (no glide, no frames before it).
 void render_one_frame(int frame);
 
