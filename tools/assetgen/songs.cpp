@@ -417,9 +417,15 @@ static mod_song compose(const tune_style &st, const std::vector<section> &plan)
         song.patterns.push_back(render_section(st, prog, mel, s.flags, s.octave));
         song.order.push_back((int)song.patterns.size() - 1);
     }
-    // Speed and tempo on the first row.
-    set_fx(song.patterns[0], 0, 1, 15, 6);
-    set_fx(song.patterns[0], 0, 2, 15, st.tempo);
+    // The first row sets the tempo (speed stays 6) and pulls the hard
+    // left/right channels towards the middle: drums and bass near the
+    // centre, the lead a little right, the chords a little left.
+    mod_pattern &first = song.patterns[0];
+    set_fx(first, 0, 0, 15, st.tempo);
+    set_fx(first, 1, 0, 8, 0x70);
+    set_fx(first, 0, 1, 8, 0x88);
+    set_fx(first, 0, 2, 8, 0xb0);
+    set_fx(first, 0, 3, 8, 0x50);
     return song;
 }
 
