@@ -217,7 +217,7 @@ static canvas player_body(int team, int dir, int step)
     bool side = dir == 1 || dir == 2;
     int swing = step == 0 ? -1 : step == 2 ? 1 : 0;
     rgba boot = shade(R_GREY, 0), boot_hi = shade(R_GREY, 2);
-    rgba suit_lo = shade(tr, 1), suit = shade(tr, 2), suit_hi = shade(tr, 3);
+    rgba suit_lo = shade(tr, 1), suit_hi = shade(tr, 3);
     if (!side) {
         // Legs: one lifted, one planted.
         int ly = 23 + bob;
@@ -280,7 +280,6 @@ static canvas player_body(int team, int dir, int step)
         c.set(12, 4 + bob, suit_hi), c.set(11, 5 + bob, WHITE);
         c.set(13, 2 + bob, shade(R_YELLOW, 4));
         c.set(13, 3 + bob, shade(R_GREY, 3));
-        (void)suit;
     }
     if (dir == 2) {
         canvas m(T, T);
@@ -390,7 +389,7 @@ static canvas monster_pusher(int hd, int k, bool small)
         c.fill_rect(bx - (int)(7 * s), by - 1, (int)(14 * s) + 1, 3, shade(R_YELLOW, 2)), c.fill_rect(bx - (int)(7 * s), by - 1, (int)(14 * s) + 1, 1, shade(R_YELLOW, 3));
     else
         c.fill_rect(bx - 1, by - (int)(7 * s), 3, (int)(14 * s) + 1, shade(R_YELLOW, 2)), c.fill_rect(bx - 1, by - (int)(7 * s), 1, (int)(14 * s) + 1, shade(R_YELLOW, 3));
-    // Stripes on the plate mark it as a machine, not a beast.
+    // Lamp eyes peer over the plate.
     eyes(c, cx + head_dx[hd] * 1, cy + head_dy[hd] * 1 - (vertical ? 1 : 0), hd, 3 * s, shade(R_YELLOW, 4), OUTLINE);
     c.outline(OUTLINE);
     return c;
@@ -849,12 +848,10 @@ static canvas frame_pieces()
             }
     };
     // Only the outer pieces carry the rim, so every piece joins its neighbours.
-    canvas top = c;
     rim_h(0, true);
     rim_h(3 * T - 8, false);
     rim_v(0, true);
     rim_v(3 * T - 8, false);
-    (void)top;
     // Corner blocks with a rivet.
     int corners[4][2] = {{0, 0}, {3 * T - 12, 0}, {0, 3 * T - 12}, {3 * T - 12, 3 * T - 12}};
     for (auto &k : corners) {
