@@ -1,0 +1,153 @@
+// Golden images of the menus with the shipped art: the main menu, the quit
+// box over it, the options menu and the highscore browser listing a level
+// table and a mappack table. Regenerate after a deliberate change of the
+// art or the layout (see golden/README.md).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/configfile.h"
+#include "engine/game.h"
+#include "engine/highscore.h"
+#include "engine/mappack.h"
+#include "menus/menu_harness.h"
+#include "platform/sdl_events.h"
+#include "platform/sdl_video.h"
+#include "render.h"
+#include "ui/menu.h"
+
+namespace {
+
+std::string golden_path(const std::string &name) { return source_dir() + "/tests/menus/golden/" + name; }
+
+// Compares the screen with golden/<name>, or rewrites it when
+// KORVADEL_UPDATE_GOLDEN is set. A mismatch leaves the picture beside the
+// build for a look.
+void expect_screen_matches(const std::string &name)
+{
+    if (getenv("KORVADEL_UPDATE_GOLDEN") != nullptr) {
+        ASSERT_EQ(render_save_screen(golden_path(name)), 0);
+        return;
+    }
+    SDL_Surface *golden = render_load_rgb(golden_path(name));
+    ASSERT_NE(golden, nullptr) << "missing golden image " << golden_path(name);
+    std::string first;
+    long diff = render_count_differences(sdl_main_display, golden, &first);
+    SDL_FreeSurface(golden);
+    if (diff != 0) {
+        std::string actual = binary_dir() + "/menus-actual-" + name;
+        render_save_screen(actual);
+        ADD_FAILURE() << name << ": " << diff << " pixels differ (" << first << "); see " << actual;
+    }
+}
+
+std::string his_file(int records, const char *prefix, int top)
+{
+    std::string out;
+    for (int i = 0; i < HIGHSCORE_ENTRIES; i++) {
+        highscore_entry e;
+        memset(&e, 0, sizeof e);
+        if (i < records) {
+            snprintf(e.name, sizeof e.name, "%s %c", prefix, 'A' + i);
+            e.score = top - 37 * i * i;
+        } else {
+            snprintf(e.name, sizeof e.name, "-");
+            e.score = -1;
+        }
+        out.append((const char *)&e, sizeof e);
+    }
+    return out;
+}
+
+class MenuGolden : public testing::Test {
+protected:
+    menu_world world;
+    void SetUp() override
+    {
+        configfile_set_switches(0, 0, 0, 0);
+        world.add_mappack("alpha", 3);
+        world.add_mappack("beta", 2);
+        world.add_mappack("gamma", 1);
+        load_mappacks_list();
+        borderframe = 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(MenuGolden, MainMenu)
+{
+    setMenuMappackID(1);
+    setMenuGamemodeID(4);
+    menu_players_num = 2;
+    int selection = 3;
+    menu_main_pass(&selection);
+    expect_screen_matches("main_menu.png");
+}
+
+TEST(MenuGoldenLarge, MainMenuWithDebugAt800x600)
+{
+    // The frame follows the screen size; the debug lines keep their y.
+    menu_world world(800, 600);
+    configfile_set_switches(1, 0, 0, 0);
+    world.add_mappack("alpha", 1);
+    load_mappacks_list();
+    setMenuMappackID(0);
+    setMenuGamemodeID(2);
+    menu_players_num = 4;
+    borderframe = 2;
+    int selection = 0;
+    menu_main_pass(&selection);
+    expect_screen_matches("main_menu_debug_800x600.png");
+}
+
+TEST_F(MenuGolden, QuitBoxOverTheMainMenu)
+{
+    setMenuMappackID(0);
+    setMenuGamemodeID(0);
+    menu_players_num = 1;
+    int selection = 6;
+    menu_main_pass(&selection);
+    set_probe([] {
+        expect_screen_matches("quit_box.png");
+        return std::string();
+    });
+    script_keys({SDLK_ESCAPE});
+    menu_show_exit_menu();
+    EXPECT_EQ(menu_trace().size(), 1u);
+}
+
+TEST_F(MenuGolden, OptionsMenuWithTheHiddenMenuRow)
+{
+    configfile_set_switches(0, 0, 1, 0);
+    set_probe([] {
+        expect_screen_matches("options_menu.png");
+        return std::string();
+    });
+    script_keys({SDLK_F11});
+    menu_show_options_menu();
+    EXPECT_EQ(menu_trace().size(), 1u);
+}
+
+TEST_F(MenuGolden, HighscoreBrowserListsFifteenRecords)
+{
+    // Sixteen records in the level table, a short mappack table: the first
+    // picture shows records 1 to 15 of the level in colour 3, the second the
+    // mappack table in colour 1 with its empty records as "-" and 0.
+    world.dir().write("levels/alpha/level1_0.his", his_file(16, "LEVEL HERO", 99999));
+    world.dir().write("levels/alpha/highscore0.his", his_file(4, "PACK HERO", 123456));
+    int pass = 0;
+    set_probe([&pass] {
+        if (pass == 1)
+            expect_screen_matches("highscore_level.png");
+        if (pass == 4)
+            expect_screen_matches("highscore_mappack.png");
+        pass++;
+        return std::string();
+    });
+    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT, SDLK_F11});
+    menu_show_highscore_menu();
+    EXPECT_EQ(pass, 5);
+}
