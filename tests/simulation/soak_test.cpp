@@ -13,6 +13,7 @@
 #include "engine/game.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
+#include "engine/objects.h"
 #include "engine/play.h"
 #include "engine/player.h"
 #include "engine/world.h"
@@ -77,6 +78,10 @@ std::string check_invariants()
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
             int c = game_level_map[x][y];
+            if (object_lookup(c) == nullptr || c == OBJ_TELEPORTER || c == OBJ_BOMB) {
+                why << "cell " << x << "," << y << " holds code " << c << ", which is no base object";
+                return why.str();
+            }
             if (c != OBJ_PLAYER && c != OBJ_PLAYER_DOOR)
                 continue;
             int owners = 0;

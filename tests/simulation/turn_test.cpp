@@ -315,6 +315,39 @@ TEST(PlayerTurn, TheShoveDrawIsTakenOnlyWhenEverythingElseAllowsIt)
     }
 }
 
+// A lying bomb can end up under something else (a monster M shoves a
+// boulder onto it, a player holding the mower walks onto it). It lets the
+// player pick it up, but never into another player's cell, and a boulder on
+// it is never shoved onto what stands beyond.
+TEST(PlayerTurn, LyingBombUnderAnotherPlayerDoesNotLetAnyoneIn)
+{
+    scenario_load(R"(
+        #####
+        #ab #
+        #####)");
+    game_level_map_layer3[2][1] = OBJ_BOMB;
+    game_level_map_state_layer3[2][1] = 0;
+    scenario_play({"RRR"});
+    EXPECT_EQ(player_get_id(1, 1), 0);
+    EXPECT_EQ(player_get_id(2, 1), 1);
+    EXPECT_EQ(player_get_bombs(0), 0);
+}
+
+TEST(PlayerTurn, BoulderOnALyingBombIsNotShovedOntoWhatStandsBeyond)
+{
+    scenario_load(R"(
+        ######
+        #aOb #
+        ######)");
+    game_level_map_layer3[2][1] = OBJ_BOMB;
+    game_level_map_state_layer3[2][1] = 0;
+    scenario_play({"R"});
+    EXPECT_EQ(player_get_bombs(0), 1);
+    EXPECT_EQ(game_level_map[3][1], OBJ_PLAYER);
+    EXPECT_EQ(player_get_id(3, 1), 1);
+    EXPECT_EQ(player_get_id(2, 1), 0);
+}
+
 TEST(PlayerTurn, OpenExitEndsTheLevelOnlyWithDigReleased)
 {
     scenario_load(R"(
