@@ -455,7 +455,7 @@ void write_music(const std::string &dir)
     }
     // Highscores: triumphant, D major with bells.
     {
-        tune_style st = {"hall of fame", 2, false, 112, 1, S_BELL, 23, {0, 3, 4, 0}, {5, 3, 0, 4}, {3, 4, 5, 4}};
+        tune_style st = {"hall of fame", 2, false, 112, 1, S_LEAD, 23, {0, 3, 4, 0}, {5, 3, 0, 4}, {3, 4, 5, 4}};
         std::vector<section> plan = {
             {'a', 0, false, D | B | Pd | L | H, 0}, {'a', 0, false, D | B | A | L, 0}, {'b', 1, false, D | B | A | L, 0},
             {'a', 0, true, D | B | A | L | F, 0},   {'c', 2, false, D | B | Pd | L | H, 0}, {'b', 1, true, D | B | A | L, 0},
