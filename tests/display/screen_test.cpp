@@ -164,7 +164,8 @@ TEST_F(ScreenTest, IntroLinesAndTheBomberName)
         char lines[INTRO_LINES][INTRO_LINE_SIZE];
         display_intro_lines(lines);
         EXPECT_EQ(std::string(lines[0]).rfind("LEVEL 3/", 0), 0u) << lines[0];
-        EXPECT_EQ(std::string(lines[1]).rfind("      MAPPACK: ", 0), 0u) << lines[1];
+        // no catalogue in the scratch directory: the mappack has no name
+        EXPECT_STREQ(lines[1], "      MAPPACK: ");
         EXPECT_STREQ(lines[2], (std::string("     GAMEMODE: ") + expected_modes[mode]).c_str());
         EXPECT_STREQ(lines[3], "   MAPCREATOR: Jo Designer");
         EXPECT_EQ(std::string(lines[4]).rfind("MAP HIGHSCORE: ", 0), 0u) << lines[4];
