@@ -56,6 +56,8 @@ void start_game_settings()
 // tables stay in memory and a level still loads and plays.
 TEST(ReadOnlyData, SavesFailWithTheirMessagesAndTheGameGoesOn)
 {
+    if (!robust_can_drop_privileges())
+        GTEST_SKIP() << "root that cannot become an unprivileged user writes anywhere";
     scoped_data_dir dir;
     dir.write("korvadel.cfg", "name_player1=OLD\n");
     dir.write("levels/pack/level1.lev", robust_level_text());

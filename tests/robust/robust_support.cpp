@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -29,6 +30,20 @@ bool robust_make_data_read_only(const std::string &root)
             return false;
     }
     return true;
+}
+
+bool robust_can_drop_privileges()
+{
+    if (geteuid() != 0)
+        return true;
+    pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0)
+        _exit(setgid(65534) == 0 && setuid(65534) == 0 ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 long robust_file_size(const std::string &path)

@@ -12,6 +12,10 @@ std::string robust_level_text();
 // a death test's child only. false when neither is possible.
 bool robust_make_data_read_only(const std::string &root);
 
+// Whether robust_make_data_read_only can work here: not root, or root that
+// may become an unprivileged user (tried in a child process).
+bool robust_can_drop_privileges();
+
 // Size of a file in bytes, -1 when it is missing.
 long robust_file_size(const std::string &path);
 
