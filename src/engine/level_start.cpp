@@ -159,14 +159,7 @@ void game_level_load_relative(int step)
     game_level_read_params(f);
     fclose(f);
 
-    if (game_level_w < 1 || game_level_h < 1) {
-        fprintf(stderr, "Level %d map not found in level file.\n", game_level);
-        exit(1);
-    }
-    if (game_diamonds < 0) {
-        fprintf(stderr, "Number of diamonds is negative %d.\n", game_level);
-        exit(1);
-    }
+    game_level_check_read();
 
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_dead(p);
@@ -186,4 +179,16 @@ void game_level_load_next()
 void game_level_reload()
 {
     game_level_load_relative(0);
+}
+
+void game_level_check_read()
+{
+    if (game_level_w < 1 || game_level_h < 1) {
+        fprintf(stderr, "Level %d map not found in level file.\n", game_level);
+        exit(1);
+    }
+    if (game_diamonds < 0) {
+        fprintf(stderr, "Number of diamonds is negative %d.\n", game_level);
+        exit(1);
+    }
 }

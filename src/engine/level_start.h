@@ -8,5 +8,8 @@ void game_level_load_relative(int step);
 void game_level_load_next();
 // The same level again.
 void game_level_reload();
+// The checks after a level file has been read: a map and a diamond count;
+// each failure prints its message and exits with status 1.
+void game_level_check_read();
 
 #endif

@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "platform/sdl_events.h"
 #include "platform/sdl_video.h"
+#include "support/sdl_test.h"
 #include "ui/menu.h"
 #include "ui/sheets.h"
 
@@ -88,18 +89,7 @@ void ensure_sheet(const scoped_data_dir &dir, const char *file, int w, int h)
 
 }  // namespace
 
-void push_key(int type, int sym)
-{
-    SDL_Event e;
-    e.type = (Uint8)type;
-    e.key.type = (Uint8)type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = (SDLKey)sym;
-    e.key.keysym.mod = KMOD_NONE;
-    e.key.keysym.unicode = 0;
-    e.key.keysym.scancode = 0;
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
-}
+void push_key(int type, int sym) { ASSERT_TRUE(test_push_key(type, sym)); }
 
 void script_keys(const std::vector<int> &keys)
 {
@@ -125,10 +115,7 @@ menu_world::menu_world(int w, int h)
     ensure_sheet(*dir_, "gfx/RocksFont.png", 16 * 16, 20 * 16);
     ensure_sheet(*dir_, "gfx/logo.png", 576, 96);
     ensure_sheet(*dir_, "gfx/curtain.jpg", 4 * 32, 32);
-    setScreenWidth(w);
-    setScreenHeight(h);
-    setFullscreen(0);
-    sdl_init();
+    test_open_video(w, h);
     display_load_titles();
     for (int p = 0; p < 4; p++) {
         player_set_default_keys(p);

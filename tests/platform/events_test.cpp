@@ -15,22 +15,12 @@
 #include "engine/settings.h"
 #include "platform/sdl_events.h"
 #include "platform/sdl_video.h"
+#include "support/sdl_test.h"
 #include "support/test_dirs.h"
 
 namespace {
 
-void push_key(int type, int sym)
-{
-    SDL_Event e;
-    e.type = (Uint8)type;
-    e.key.type = (Uint8)type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = (SDLKey)sym;
-    e.key.keysym.mod = KMOD_NONE;
-    e.key.keysym.unicode = 0;
-    e.key.keysym.scancode = 0;
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
-}
+void push_key(int type, int sym) { ASSERT_TRUE(test_push_key(type, sym)); }
 
 void press(int sym)
 {
@@ -55,12 +45,7 @@ class Events : public testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setScreenWidth(64);
-        setScreenHeight(48);
-        setFullscreen(0);
-        sdl_init();
+        test_open_video(64, 48);
         for (int p = 0; p < 4; p++) {
             player_set_default_keys(p);
             player_init(p, 1, 1, 1, 1);

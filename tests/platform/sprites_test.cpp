@@ -9,6 +9,7 @@
 
 #include "engine/settings.h"
 #include "platform/sdl_video.h"
+#include "support/sdl_test.h"
 #include "support/test_dirs.h"
 
 namespace {
@@ -45,12 +46,7 @@ class Sprites : public testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setScreenWidth(64);
-        setScreenHeight(48);
-        setFullscreen(0);
-        sdl_init();
+        test_open_video(64, 48);
     }
     scoped_data_dir dir;
 };

@@ -23,6 +23,7 @@
 #include "analysis.h"
 #include "engine/game.h"
 #include "engine/level_file.h"
+#include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"
@@ -85,14 +86,7 @@ void write_all(int fd, const std::string &text)
     game_level_read_params(f);
     fclose(f);
     // The checks the level start makes after reading the file.
-    if (game_level_w < 1 || game_level_h < 1) {
-        fprintf(stderr, "Level %d map not found in level file.\n", game_level);
-        exit(1);
-    }
-    if (game_diamonds < 0) {
-        fprintf(stderr, "Number of diamonds is negative %d.\n", game_level);
-        exit(1);
-    }
+    game_level_check_read();
     if (own_checks) {
         analysis_result res = analyse_loaded_level(mode);
         std::string out;
