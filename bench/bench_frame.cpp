@@ -103,6 +103,17 @@ void BM_frame_floor(benchmark::State &state)
     state.counters["blits"] = (double)blits;
 }
 
+// What every frame pays whatever it draws: clearing the screen and the flip.
+void BM_frame_clear_flip(benchmark::State &state)
+{
+    const int w = (int)state.range(0), h = (int)state.range(1);
+    use_screen(w, h);
+    for (auto _ : state) {
+        sdl_clear_screen();
+        sdl_flip();
+    }
+}
+
 void frame_args(benchmark::internal::Benchmark *b)
 {
     for (auto size : {std::make_pair(640, 480), std::make_pair(1920, 1080)})
@@ -114,3 +125,4 @@ void frame_args(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_frame)->ArgNames({"w", "h", "players"})->Apply(frame_args)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_frame_floor)->ArgNames({"w", "h", "players"})->Apply(frame_args)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_frame_clear_flip)->ArgNames({"w", "h"})->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);

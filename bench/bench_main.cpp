@@ -103,6 +103,13 @@ int main(int argc, char **argv)
                  target ? 10e-3 : 0, target ? 2 : 0);
         }
     }
+    // Not a figure with a target: the part of every frame that is the clear
+    // and the flip alone, beside the same floors.
+    for (const char *size : {"640/h:480", "1920/h:1080"}) {
+        std::string what = std::string("  clear and flip alone, ") + (size[0] == '6' ? "640x480" : "1920x1080");
+        line(what.c_str(), secs(std::string("BM_frame_clear_flip/w:") + size),
+             secs(std::string("BM_frame_floor/w:") + size + "/players:4"), "ms", 1e3, 0, 0);
+    }
     line("start-up to the first menu frame", secs("BM_startup"), secs("BM_startup_floor"), "s", 1, 0.5, 0);
     auto mem = find("BM_peak_memory");
     if (mem != reporter.runs.end())
