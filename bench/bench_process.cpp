@@ -131,6 +131,7 @@ int bench_memory_probe()
     getrusage(RUSAGE_SELF, &ru);
     printf("%ld\n", ru.ru_maxrss);
     fflush(stdout);
+    bench_data_dir_remove();
     _exit(0);
 }
 

@@ -50,6 +50,13 @@ const std::string &bench_data_dir()
     return dir;
 }
 
+void bench_data_dir_remove()
+{
+    const std::string &dir = bench_data_dir();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 std::string bench_stress_level()
 {
     const int n = GRID_SIZE;

@@ -11,6 +11,9 @@
 // stress level as level 1. Makes it the working directory.
 const std::string &bench_data_dir();
 
+// Removes the scratch directory now (for a process that ends with _exit).
+void bench_data_dir_remove();
+
 // The stress level's text: 512 x 512 cells densely filled with boulders,
 // diamonds, earth, walls, monsters of all four kinds, generators, the
 // mower, teleporters and lit bombs; the four entries sit in a walled pocket

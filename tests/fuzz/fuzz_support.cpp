@@ -77,8 +77,11 @@ const std::string &fuzz_scratch_dir()
 {
     static std::string dir;
     if (dir.empty()) {
-        char tmpl[] = "/tmp/korvadel-fuzz-XXXXXX";
-        const char *made = mkdtemp(tmpl);
+        // Below $TMPDIR when set (the fuzz run points it into its build
+        // directory, so a run that ends by a crash leaves nothing in /tmp).
+        const char *tmp = getenv("TMPDIR");
+        std::string tmpl = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/korvadel-fuzz-XXXXXX";
+        const char *made = mkdtemp(&tmpl[0]);
         if (made == nullptr)
             fuzz_fail("cannot make a scratch directory");
         dir = made;

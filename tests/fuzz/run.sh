@@ -16,6 +16,11 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j"$jobs"
 
+# Scratch directories of the targets go below the build directory.
+export TMPDIR="$build/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
+
 targets=(config level highscore)
 pids=()
 for t in "${targets[@]}"; do
