@@ -34,9 +34,10 @@ static bool player_vulnerable_at(int x, int y)
 
 int game_count_lit_bombs(int p)
 {
+    // A count: the order does not matter, so read the layers as they lie.
     int n = 0;
-    for (int y = 0; y < game_level_h && y < GRID_SIZE; y++)
-        for (int x = 0; x < game_level_w && x < GRID_SIZE; x++)
+    for (int x = 0; x < game_level_w && x < GRID_SIZE; x++)
+        for (int y = 0; y < game_level_h && y < GRID_SIZE; y++)
             if (game_level_map_layer3[x][y] == OBJ_BOMB && game_level_object_from_playerid[x][y] == p + 1)
                 n++;
     return n;
@@ -80,27 +81,31 @@ static int bomb_range(int owner)
 
 void game_bomb_pass()
 {
-    for (int y = 0; y < game_level_h && y < GRID_SIZE; y++) {
-        for (int x = 0; x < game_level_w && x < GRID_SIZE; x++) {
-            if (game_level_map_layer3[x][y] != OBJ_BOMB)
-                continue;
-            int &fuse = game_level_map_state_layer3[x][y];
-            // Nothing may enter the cell of a lit bomb once its layer has left.
-            if (game_level_map[x][y] == OBJ_FREE && fuse > 0) {
-                game_level_map[x][y] = OBJ_OUTSIDE;
-                if (debug_on())
-                    fprintf(stderr, "BOMB BLOCKED at %d,%d.\n", x, y);
-            }
-            if (fuse > 0 && game_frame > 59)
-                fuse++;
-            if (fuse > 20) {
-                int owner = game_level_object_from_playerid[x][y];
-                int range = bomb_range(owner);
-                if (debug_on())
-                    fprintf(stderr, "BOMB FROM: %d BOMBRANGE: %d.\n", owner - 1, range);
-                game_explosion(x, y, OBJ_EXPLOSION_2, range);
-                game_level_object_from_playerid[x][y] = 0;
-            }
+    // Row-major over the cells that hold a bomb when the pass begins: a blast
+    // in the pass never adds a bomb, it only lights or removes them, and every
+    // cell is looked at again when its turn comes.
+    static int cells[GRID_SIZE * GRID_SIZE];
+    int n = world_find_cells(game_level_map_layer3, OBJ_BOMB, game_level_w, game_level_h, cells);
+    for (int i = 0; i < n; i++) {
+        int x = cells[i] % GRID_SIZE, y = cells[i] / GRID_SIZE;
+        if (game_level_map_layer3[x][y] != OBJ_BOMB)
+            continue;
+        int &fuse = game_level_map_state_layer3[x][y];
+        // Nothing may enter the cell of a lit bomb once its layer has left.
+        if (game_level_map[x][y] == OBJ_FREE && fuse > 0) {
+            game_level_map[x][y] = OBJ_OUTSIDE;
+            if (debug_on())
+                fprintf(stderr, "BOMB BLOCKED at %d,%d.\n", x, y);
+        }
+        if (fuse > 0 && game_frame > 59)
+            fuse++;
+        if (fuse > 20) {
+            int owner = game_level_object_from_playerid[x][y];
+            int range = bomb_range(owner);
+            if (debug_on())
+                fprintf(stderr, "BOMB FROM: %d BOMBRANGE: %d.\n", owner - 1, range);
+            game_explosion(x, y, OBJ_EXPLOSION_2, range);
+            game_level_object_from_playerid[x][y] = 0;
         }
     }
 }

@@ -113,32 +113,33 @@ int game_tick_main_pass()
 
 void game_tick_teleporter_pass()
 {
-    int w = pass_w(), h = pass_h();
-    for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) {
-            if (game_level_map_layer2[x][y] != OBJ_TELEPORTER)
-                continue;
-            int c = game_level_map[x][y];
-            int b = game_level_map_layer3[x][y];
-            int &t = game_level_map_autoteleportertime[x][y];
-            int &arrived = game_level_map_teleported[x][y];
-            if (c != OBJ_FREE) {
-                if (t >= autoteleportertime_max || arrived == 0) {
-                    teleport_object(x, y);
-                    t = 0;
-                    arrived = 0;
-                }
-                t++;
-            }
-            // A bomb on a teleporter goes, unless it has just come in.
-            if (b == OBJ_BOMB && arrived == 0) {
-                game_level_map_layer3[x][y] = 1;
-                game_level_map_state_layer3[x][y] = 0;
-            }
-            if (c == OBJ_FREE) {
+    // Teleporter cells never change during play; finding them column by
+    // column and visiting them in row-major order is the same pass as a
+    // row-major sweep over the level, only faster.
+    static int cells[GRID_SIZE * GRID_SIZE];
+    int n = world_find_cells(game_level_map_layer2, OBJ_TELEPORTER, pass_w(), pass_h(), cells);
+    for (int i = 0; i < n; i++) {
+        int x = cells[i] % GRID_SIZE, y = cells[i] / GRID_SIZE;
+        int c = game_level_map[x][y];
+        int b = game_level_map_layer3[x][y];
+        int &t = game_level_map_autoteleportertime[x][y];
+        int &arrived = game_level_map_teleported[x][y];
+        if (c != OBJ_FREE) {
+            if (t >= autoteleportertime_max || arrived == 0) {
+                teleport_object(x, y);
                 t = 0;
                 arrived = 0;
             }
+            t++;
+        }
+        // A bomb on a teleporter goes, unless it has just come in.
+        if (b == OBJ_BOMB && arrived == 0) {
+            game_level_map_layer3[x][y] = 1;
+            game_level_map_state_layer3[x][y] = 0;
+        }
+        if (c == OBJ_FREE) {
+            t = 0;
+            arrived = 0;
         }
     }
 }

@@ -1,6 +1,7 @@
 // The world grid and its level-wide values; see world.h.
 #include "engine/world.h"
 
+#include <algorithm>
 #include <cstring>
 
 grid_layer game_level_map;
@@ -44,6 +45,19 @@ void world_clear()
     memset(teleporters, 0, sizeof teleporters);
     teleporters_num = 0;
     teleporter_state = 0;
+}
+
+int world_find_cells(const grid_layer &layer, int value, int w, int h, int *out)
+{
+    w = std::min(w, GRID_SIZE);
+    h = std::min(h, GRID_SIZE);
+    int n = 0;
+    for (int x = 0; x < w; x++)
+        for (int y = 0; y < h; y++)
+            if (layer[x][y] == value)
+                out[n++] = y * GRID_SIZE + x;
+    std::sort(out, out + n);
+    return n;
 }
 
 static inline bool in_level(int x, int y)

@@ -65,6 +65,13 @@ inline void grid_set(grid_layer &layer, int x, int y, int value)
         layer[x][y] = value;
 }
 
+// The cells (0 <= x < w, 0 <= y < h, clipped to the grid) whose layer holds
+// value, in row-major order (rows from the top, each left to right), as
+// indexes y * GRID_SIZE + x into out (room for GRID_SIZE * GRID_SIZE);
+// returns how many. The layer is read column by column, the way it lies in
+// memory, which is many times faster than a row-major sweep over it.
+int world_find_cells(const grid_layer &layer, int value, int w, int h, int *out);
+
 // Accessors for readers outside the simulation; they check the level size
 // and give a default outside it.
 int game_get_map_title(int x, int y);

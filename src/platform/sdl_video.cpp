@@ -165,6 +165,13 @@ int sdl_sprite_set_opaque_copy(sdl_sprite *sprite, int enable)
     return opaque;
 }
 
+int sdl_sprite_frame_covers(const sdl_sprite *sprite, int frame, int w, int h)
+{
+    int n = sprite->frames_num;
+    const SDL_Surface *surface = sprite->frames[((frame % n) + n) % n];
+    return (surface->flags & SDL_SRCALPHA) == 0 && surface->w >= w && surface->h >= h;
+}
+
 int sdl_sprite_width(const sdl_sprite *sprite) { return sprite->frames[0]->w; }
 int sdl_sprite_height(const sdl_sprite *sprite) { return sprite->frames[0]->h; }
 

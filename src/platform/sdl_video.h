@@ -37,6 +37,10 @@ int sdl_sprite_height(const sdl_sprite *sprite);
 // Returns the number of fully opaque frames.
 int sdl_sprite_set_opaque_copy(sdl_sprite *sprite, int enable);
 
+// 1 when drawing this frame replaces every pixel of a w x h rectangle at its
+// position: the frame is copied without blending and is at least that big.
+int sdl_sprite_frame_covers(const sdl_sprite *sprite, int frame, int w, int h);
+
 void sdl_clip(int x, int y, int w, int h);
 void sdl_unclip();
 void sdl_clear_screen();

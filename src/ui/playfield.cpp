@@ -172,12 +172,44 @@ static void draw_base(int player, int code, int cx, int cy, int frame, int sx, i
     }
 }
 
+// The opaque frame a base code starts with, when it has one that needs no
+// look at the player or the counters; nullptr for every other code.
+static sdl_sprite *base_first_frame(int code, int frame, int *f)
+{
+    switch (code) {
+    case CODE_HIDDEN:
+        *f = frame % 4;
+        return title_curtain;
+    case OBJ_BORDER:
+        *f = get_config_bool_debug() == 1 ? 1 : 0;
+        return get_config_bool_debug() == 1 ? title_free : title_barrier;
+    case OBJ_DIRT:
+        *f = 0;
+        return title_grass;
+    case OBJ_WALL:
+        *f = 0;
+        return title_wall;
+    case OBJ_DIAMOND_GENERATOR:
+    case OBJ_BOULDER_GENERATOR:
+        *f = 0;
+        return title_barrier;
+    default:
+        return nullptr;
+    }
+}
+
 static void draw_cell(int player, int flash, int cx, int cy, int frame, int sx, int sy)
 {
     int code = game_get_map_title(cx, cy);
     if (display_cell_hidden(cx, cy, frame))
         code = CODE_HIDDEN;
-    sdl_sprite_draw(title_floor, sx, sy, flash);
+    // The floor is skipped only where the base object's first frame is
+    // copied over all of it, so the picture stays the same pixel for pixel.
+    int f = 0;
+    sdl_sprite *first = base_first_frame(code, frame, &f);
+    if (first == nullptr ||
+        !sdl_sprite_frame_covers(first, f, sdl_sprite_width(title_floor), sdl_sprite_height(title_floor)))
+        sdl_sprite_draw(title_floor, sx, sy, flash);
     draw_base(player, code, cx, cy, frame, sx, sy);
     if (code == OBJ_PLAYER && frame % 3 != 0) {
         int id = player_get_id(cx, cy);
