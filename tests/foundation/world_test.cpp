@@ -115,3 +115,26 @@ TEST(ObjectTable, RowsMatchTheirCodes)
     EXPECT_FALSE(object_has(OBJ_FALLING_BOULDER, TRAIT_ROUNDED));
     EXPECT_TRUE(object_has(OBJ_FALLING_BOULDER, TRAIT_FALLS));
 }
+
+TEST(WorldGrid, FindCellsGivesRowMajorOrderInsideTheLevel)
+{
+    world_clear();
+    static int cells[GRID_SIZE * GRID_SIZE];
+    game_level_map_layer2[3][0] = OBJ_TELEPORTER;
+    game_level_map_layer2[0][1] = OBJ_TELEPORTER;
+    game_level_map_layer2[2][1] = OBJ_TELEPORTER;
+    game_level_map_layer2[1][0] = OBJ_TELEPORTER;
+    game_level_map_layer2[9][9] = OBJ_TELEPORTER;  // outside a 5 x 5 level
+    int n = world_find_cells(game_level_map_layer2, OBJ_TELEPORTER, 5, 5, cells);
+    ASSERT_EQ(n, 4);
+    const int want[][2] = {{1, 0}, {3, 0}, {0, 1}, {2, 1}};
+    for (int i = 0; i < n; i++) {
+        EXPECT_EQ(cells[i] % GRID_SIZE, want[i][0]) << i;
+        EXPECT_EQ(cells[i] / GRID_SIZE, want[i][1]) << i;
+    }
+    // Sizes beyond the grid are clipped to it; empty sizes find nothing.
+    game_level_map_layer2[511][511] = OBJ_TELEPORTER;
+    EXPECT_EQ(world_find_cells(game_level_map_layer2, OBJ_TELEPORTER, 4000, 4000, cells), 6);
+    EXPECT_EQ(cells[5], 511 * GRID_SIZE + 511);
+    EXPECT_EQ(world_find_cells(game_level_map_layer2, OBJ_TELEPORTER, 0, -3, cells), 0);
+}
