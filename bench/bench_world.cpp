@@ -138,15 +138,8 @@ void bench_load_stress(int mode, int players)
 
 namespace {
 
-grid_layer *const layers[] = {
-    &game_level_map, &game_level_map_state, &game_level_map_layer2,
-    &game_level_map_state_layer2, &game_level_map_layer3,
-    &game_level_map_state_layer3, &game_level_object_from_playerid,
-    &game_level_map_object_hold_by_player, &game_level_map_generate_amount,
-    &game_level_map_teleported, &game_level_map_autoteleportertime,
-    &game_level_map_check, &game_level_map_soundplayed, &game_level_map_race,
-};
-const int layer_count = (int)(sizeof layers / sizeof layers[0]);
+grid_layer *const *const layers = world_layers;
+const int layer_count = WORLD_LAYERS;
 
 struct snapshot {
     std::vector<int> cells;

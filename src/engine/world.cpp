@@ -30,17 +30,18 @@ int game_diamonds = 1;
 char leveldesigner[1000] = "";
 const int autoteleportertime_max = 40;
 
+grid_layer *const world_layers[WORLD_LAYERS] = {
+    &game_level_map, &game_level_map_state, &game_level_map_layer2,
+    &game_level_map_state_layer2, &game_level_map_layer3,
+    &game_level_map_state_layer3, &game_level_object_from_playerid,
+    &game_level_map_object_hold_by_player, &game_level_map_generate_amount,
+    &game_level_map_teleported, &game_level_map_autoteleportertime,
+    &game_level_map_check, &game_level_map_soundplayed, &game_level_map_race,
+};
+
 void world_clear()
 {
-    grid_layer *layers[] = {
-        &game_level_map, &game_level_map_state, &game_level_map_layer2,
-        &game_level_map_state_layer2, &game_level_map_layer3,
-        &game_level_map_state_layer3, &game_level_object_from_playerid,
-        &game_level_map_object_hold_by_player, &game_level_map_generate_amount,
-        &game_level_map_teleported, &game_level_map_autoteleportertime,
-        &game_level_map_check, &game_level_map_soundplayed, &game_level_map_race,
-    };
-    for (grid_layer *layer : layers)
+    for (grid_layer *layer : world_layers)
         memset(*layer, 0, sizeof(grid_layer));
     memset(teleporters, 0, sizeof teleporters);
     teleporters_num = 0;

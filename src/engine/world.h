@@ -26,6 +26,10 @@ extern grid_layer game_level_map_check;                 // handled this tick
 extern grid_layer game_level_map_soundplayed;           // landing sound due
 extern grid_layer game_level_map_race;                  // RACE replication scratch
 
+// All fourteen layers, the RACE scratch layer last.
+#define WORLD_LAYERS 14
+extern grid_layer *const world_layers[WORLD_LAYERS];
+
 struct teleporter_record {
     int x;
     int y;

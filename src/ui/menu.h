@@ -95,6 +95,10 @@ struct menu_screen {
     int selection;
 };
 
+// A screen of rows 0..last_row with its BACK row, base height and gap; the
+// last row stands apart and the cursor keys move the selection.
+menu_screen menu_screen_with(const menu_row *rows, int last_row, int back_row, int base_y, int gap);
+
 // The text of a row as shown on this pass.
 void menu_row_text(menu_screen *screen, int row, char *out, int size);
 // y of row i of a screen for a glyph height fh.

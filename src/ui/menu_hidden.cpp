@@ -52,13 +52,6 @@ static const menu_row hidmenu_rows[] = {
 
 void menu_show_hidmenu()
 {
-    menu_screen s = {};
-    s.rows = hidmenu_rows;
-    s.last_row = 4;
-    s.back_row = 4;
-    s.base_y = 32;
-    s.gap = 8;
-    s.last_gap = 1;
-    s.cursor_keys = 1;
+    menu_screen s = menu_screen_with(hidmenu_rows, 4, 4, 32, 8);
     menu_run(&s);
 }

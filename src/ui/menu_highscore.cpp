@@ -196,14 +196,7 @@ void menu_show_highscore_menu()
     load_music("highscore.mod");
     play_music(-1);
 
-    menu_screen s = {};
-    s.rows = browser_rows;
-    s.last_row = 5;
-    s.back_row = 5;
-    s.base_y = 32;
-    s.gap = 1;
-    s.last_gap = 1;
-    s.cursor_keys = 1;
+    menu_screen s = menu_screen_with(browser_rows, 5, 5, 32, 1);
     s.data = &d;
     s.draw_extra = browser_draw_table;
     menu_run(&s);

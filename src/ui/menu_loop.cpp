@@ -114,3 +114,16 @@ void menu_run(menu_screen *screen)
     }
     menu_active_screen = outer;
 }
+
+menu_screen menu_screen_with(const menu_row *rows, int last_row, int back_row, int base_y, int gap)
+{
+    menu_screen s = {};
+    s.rows = rows;
+    s.last_row = last_row;
+    s.back_row = back_row;
+    s.base_y = base_y;
+    s.gap = gap;
+    s.last_gap = 1;
+    s.cursor_keys = 1;
+    return s;
+}

@@ -19,14 +19,7 @@ const int menu_resolutions[8][2] = {
 // Every options screen: rows from y 180 with a gap of 8.
 static menu_screen options_screen(const menu_row *rows, int last_row, int back_row, void *data)
 {
-    menu_screen s = {};
-    s.rows = rows;
-    s.last_row = last_row;
-    s.back_row = back_row;
-    s.base_y = 180;
-    s.gap = 8;
-    s.last_gap = 1;
-    s.cursor_keys = 1;
+    menu_screen s = menu_screen_with(rows, last_row, back_row, 180, 8);
     s.data = data;
     return s;
 }

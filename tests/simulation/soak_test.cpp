@@ -115,16 +115,9 @@ std::string check_invariants()
     // Outside the level every layer stays as the clear left it: zero. The
     // band of three cells beyond the right and bottom edges is where a rule
     // looking two cells ahead would write.
-    grid_layer *layers[] = {
-        &game_level_map, &game_level_map_state, &game_level_map_layer2,
-        &game_level_map_state_layer2, &game_level_map_layer3,
-        &game_level_map_state_layer3, &game_level_object_from_playerid,
-        &game_level_map_object_hold_by_player, &game_level_map_generate_amount,
-        &game_level_map_teleported, &game_level_map_autoteleportertime,
-        &game_level_map_check, &game_level_map_soundplayed,
-    };
-    for (int l = 0; l < (int)(sizeof layers / sizeof layers[0]); l++) {
-        grid_layer *layer = layers[l];
+    // (The RACE scratch layer, the last one, is the loader's own.)
+    for (int l = 0; l < WORLD_LAYERS - 1; l++) {
+        grid_layer *layer = world_layers[l];
         for (int x = 0; x < w + 3 && x < GRID_SIZE; x++)
             for (int y = h; y < h + 3 && y < GRID_SIZE; y++)
                 if ((*layer)[x][y] != 0) {
