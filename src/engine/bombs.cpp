@@ -127,7 +127,9 @@ static bool arm_takes(int x, int y)
     case OBJ_ITEM_INVULNERABLE:
         return true;
     case OBJ_PLAYER:
-        return player_vulnerable_at(x, y);
+        // A shielded player stops the arm, unless it stands on a bomb: the
+        // bomb under it is taken in (and lit) like any other bomb.
+        return player_vulnerable_at(x, y) || game_level_map_layer3[x][y] == OBJ_BOMB;
     default:
         return game_level_map_layer3[x][y] == OBJ_BOMB;
     }

@@ -151,6 +151,32 @@ TEST(Blast, InvulnerablePlayerStopsTheCrossAndKeepsItsCell)
     EXPECT_EQ(player_get_total_score(0), 0);
 }
 
+// A shielded player standing on its own bomb: the arm takes that cell in
+// for the bomb, which is lit for the blast's owner; the player stays and
+// the arm still ends there.
+TEST(Blast, ShieldedPlayerOnABombDoesNotShieldTheBomb)
+{
+    scenario_load(R"(
+        #######
+        #  a j#
+        #######)",
+                  mode(BOMBERDASH));
+    player_invulnerable(0);
+    game_level_map_layer3[3][1] = OBJ_BOMB;
+    game_level_map_state_layer3[3][1] = 1;
+    game_level_object_from_playerid[3][1] = 1;
+    game_level_object_from_playerid[5][1] = 2;
+    game_explosion(5, 1, OBJ_EXPLOSION_2, 3);
+    EXPECT_EQ(game_level_map[4][1], OBJ_EXPLOSION_2);
+    EXPECT_EQ(game_level_map[3][1], OBJ_PLAYER);
+    EXPECT_EQ(game_level_map[2][1], OBJ_FREE);  // the arm ends at the bomb's cell
+    EXPECT_EQ(game_level_map_check[3][1], 1);
+    EXPECT_EQ(game_level_map_check[2][1], 0);
+    EXPECT_EQ(game_level_map_state_layer3[3][1], 19);
+    EXPECT_EQ(game_level_object_from_playerid[3][1], 2);
+    EXPECT_EQ(player_get_dead(0), 0);
+}
+
 TEST(Blast, InvulnerablePlayerInASquareKeepsItsCell)
 {
     scenario_load(R"(
