@@ -43,22 +43,12 @@ void expect_screen_matches(const std::string &name)
     }
 }
 
-std::string his_file(int records, const char *prefix, int top)
+std::string lettered_his_file(int records, const char *prefix, int top)
 {
-    std::string out;
-    for (int i = 0; i < HIGHSCORE_ENTRIES; i++) {
-        highscore_entry e;
-        memset(&e, 0, sizeof e);
-        if (i < records) {
-            snprintf(e.name, sizeof e.name, "%s %c", prefix, 'A' + i);
-            e.score = top - 37 * i * i;
-        } else {
-            snprintf(e.name, sizeof e.name, "-");
-            e.score = -1;
-        }
-        out.append((const char *)&e, sizeof e);
-    }
-    return out;
+    std::vector<std::pair<std::string, int>> rows;
+    for (int i = 0; i < records && i < HIGHSCORE_ENTRIES; i++)
+        rows.push_back({std::string(prefix) + " " + (char)('A' + i), top - 37 * i * i});
+    return his_file(rows);
 }
 
 class MenuGolden : public testing::Test {
@@ -136,8 +126,8 @@ TEST_F(MenuGolden, HighscoreBrowserListsFifteenRecords)
     // Sixteen records in the level table, a short mappack table: the first
     // picture shows records 1 to 15 of the level in colour 3, the second the
     // mappack table in colour 1 with its empty records as "-" and 0.
-    world.dir().write("levels/alpha/level1_0.his", his_file(16, "LEVEL HERO", 99999));
-    world.dir().write("levels/alpha/highscore0.his", his_file(4, "PACK HERO", 123456));
+    world.dir().write("levels/alpha/level1_0.his", lettered_his_file(16, "LEVEL HERO", 99999));
+    world.dir().write("levels/alpha/highscore0.his", lettered_his_file(4, "PACK HERO", 123456));
     int pass = 0;
     set_probe([&pass] {
         if (pass == 1)

@@ -15,25 +15,6 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-// A highscore file of 16 records, the given ones first, then empty ones.
-std::string his_file(const std::vector<std::pair<std::string, int>> &records)
-{
-    std::string out;
-    for (int i = 0; i < HIGHSCORE_ENTRIES; i++) {
-        highscore_entry e;
-        memset(&e, 0, sizeof e);
-        if (i < (int)records.size()) {
-            snprintf(e.name, sizeof e.name, "%s", records[i].first.c_str());
-            e.score = records[i].second;
-        } else {
-            snprintf(e.name, sizeof e.name, "-");
-            e.score = -1;
-        }
-        out.append((const char *)&e, sizeof e);
-    }
-    return out;
-}
-
 class Browser : public testing::Test {
 protected:
     menu_world world;

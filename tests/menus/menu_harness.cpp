@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 
 #include "engine/configfile.h"
+#include "engine/highscore.h"
 #include "engine/player.h"
 #include "engine/settings.h"
 #include "platform/sdl_events.h"
@@ -151,4 +153,22 @@ int main_pass_with(int *selection, int sym)
     if (sym != 0)
         push_key(SDL_KEYUP, sym);
     return started;
+}
+
+std::string his_file(const std::vector<std::pair<std::string, int>> &records)
+{
+    std::string out;
+    for (int i = 0; i < HIGHSCORE_ENTRIES; i++) {
+        highscore_entry e;
+        memset(&e, 0, sizeof e);
+        if (i < (int)records.size()) {
+            snprintf(e.name, sizeof e.name, "%s", records[i].first.c_str());
+            e.score = records[i].second;
+        } else {
+            snprintf(e.name, sizeof e.name, "-");
+            e.score = -1;
+        }
+        out.append((const char *)&e, sizeof e);
+    }
+    return out;
 }

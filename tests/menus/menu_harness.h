@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/test_dirs.h"
@@ -20,6 +21,10 @@ struct menu_shown {
 
 // Pushes one key event (SDL_KEYDOWN / SDL_KEYUP) onto SDL's queue.
 void push_key(int type, int sym);
+
+// The 1088-byte image of a highscore file: the given records first, then
+// empty ones ("-", -1).
+std::string his_file(const std::vector<std::pair<std::string, int>> &records);
 
 // From now on every menu wait takes the next key of the list: it resets the
 // keyboard as sdl_get_key does, pushes the key's press and release and pumps
