@@ -28,19 +28,20 @@ int endscreen_answer(int key)
     return 0;
 }
 
-int show_endscore()
+void endscore_draw()
 {
     int w = get_tile_width();
     int h = get_tile_height();
     int W = getScreenWidth();
     int H = getScreenHeight();
+    int left = (W - 18 * w) / 2;
     int top = (H - 7 * h) / 2;
     int players = game_players_num;
     if (players > HIGHSCORE_ENDSCORE_ENTRIES)
         players = HIGHSCORE_ENDSCORE_ENTRIES;
 
     initMapPackEndscore();
-    display_textbox2(16, 5, (W - 18 * w) / 2, top);
+    display_textbox2(16, 5, left, top);
     text_write("SCORE", W / 2, top + 8 + 2 * get_textfont_height(), 3, 0);
     for (int i = 0; i < players; i++)
         highscore_mappackendscore_addentry(player_get_name(i), player_get_total_score(i));
@@ -50,15 +51,21 @@ int show_endscore()
             fprintf(stderr, "%d %s %d\n", i + 1, highscore_get_mappackendscore_player_name(i),
                     highscore_get_mappackendscore_player_score(i));
     }
-    // Rows at fixed screen positions, not relative to the box.
+    // The rows inside the box: a tile and 8 pixels in from either side,
+    // starting 2.5 tiles below its top (at 640 x 480: x 72 to 568, y 208).
     for (int i = 0; i < players; i++) {
         char line[100];
-        int y = 208 + 16 * i;
+        int y = top + 2 * h + h / 2 + 16 * i;
         snprintf(line, sizeof line, "%i. %s", i + 1, highscore_get_mappackendscore_player_name(i));
-        text_write(line, 72, y, 1, 1);
+        text_write(line, left + w + 8, y, 1, 1);
         snprintf(line, sizeof line, "%d", highscore_get_mappackendscore_player_score(i));
-        text_write(line, 18 * w - 8, y, 1, -1);
+        text_write(line, left + 17 * w - 8, y, 1, -1);
     }
+}
+
+int show_endscore()
+{
+    endscore_draw();
     sdl_flip();
     // Keys pressed while the list is first shown are dropped by the wait.
     sdl_delay(3000);

@@ -5,6 +5,10 @@
 
 #include "engine/edge.h"  // show_endscore
 
+// The end-score box with the players' totals, best first, drawn on the
+// screen without flipping (show_endscore draws it, then waits for a key).
+void endscore_draw();
+
 // The play loop on Escape: 1 when the player confirmed with Return.
 int show_back_to_menu();
 

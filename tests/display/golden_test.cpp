@@ -26,6 +26,7 @@
 #include "platform/sdl_video.h"
 #include "render.h"
 #include "support/test_dirs.h"
+#include "ui/endscreens.h"
 #include "ui/playfield.h"
 #include "ui/sheets.h"
 #include "ui/text.h"
@@ -160,12 +161,14 @@ protected:
 
 }  // namespace
 
-TEST_P(GoldenImage, MatchesTheReference)
+namespace {
+
+// Compares the screen with the reference `name`, or rewrites the reference
+// when KORVADEL_UPDATE_GOLDEN is set.
+void expect_screen_matches(const std::string &name)
 {
-    const golden_case &c = GetParam();
-    draw_case(c);
-    std::string expected_path = golden_path(c.name);
-    std::string actual_path = (fs::path(expected_path).parent_path() / (std::string(c.name) + ".actual.png")).string();
+    std::string expected_path = golden_path(name);
+    std::string actual_path = (fs::path(expected_path).parent_path() / (name + ".actual.png")).string();
     if (getenv("KORVADEL_UPDATE_GOLDEN") != nullptr) {
         fs::create_directories(fs::path(expected_path).parent_path());
         ASSERT_EQ(render_save_screen(expected_path), 0) << expected_path;
@@ -190,8 +193,53 @@ TEST_P(GoldenImage, MatchesTheReference)
     }
 }
 
+}  // namespace
+
+TEST_P(GoldenImage, MatchesTheReference)
+{
+    const golden_case &c = GetParam();
+    draw_case(c);
+    expect_screen_matches(c.name);
+}
+
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenImage, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<golden_case> &info) { return std::string(info.param.name); });
+
+// The end-of-mappack score box of four players on a black screen: at
+// 640 x 480 and on a large screen, where its rows stay inside the box.
+struct endscore_case {
+    const char *name;
+    int width, height;
+};
+
+void PrintTo(const endscore_case &c, std::ostream *out) { *out << c.name; }
+
+class GoldenEndScore : public testing::TestWithParam<endscore_case> {};
+
+TEST_P(GoldenEndScore, MatchesTheReference)
+{
+    const endscore_case &c = GetParam();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    render_open_display(c.width, c.height);
+    render_setup_game(VERSUS, 4, 0);
+    display_load_titles();
+    text_font_unload();
+    const char *names[] = {"ANN", "BOB", "CYD", "DEE"};
+    int totals[] = {12, 40, 0, 125};
+    player_null_score();
+    for (int p = 0; p < 4; p++) {
+        player_set_name(p, names[p]);
+        player_add_total_score(p, totals[p]);
+    }
+    sdl_clear_screen();
+    endscore_draw();
+    expect_screen_matches(c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenEndScore,
+                         testing::Values(endscore_case{"endscore_640x480", 640, 480},
+                                         endscore_case{"endscore_1920x1080", 1920, 1080}),
+                         [](const testing::TestParamInfo<endscore_case> &info) { return std::string(info.param.name); });
 
 // Opaque frames are copied instead of blended; the picture must not change.
 TEST(GoldenFastPath, OpaqueCopyDrawsTheSamePicture)
