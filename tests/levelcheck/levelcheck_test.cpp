@@ -230,3 +230,58 @@ TEST(LevelcheckMappack, NameTooLongForTheMenu)
     EXPECT_EQ(r.out, "data/levels/" + name + ": the mappack's name has 101 characters, the game leaves out names longer than 100\n");
     EXPECT_EQ(r.status, 1);
 }
+
+// What the checker finds in the text itself: rows of unequal length, named,
+// and header keys a slip of the fingers away from a known one, with the
+// key the game would have wanted. Each case gives the whole report.
+struct text_case {
+    const char *name;
+    std::string content;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const text_case &c, std::ostream *out) { *out << c.name; }
+
+class LevelcheckText : public testing::TestWithParam<text_case> {};
+
+TEST_P(LevelcheckText, GivesItsReport)
+{
+    const text_case &c = GetParam();
+    scoped_data_dir dir;
+    dir.write("levels/text/level1.lev", c.content);
+    const std::string path = "data/levels/text/level1.lev";
+    checker_run r = run_checker(path);
+    std::string expected;
+    for (const std::string &line : c.lines)
+        expected += path + ": " + line + "\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.status, c.lines.empty() ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, LevelcheckText,
+    testing::Values(
+        text_case{"ragged_rows",
+                  level(good_params, "#########\n#E.*.*.E#\n#......\n#E.*X*.E#\n##########\n"),
+                  {"map rows differ in length: row 1 (line 4) has 9 characters, row 3 (line 6) has 7, row 5 (line 8) "
+                   "has 10; a shorter row ends in outside cells, a longer one is cut"}},
+        text_case{"a_second_map_counts_too",
+                  level(good_params, good_map) + "\n" + level("", "#########\n#E.*.*.E#\n#.......##\n#E.*X*.E#\n#########\n"),
+                  {"map rows differ in length: row 1 (line 11) has 9 characters, row 3 (line 13) has 10; a shorter "
+                   "row ends in outside cells, a longer one is cut"}},
+        text_case{"mistyped_diamonds",
+                  level("leveldesigner=test\ndiamond 3\n", good_map),
+                  {"Can not parse level line: diamond 3 (unknown key \"diamond\", did you mean \"diamonds\"?)",
+                   "Number of diamonds is negative 1. (the file has no \"diamonds\" line)"}},
+        text_case{"keys_in_the_wrong_case_or_cut_short",
+                  level("Diamonds 4\nleveldesigne=bob\n", good_map),
+                  {"Can not parse level line: Diamonds 4 (unknown key \"Diamonds\", did you mean \"diamonds\"?)",
+                   "Can not parse level line: leveldesigne=bob (unknown key \"leveldesigne\", did you mean "
+                   "\"leveldesigner\"?)",
+                   "Number of diamonds is negative 1. (the file has no \"diamonds\" line)"}},
+        text_case{"letters_swapped_with_the_diamonds_line_there",
+                  level(good_params + "leveldseigner=x\n", good_map),
+                  {"Can not parse level line: leveldseigner=x (unknown key \"leveldseigner\", did you mean "
+                   "\"leveldesigner\"?)"}},
+        text_case{"equal_rows_and_known_keys", level(good_params, good_map), {}}),
+    [](const testing::TestParamInfo<text_case> &info) { return std::string(info.param.name); });

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "analysis.h"
+#include "text_checks.h"
 #include "engine/game.h"
 #include "engine/level_file.h"
 #include "engine/level_start.h"
@@ -318,6 +319,39 @@ struct message_table {
     }
 };
 
+// The file's text, at most limit bytes of it.
+std::string read_text(const std::string &path, size_t limit)
+{
+    std::string text;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f)
+        return text;
+    char buf[65536];
+    size_t n;
+    while (text.size() < limit && (n = fread(buf, 1, std::min(sizeof buf, limit - text.size()), f)) > 0)
+        text.append(buf, n);
+    fclose(f);
+    return text;
+}
+
+const std::string UNPARSABLE = "Can not parse level line: ";
+const std::string NO_DIAMONDS = "Number of diamonds is negative";
+
+// The game's message about a header line it does not know, with the key
+// named and the known key it is closest to, when one is close.
+std::string explain(const std::string &msg, bool *diamonds_mistyped)
+{
+    if (msg.compare(0, UNPARSABLE.size(), UNPARSABLE) != 0)
+        return msg;
+    std::string key;
+    std::string nearest = nearest_header_key(msg.substr(UNPARSABLE.size()), &key);
+    if (nearest.empty())
+        return msg;
+    if (nearest == "diamonds")
+        *diamonds_mistyped = true;
+    return msg + " (unknown key \"" + key + "\", did you mean \"" + nearest + "\"?)";
+}
+
 } // namespace
 
 std::string printable(const std::string &text)
@@ -411,8 +445,17 @@ std::vector<std::string> check_level_file(const std::string &path, int level_num
             }
         }
     }
+    for (const std::string &msg : check_map_rows(read_text(path, LEVELCHECK_TEXT_LIMIT)))
+        report.push_back(prefix + printable(msg));
+    bool diamonds_mistyped = false;
+    std::vector<std::string> said;
     for (const std::string &msg : game.order)
-        report.push_back(prefix + msg + where(game.found[msg], looked_at));
+        said.push_back(explain(msg, &diamonds_mistyped) + where(game.found[msg], looked_at));
+    for (std::string &msg : said) {
+        if (diamonds_mistyped && msg.compare(0, NO_DIAMONDS.size(), NO_DIAMONDS) == 0)
+            msg += " (the file has no \"diamonds\" line)";
+        report.push_back(prefix + msg);
+    }
     for (const std::string &msg : own.order) {
         const std::string &kind = kind_of[msg];
         // When the game itself refuses the level as a RACE track, that

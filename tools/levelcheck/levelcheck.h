@@ -12,6 +12,8 @@
 #define LEVELCHECK_LOAD_TIMEOUT 30
 // Most loader children running at once.
 #define LEVELCHECK_CHILDREN_MAX 8
+// Most bytes of a level file the checker reads as text for its own checks.
+#define LEVELCHECK_TEXT_LIMIT (16 * 1024 * 1024)
 // Report lines kept per level file; the rest are counted in one last line.
 #define LEVELCHECK_MAX_LINES_PER_FILE 40
 
