@@ -1,4 +1,5 @@
-// The mappack catalogue: every entry of "levels/" is a mappack, listed in
+// The mappack catalogue: every entry of "levels/" is a mappack (of the
+// installed data and of the user's own when they differ), listed in
 // byte-wise order, with the number of its levels counted from 1 up to the
 // first missing one.
 #include "engine/mappack.h"
@@ -6,9 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <string>
 
 #include "engine/configfile.h"
 #include "engine/level_file.h"
+#include "engine/paths.h"
 #include "engine/utils.h"
 
 static char mappacks[MAPPACKS_MAX][MAPPACK_NAME_MAX + 1];
@@ -31,15 +34,31 @@ static bool level_exists(const char *relative)
     return true;
 }
 
+// Whether name is among the first count entries (those of an earlier
+// directory; one directory never lists a name twice).
+static bool already_listed(const char *name, int count)
+{
+    for (int i = 0; i < count; i++)
+        if (strcmp(mappacks[i], name) == 0)
+            return true;
+    return false;
+}
+
 void load_mappacks_list()
 {
     mappacksentrys_ = 0;
     memset(mappacks, 0, sizeof mappacks);
     memset(mappacklevels, 0, sizeof mappacklevels);
 
-    DIR *dir = opendir(utils_fullname("levels/"));
-    if (dir != nullptr) {
-        bool full_reported = false;
+    // The installed mappacks and the user's own, each name once.
+    std::string dirs[2];
+    const int ndirs = paths_listing_dirs("levels/", dirs);
+    bool full_reported = false;
+    for (int d = 0; d < ndirs; d++) {
+        DIR *dir = opendir(dirs[d].c_str());
+        if (dir == nullptr)
+            continue;
+        const int before = mappacksentrys_;
         while (struct dirent *e = readdir(dir)) {
             if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
                 continue;
@@ -48,6 +67,8 @@ void load_mappacks_list()
                 fprintf(stderr, "Mappack name too long, left out: %s\n", e->d_name);
                 continue;
             }
+            if (already_listed(e->d_name, before))
+                continue;
             if (mappacksentrys_ >= MAPPACKS_MAX) {
                 if (!full_reported)
                     fprintf(stderr, "More than %d mappacks, the rest is left out.\n", MAPPACKS_MAX);

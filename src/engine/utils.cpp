@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include "engine/configfile.h"
+#include "engine/paths.h"
 
 static char utils_fullname_buf[1024];
+static char utils_write_name_buf[1024];
 
 void *utils_malloc(int size)
 {
@@ -24,8 +26,14 @@ void *utils_malloc(int size)
 
 char *utils_fullname(const char *name)
 {
-    snprintf(utils_fullname_buf, sizeof utils_fullname_buf, "%s/%s", "data", name);
+    snprintf(utils_fullname_buf, sizeof utils_fullname_buf, "%s", paths_read(name).c_str());
     return utils_fullname_buf;
+}
+
+char *utils_write_name(const char *name)
+{
+    snprintf(utils_write_name_buf, sizeof utils_write_name_buf, "%s", paths_write(name).c_str());
+    return utils_write_name_buf;
 }
 
 char *utils_trim(char *line)

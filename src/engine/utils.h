@@ -8,8 +8,16 @@
 // Allocates size bytes; on failure prints a message and exits with status 1.
 void *utils_malloc(int size);
 
-// "data/<name>" in one static 1024-byte buffer, overwritten by every call.
+// The path to read the data file name from, in one static 1024-byte buffer
+// overwritten by every call: "data/<name>" when the working directory holds
+// data/, else the user's copy or the installed one (engine/paths.h).
 char *utils_fullname(const char *name);
+
+// The path to write the data file name to, in a static buffer of its own:
+// "data/<name>" for a working copy, else under the user's save directory.
+// Missing directories above it are made (a failure gets one line on stderr
+// and the caller's write then fails and reports as usual).
+char *utils_write_name(const char *name);
 
 // Trims white space at both ends in place; returns the first non-blank char.
 char *utils_trim(char *line);
