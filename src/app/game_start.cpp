@@ -6,8 +6,10 @@
 
 #include "app/play_loop.h"
 #include "engine/configfile.h"
+#include "engine/extras.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
+#include "engine/paths.h"
 #include "engine/menu_state.h"
 #include "engine/player.h"
 #include "engine/world.h"
@@ -24,9 +26,15 @@ void game_startup()
     player_set_name(2, "P3");
     player_set_name(3, "P4");
     configfile_load();
+    extras_load();
     sdl_init();
-    if (sound_open_audio() != 0) {
+    // With audio=off the game runs silently: the mixer is never opened.
+    if (sound_audio_wanted() && sound_open_audio() != 0) {
         printf("Unable to open audio!\n");
+        fflush(stdout);
+        const std::string &saves = paths_current().user_dir;
+        fprintf(stderr, "To play without sound, put the line audio=off in %s/%s\n",
+                saves.empty() ? "data" : saves.c_str(), EXTRAS_FILE);
         exit(1);
     }
     set_sound_volume(get_config_sound_volume());

@@ -8,7 +8,11 @@
 #include <string.h>
 
 #include "engine/configfile.h"
+#include "engine/extras.h"
 #include "engine/utils.h"
+
+// audio=off in the extras file: the game starts without opening audio.
+static const int audio_setting = extras_define_bool("audio", "AUDIO", 1);
 
 // The effects, indexed by sound id; an empty slot stays silent.
 static Mix_Chunk *sounds[SOUNDS_MAX];
@@ -32,6 +36,11 @@ static Mix_Music *music = nullptr;
 static int sound_volume = 0;
 static int music_volume = 0;
 
+int sound_audio_wanted() { return extras_get_bool(extras_key_of(audio_setting)); }
+
+// Without an open mixer (audio=off) every effect and music call does nothing.
+static bool mixer_ready() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
+
 int sound_open_audio()
 {
     if (Mix_OpenAudio(48000, AUDIO_S16LSB, 2, 4096) != 0)
@@ -42,6 +51,8 @@ int sound_open_audio()
 
 void load_sounds()
 {
+    if (!mixer_ready())
+        return;
     for (int id = 0; id < sound_files_num; id++) {
         SDL_RWops *file = SDL_RWFromFile(utils_fullname(sound_files[id]), "rb");
         Mix_Chunk *chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
@@ -53,7 +64,7 @@ void load_sounds()
 
 void play_sound(int id, int channel)
 {
-    if (id < 0 || id >= SOUNDS_MAX || sounds[id] == nullptr)
+    if (id < 0 || id >= SOUNDS_MAX || sounds[id] == nullptr || !mixer_ready())
         return;
     Mix_PlayChannelTimed(channel, sounds[id], 0, -1);
 }
@@ -126,12 +137,16 @@ void load_music(const char *name)
     // The menus load their track over the one before (already faded out);
     // release that one instead of leaking it on every visit.
     free_music();
+    if (!mixer_ready())
+        return;
     music = Mix_LoadMUS(utils_fullname(path));
     Mix_VolumeMusic(music_volume);
 }
 
 void play_music(int loops)
 {
+    if (!mixer_ready())
+        return;
     if (Mix_FadeInMusic(music, loops, 1500) == -1)
         printf("Mix_FadeInMusic: %s\n", SDL_GetError());
 }
@@ -164,25 +179,29 @@ void previous_music()
 
 void is_music_playing()
 {
-    if (Mix_PlayingMusic() != 1)
+    if (mixer_ready() && Mix_PlayingMusic() != 1)
         next_music();
 }
 
 void music_fadeout(int ms)
 {
+    if (!mixer_ready())
+        return;
     while (Mix_FadeOutMusic(ms) == 0 && Mix_PlayingMusic())
         SDL_Delay(100);
 }
 
 void set_sound_volume(int volume)
 {
-    Mix_Volume(-1, volume);
+    if (mixer_ready())
+        Mix_Volume(-1, volume);
     sound_volume = volume;
 }
 
 void set_music_volume(int volume)
 {
-    Mix_VolumeMusic(volume);
+    if (mixer_ready())
+        Mix_VolumeMusic(volume);
     music_volume = volume;
 }
 

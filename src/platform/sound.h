@@ -11,6 +11,9 @@
 // Start-up: opens the mixer (48000 Hz, signed 16-bit, stereo, 4096) and
 // allocates 16 channels; non-zero when the audio device cannot be opened.
 int sound_open_audio();
+// Start-up: 0 when the extras file says audio=off; the game then never opens
+// audio and every sound and music call is a no-op.
+int sound_audio_wanted();
 
 void load_sounds();
 void load_music_list();

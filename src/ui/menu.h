@@ -88,11 +88,14 @@ struct menu_screen {
     int back_row;
     int base_y;           // B
     int gap;              // g
-    int last_gap;         // 1: row N stands one gap further apart
+    int last_gap;         // 1: the rows from gap_row on stand one gap further apart
+    int gap_row;          // the first row after the extra gap (N unless said otherwise)
     int cursor_keys;      // 1: Up and Down move the selection
+    int escape_leaves;    // 1: Escape leaves the screen like F11
     void *data;
     void (*draw_extra)(menu_screen *screen);  // drawn after the rows, or null
     int selection;
+    int row;              // the row whose text a format function is making
 };
 
 // A screen of rows 0..last_row with its BACK row, base height and gap; the
@@ -125,6 +128,15 @@ void menu_show_options_sound();
 void menu_show_options_display();
 // Line editor of the NAME row: 1 when editing has just been finished.
 int menu_edit_line(char *text, int *edit, int c, int key);
+// The character a key types into a line: letters come out upper case, keys
+// with longer names (keypad, function and cursor keys) type nothing (0).
+int menu_key_character(int key);
+
+// ---------------------------------------------------------------------------
+// Extras (menu_extras.cpp): the settings of data/korvadel-extras.cfg and the
+// screens beyond the options, reached from the options menu's EXTRAS row.
+
+void menu_show_extras();
 
 // ---------------------------------------------------------------------------
 // Highscore browser (menu_highscore.cpp) and hidden menu (menu_hidden.cpp)

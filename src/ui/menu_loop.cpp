@@ -41,6 +41,7 @@ void menu_draw_fullscreen_frame()
 void menu_row_text(menu_screen *screen, int row, char *out, int size)
 {
     const menu_row &r = screen->rows[row];
+    screen->row = row;
     if (r.format != nullptr)
         r.format(screen, out, size);
     else
@@ -52,7 +53,7 @@ int menu_row_y(const menu_screen *screen, int row, int fh)
     int y = screen->base_y + row * (fh + 2);
     if (row > 0)
         y += screen->gap;
-    if (row == screen->last_row && screen->last_gap)
+    if (row >= screen->gap_row && screen->last_gap)
         y += screen->gap;
     return y;
 }
@@ -92,7 +93,7 @@ int menu_screen_key(menu_screen *screen, int key)
     if (result == MENU_PASS_DONE)
         return 0;
     if (result == MENU_LEAVE || (screen->selection == screen->back_row && key == MENU_KEY_RETURN) ||
-        sdl_esc_pressed()) {
+        sdl_esc_pressed() || (screen->escape_leaves && sdl_q_pressed())) {
         // The reset clears the F11 latch too, so one press leaves one screen.
         sdl_reset_keyboard();
         return 1;
@@ -124,6 +125,7 @@ menu_screen menu_screen_with(const menu_row *rows, int last_row, int back_row, i
     s.base_y = base_y;
     s.gap = gap;
     s.last_gap = 1;
+    s.gap_row = last_row;
     s.cursor_keys = 1;
     return s;
 }

@@ -62,6 +62,13 @@ static int options_hidmenu_key(menu_screen *, int key)
     return MENU_STAY;
 }
 
+static int options_extras_key(menu_screen *, int key)
+{
+    if (key == MENU_KEY_RETURN)
+        menu_show_extras();
+    return MENU_STAY;
+}
+
 static const menu_row options_rows[] = {
     {"OPTIONS", nullptr, nullptr},
     {"PLAYER", nullptr, options_player_key},
@@ -71,12 +78,19 @@ static const menu_row options_rows[] = {
     {"BACK", nullptr, nullptr},
     {"HIDMENU", nullptr, options_hidmenu_key},
 };
+static const menu_row options_extras_row = {"EXTRAS", nullptr, options_extras_key};
 
 void menu_show_options_menu()
 {
-    // HIDMENU is the last row only with the switch; BACK stays row 5.
+    // HIDMENU is row 6 only with the switch; BACK stays row 5. EXTRAS comes
+    // after them on the same step, so every other row keeps its place.
     int last_row = get_config_bool_hidmenu() == 1 ? 6 : 5;
-    menu_screen s = options_screen(options_rows, last_row, 5, nullptr);
+    menu_row rows[8];
+    for (int i = 0; i <= last_row; i++)
+        rows[i] = options_rows[i];
+    rows[last_row + 1] = options_extras_row;
+    menu_screen s = options_screen(rows, last_row + 1, 5, nullptr);
+    s.gap_row = last_row;
     menu_run(&s);
 }
 
@@ -180,9 +194,7 @@ static int player_menu_default_key(menu_screen *s, int key)
     return MENU_STAY;
 }
 
-// The character a key types into a name: letters come out upper case, keys
-// with longer names (keypad, function and cursor keys) type nothing.
-static int menu_key_character(int key)
+int menu_key_character(int key)
 {
     if (key == MENU_KEY_SPACE)
         return ' ';

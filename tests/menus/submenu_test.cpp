@@ -42,38 +42,43 @@ TEST(MenuFrame, FillsTheScreenInCurtainTiles)
     }
 }
 
-TEST(OptionsMenu, WithoutTheSwitchUpFromTheFirstRowSelectsBack)
+TEST(OptionsMenu, WithoutTheSwitchExtrasFollowsBack)
 {
+    // The selection wraps past the title onto the last row, EXTRAS; BACK
+    // stays row 5 and leaves with Return.
     menu_world world;
     configfile_set_switches(0, 0, 0, 0);
-    script_keys({SDLK_UP, SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_UP, SDLK_RETURN});
+    script_keys({SDLK_UP, SDLK_UP, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_UP, SDLK_UP, SDLK_RETURN});
     menu_show_options_menu();
     EXPECT_EQ(keys_left(), 0u) << "Return on BACK leaves";
     ASSERT_FALSE(menu_trace().empty());
-    EXPECT_EQ(menu_trace()[0].rows, (Rows{"OPTIONS", "PLAYER", "RESOLUTION", "SOUND", "SAVE OPTIONS", "BACK"}));
-    EXPECT_EQ(selections(), (std::vector<int>{1, 5, 1, 2, 1, 5}));
+    EXPECT_EQ(menu_trace()[0].rows,
+              (Rows{"OPTIONS", "PLAYER", "RESOLUTION", "SOUND", "SAVE OPTIONS", "BACK", "EXTRAS"}));
+    EXPECT_EQ(selections(), (std::vector<int>{1, 6, 5, 6, 1, 2, 1, 6, 5}));
 }
 
-TEST(OptionsMenu, WithTheSwitchHidmenuIsTheLastRowAndOpensTheHiddenMenu)
+TEST(OptionsMenu, WithTheSwitchHidmenuIsRowSixAndOpensTheHiddenMenu)
 {
     menu_world world;
     configfile_set_switches(0, 0, 1, 0);
-    // Up to HIDMENU, open it, F11 back to the options, Up to BACK, leave.
-    script_keys({SDLK_UP, SDLK_RETURN, SDLK_F11, SDLK_UP, SDLK_RETURN});
+    // Up to EXTRAS, up to HIDMENU, open it, F11 back to the options, Up to
+    // BACK, leave.
+    script_keys({SDLK_UP, SDLK_UP, SDLK_RETURN, SDLK_F11, SDLK_UP, SDLK_RETURN});
     menu_show_options_menu();
     EXPECT_EQ(keys_left(), 0u);
     const auto &t = menu_trace();
-    ASSERT_EQ(t.size(), 5u);
+    ASSERT_EQ(t.size(), 6u);
     EXPECT_EQ(t[0].rows,
-              (Rows{"OPTIONS", "PLAYER", "RESOLUTION", "SOUND", "SAVE OPTIONS", "BACK", "HIDMENU"}));
-    EXPECT_EQ(t[1].selection, 6);
-    EXPECT_EQ(t[2].rows[0], "HIDMENU");
-    EXPECT_EQ(t[3].rows[0], "OPTIONS") << "one F11 leaves one screen only";
-    EXPECT_EQ(t[3].selection, 6);
-    EXPECT_EQ(t[4].selection, 5);
+              (Rows{"OPTIONS", "PLAYER", "RESOLUTION", "SOUND", "SAVE OPTIONS", "BACK", "HIDMENU", "EXTRAS"}));
+    EXPECT_EQ(t[1].selection, 7);
+    EXPECT_EQ(t[2].selection, 6);
+    EXPECT_EQ(t[3].rows[0], "HIDMENU");
+    EXPECT_EQ(t[4].rows[0], "OPTIONS") << "one F11 leaves one screen only";
+    EXPECT_EQ(t[4].selection, 6);
+    EXPECT_EQ(t[5].selection, 5);
 }
 
-TEST(OptionsMenu, TheExtraGapStandsBeforeTheLastRow)
+TEST(OptionsMenu, TheExtraGapStandsBeforeTheLastSpecifiedRowAndExtrasKeepsTheStep)
 {
     menu_world world;
     int fh = get_textfont_height();
@@ -91,6 +96,7 @@ TEST(OptionsMenu, TheExtraGapStandsBeforeTheLastRow)
         int last = hidmenu ? 6 : 5;
         for (int i = 0; i <= last; i++)
             expected.push_back(180 + i * (fh + 2) + (i > 0 ? 8 : 0) + (i == last ? 8 : 0));
+        expected.push_back(180 + (last + 1) * (fh + 2) + 16);  // EXTRAS
         EXPECT_EQ(ys, expected) << "hidmenu " << hidmenu;
     }
 }

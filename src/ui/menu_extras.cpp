@@ -1,0 +1,154 @@
+// The EXTRAS screen: every setting of data/korvadel-extras.cfg with its
+// value (Left / Right or Return change it), rows that open further screens,
+// SAVE to write the file and BACK; Escape or F11 leave.
+#include "ui/menu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/extras.h"
+#include "platform/sdl_video.h"
+#include "ui/text.h"
+
+// The rows of the screen, in order. A row either shows a setting of
+// engine/extras.h by its key, or (key null) opens a sub-screen on Return.
+// A setting row whose key is not defined in this program is left out.
+struct extras_row {
+    const char *key;    // a setting, or null
+    const char *label;  // a sub-screen row's text
+    void (*open)();     // a sub-screen row's screen
+    const char *note;   // shown at the foot while the row is selected, or null
+};
+
+static const extras_row extras_rows[] = {
+    {"audio", nullptr, nullptr, "OFF: SILENT FROM THE NEXT START"},
+};
+static const int extras_rows_num = (int)(sizeof extras_rows / sizeof extras_rows[0]);
+
+#define EXTRAS_SCREEN_ROWS (extras_rows_num + 3)  // title, rows, SAVE, BACK
+
+struct extras_data {
+    const extras_row *row_of[EXTRAS_SCREEN_ROWS];  // by screen row; null for title, SAVE, BACK
+    int save_row;
+    int saved;       // 1: the file holds what is shown
+    int edit;        // 1: the text setting on edit_row is being typed
+    int edit_row;
+    char text[80];
+};
+
+static const extras_row *row_at(menu_screen *s, int row)
+{
+    const extras_data *d = (const extras_data *)s->data;
+    return row >= 0 && row < EXTRAS_SCREEN_ROWS ? d->row_of[row] : nullptr;
+}
+
+static void extras_row_text(menu_screen *s, char *out, int size)
+{
+    const extras_data *d = (const extras_data *)s->data;
+    const extras_row *r = row_at(s, s->row);
+    if (r == nullptr)
+        return;
+    if (r->key == nullptr) {
+        snprintf(out, (size_t)size, "%s", r->label);
+        return;
+    }
+    int id = extras_find(r->key);
+    char value[96];
+    if (d->edit == 1 && s->row == d->edit_row)
+        snprintf(value, sizeof value, "%s_", d->text);
+    else
+        extras_format_value(id, value, sizeof value);
+    snprintf(out, (size_t)size, "%s: %s", extras_label_of(id), value);
+}
+
+static void extras_save_text(menu_screen *s, char *out, int size)
+{
+    snprintf(out, (size_t)size, "%s", ((const extras_data *)s->data)->saved ? "SAVED" : "SAVE");
+}
+
+// A text setting: typed like the NAME row; an empty result keeps the old text.
+static int extras_text_key(menu_screen *s, int id, int key)
+{
+    extras_data *d = (extras_data *)s->data;
+    if (d->edit == 0 && key != MENU_KEY_RETURN && key != MENU_KEY_BACKSPACE && menu_key_character(key) == 0)
+        return MENU_STAY;
+    if (d->edit == 0) {
+        extras_format_value(id, d->text, sizeof d->text);
+        d->edit_row = s->selection;
+    }
+    if (menu_edit_line(d->text, &d->edit, menu_key_character(key), key)) {
+        if (d->text[0] != '\0' && extras_set_text(extras_key_of(id), d->text) == 0)
+            d->saved = 0;
+        return MENU_PASS_DONE;  // the Return that ends typing does not also leave
+    }
+    return MENU_STAY;
+}
+
+static int extras_row_key(menu_screen *s, int key)
+{
+    extras_data *d = (extras_data *)s->data;
+    const extras_row *r = row_at(s, s->selection);
+    if (d->edit == 1 && s->selection != d->edit_row)
+        d->edit = 0;  // moved away while typing: the text is dropped
+    if (r == nullptr)
+        return MENU_STAY;
+    if (r->key == nullptr) {
+        if (key == MENU_KEY_RETURN && r->open != nullptr)
+            r->open();
+        return MENU_STAY;
+    }
+    int id = extras_find(r->key);
+    if (extras_kind_of(id) == EXTRAS_TEXT)
+        return extras_text_key(s, id, key);
+    int direction = key == MENU_KEY_LEFT ? -1 : (key == MENU_KEY_RIGHT || key == MENU_KEY_RETURN ? 1 : 0);
+    if (direction != 0) {
+        extras_step(id, direction);
+        d->saved = 0;
+    }
+    return MENU_STAY;
+}
+
+static int extras_save_key(menu_screen *s, int key)
+{
+    ((extras_data *)s->data)->edit = 0;
+    if (key == MENU_KEY_RETURN)
+        ((extras_data *)s->data)->saved = extras_save() == 0;
+    return MENU_STAY;
+}
+
+static void extras_draw_note(menu_screen *s)
+{
+    const extras_row *r = row_at(s, s->selection);
+    if (r != nullptr && r->note != nullptr)
+        text_write(r->note, getScreenWidth() / 2, getScreenHeight() - 64, 3, 0);
+}
+
+void menu_show_extras()
+{
+    extras_data d = {};
+    menu_row rows[EXTRAS_SCREEN_ROWS];
+    int n = 0;
+    rows[n++] = {"EXTRAS", nullptr, nullptr};
+    for (const extras_row &r : extras_rows) {
+        if (r.key != nullptr && extras_find(r.key) < 0)
+            continue;
+        d.row_of[n] = &r;
+        rows[n++] = {nullptr, extras_row_text, extras_row_key};
+    }
+    d.save_row = n;
+    rows[n++] = {nullptr, extras_save_text, extras_save_key};
+    rows[n] = {"BACK", nullptr, nullptr};
+
+    // Rows from y 180 like the options, higher up when many do not fit.
+    int fh = get_textfont_height();
+    int base = getScreenHeight() - 96 - fh - n * (fh + 2) - 16;
+    if (base > 180)
+        base = 180;
+    if (base < 40)
+        base = 40;
+    menu_screen s = menu_screen_with(rows, n, n, base, 8);
+    s.data = &d;
+    s.escape_leaves = 1;
+    s.draw_extra = extras_draw_note;
+    menu_run(&s);
+}

@@ -1,0 +1,75 @@
+// The EXTRAS screen: reached from the options menu's last row, it shows
+// each extra setting with its value, changes it with Left / Right or
+// Return, writes the file only on SAVE and leaves on BACK, Escape or F11.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/configfile.h"
+#include "engine/extras.h"
+#include "menus/menu_harness.h"
+#include "ui/menu.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+const char *const extras_path = "korvadel-extras.cfg";
+
+class ExtrasScreen : public testing::Test {
+protected:
+    menu_world world;
+    void SetUp() override
+    {
+        configfile_set_switches(0, 0, 0, 0);
+        extras_reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(ExtrasScreen, OpensFromTheOptionsAndChangesAudioWithoutWriting)
+{
+    // Up from PLAYER to EXTRAS, open it; Right, Left, Return each flip the
+    // audio row; Escape goes back to the options, F11 leaves them.
+    script_keys({SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_LEFT, SDLK_RETURN, SDLK_ESCAPE, SDLK_F11});
+    menu_show_options_menu();
+    EXPECT_EQ(keys_left(), 0u);
+    const auto &t = menu_trace();
+    ASSERT_EQ(t.size(), 7u);
+    EXPECT_EQ(t[1].selection, 6);
+    EXPECT_EQ(t[2].rows, (Rows{"EXTRAS", "AUDIO: ON", "SAVE", "BACK"}));
+    EXPECT_EQ(t[2].selection, 1);
+    EXPECT_EQ(t[3].rows[1], "AUDIO: OFF");
+    EXPECT_EQ(t[4].rows[1], "AUDIO: ON");
+    EXPECT_EQ(t[5].rows[1], "AUDIO: OFF");
+    EXPECT_EQ(t[6].rows[0], "OPTIONS") << "Escape leaves the extras screen";
+    EXPECT_EQ(extras_get_bool("audio"), 0) << "the change holds for the running game";
+    EXPECT_FALSE(world.dir().exists(extras_path)) << "nothing is written without SAVE";
+    EXPECT_FALSE(world.dir().exists("korvadel.cfg"));
+}
+
+TEST_F(ExtrasScreen, SaveWritesTheFileAndSaysSo)
+{
+    script_keys({SDLK_LEFT, SDLK_DOWN, SDLK_RETURN, SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN});
+    menu_show_extras();
+    EXPECT_EQ(keys_left(), 0u) << "Return on BACK leaves";
+    const auto &t = menu_trace();
+    ASSERT_EQ(t.size(), 8u);
+    EXPECT_EQ(t[2].rows[2], "SAVE");
+    EXPECT_EQ(t[3].rows[2], "SAVED");
+    EXPECT_EQ(t[5].rows[2], "SAVE") << "a change after saving is not in the file";
+    EXPECT_EQ(world.dir().read(extras_path), "audio=off\n");
+    EXPECT_FALSE(world.dir().exists("korvadel.cfg")) << "the nine-line file is not touched";
+}
+
+TEST_F(ExtrasScreen, F11LeavesAndTheSelectionWrapsPastTheTitle)
+{
+    script_keys({SDLK_UP, SDLK_DOWN, SDLK_DOWN, SDLK_F11});
+    menu_show_extras();
+    EXPECT_EQ(keys_left(), 0u);
+    std::vector<int> seen;
+    for (const menu_shown &m : menu_trace())
+        seen.push_back(m.selection);
+    EXPECT_EQ(seen, (std::vector<int>{1, 3, 1, 2}));
+}
