@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/edge.h"
+#include "engine/line_reader.h"
 #include "engine/player.h"
 #include "engine/settings.h"
 #include "engine/utils.h"
@@ -98,8 +99,22 @@ void configfile_load()
     FILE *configfile = fopen(filename, "r+");
     if (configfile != nullptr) {
         char data[1000];
-        while (fgets(data, sizeof data, configfile) != nullptr) {
+        int got = 0, number = 0;
+        for (;;) {
+            long length = line_reader_next(configfile, data, sizeof data, &got);
+            if (!got)
+                break;
+            number++;
             char *tdata = utils_trim(data);
+            if (length > (long)sizeof data - 1) {
+                // One report for the whole line, however long; its start
+                // still counts when it holds a setting.
+                if (tdata[0] != '\0')
+                    configfile_apply_line(tdata);
+                fprintf(stderr, "%s line %d has %ld characters, more than %d: only the first %d are read\n",
+                        filename, number, length, (int)sizeof data - 1, (int)sizeof data - 1);
+                continue;
+            }
             if (tdata[0] == '\0')
                 continue;
             if (!configfile_apply_line(tdata))

@@ -2,6 +2,7 @@
 // files beside the level files, and the end-of-mappack score list.
 #include "engine/highscore.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -142,6 +143,11 @@ static void table_save(const highscore_entry *table, const char *path)
     // Written beside the old file and renamed over it, so a crash mid-save
     // never leaves a truncated table behind.
     int r = utils_write_file_atomic(utils_fullname(path), image, sizeof image);
+    int error = errno;
+    if (r != 0) {
+        // Always said, in one line; the game goes on with the table in memory.
+        fprintf(stderr, "Cannot write highscore file %s: %s\n", utils_fullname(path), strerror(error));
+    }
     if (r == -1) {
         if (debug_on())
             printf("Cannot open file %s\n", path);
@@ -157,10 +163,17 @@ static void table_save(const highscore_entry *table, const char *path)
 static int table_load(highscore_entry *table, const char *path, int report_always)
 {
     FILE *f = fopen(utils_fullname(path), "rb");
-    if (f == nullptr)
+    if (f == nullptr) {
+        // A missing file is a new table; any other failure is worth a line.
+        if (errno != ENOENT)
+            fprintf(stderr, "%s: %s\n", utils_fullname(path), strerror(errno));
         return 0;
+    }
     unsigned char image[HIGHSCORE_FILE_BYTES];
     size_t got = fread(image, HIGHSCORE_RECORD_BYTES, HIGHSCORE_ENTRIES, f);
+    int error = errno;
+    if (ferror(f))
+        fprintf(stderr, "%s: %s\n", utils_fullname(path), strerror(error));
     for (size_t i = 0; i < got; i++)
         record_from_image(image + i * HIGHSCORE_RECORD_BYTES, &table[i]);
     if (got < HIGHSCORE_ENTRIES && (report_always || debug_on())) {

@@ -2,12 +2,16 @@
 // per cell. Whatever the file holds, nothing is written outside the grid.
 #include "engine/level_file.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/configfile.h"
 #include "engine/game.h"
+#include "engine/line_reader.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"
 #include "engine/utils.h"
@@ -16,24 +20,74 @@
 // One read takes at most 999 characters; a longer line goes on in the next read.
 #define LEVEL_LINE_BUFFER 1000
 
+// Most characters of an unreadable parameter line echoed in its message.
+#define LEVEL_ECHO_MAX 200
+
+// The file the last level_file_open opened, and why the last one failed
+// ("" when it did not).
+static FILE *opened_file = nullptr;
+static char opened_path[1100];
+static char failed_path[1100];
+static char failed_reason[200];
+static FILE *read_error_reported = nullptr;
+
+static void note_failure(const char *path, const char *reason)
+{
+    snprintf(failed_path, sizeof failed_path, "%s", path);
+    snprintf(failed_reason, sizeof failed_reason, "%s", reason);
+}
+
 FILE *level_file_open(const char *relative)
 {
-    FILE *f = fopen(utils_fullname(relative), "rb");
-    if (f == nullptr)
-        return nullptr;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        fclose(f);
+    const char *path = utils_fullname(relative);
+    failed_reason[0] = '\0';
+    // Not blocking on a named pipe that nobody writes to.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        note_failure(path, strerror(errno));
         return nullptr;
     }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        note_failure(path, S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file");
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE *f = fdopen(fd, "rb");
+    if (f == nullptr) {
+        note_failure(path, strerror(errno));
+        close(fd);
+        return nullptr;
+    }
+    opened_file = f;
+    read_error_reported = nullptr;
+    snprintf(opened_path, sizeof opened_path, "%s", path);
     return f;
+}
+
+void level_file_report_failure()
+{
+    if (failed_reason[0] != '\0')
+        fprintf(stderr, "%s: %s\n", failed_path, failed_reason);
+}
+
+// A file that opened but cannot be read: the system's reason, once per file.
+static void report_read_error(FILE *f, int error)
+{
+    if (!ferror(f) || f == read_error_reported)
+        return;
+    read_error_reported = f;
+    fprintf(stderr, "%s: %s\n", f == opened_file ? opened_path : "level file", strerror(error));
 }
 
 // Reads the next line into buf and trims it; nullptr at the end of the file.
 static char *read_trimmed_line(FILE *f, char *buf)
 {
-    if (fgets(buf, LEVEL_LINE_BUFFER, f) == nullptr)
+    if (fgets(buf, LEVEL_LINE_BUFFER, f) == nullptr) {
+        report_read_error(f, errno);
         return nullptr;
+    }
     return utils_trim(buf);
 }
 
@@ -267,14 +321,34 @@ static void set_diamonds(int n)
     }
 }
 
+// The report of a parameter line nobody knows: its start in printable
+// characters, and its length when it is cut.
+static void report_unparsable(const char *line, long shown, long length)
+{
+    char echo[LEVEL_ECHO_MAX + 1];
+    line_reader_printable(line, shown, echo, LEVEL_ECHO_MAX);
+    if (length > LEVEL_ECHO_MAX)
+        fprintf(stderr, "Can not parse level line:\n%s... (%ld characters)\n", echo, length);
+    else
+        fprintf(stderr, "Can not parse level line:\n%s\n", echo);
+}
+
 void game_level_read_params(FILE *f)
 {
     snprintf(leveldesigner, sizeof leveldesigner, "%s", "none");
     char buf[LEVEL_LINE_BUFFER];
     for (;;) {
-        char *line = read_trimmed_line(f, buf);
-        if (line == nullptr)
+        // A parameter line is one line however long it is; only its start
+        // is looked at.
+        int got = 0;
+        long length = line_reader_next(f, buf, sizeof buf, &got);
+        if (!got)
             break;
+        // Bytes after a zero byte are no part of the trimmed text, but they
+        // are shown when the line is echoed.
+        const long stored = length < LEVEL_LINE_BUFFER - 1 ? length : LEVEL_LINE_BUFFER - 1;
+        const bool zeros = memchr(buf, '\0', (size_t)stored) != nullptr;
+        char *line = utils_trim(buf);
         if (line[0] == '\0')
             continue;
         int number = 0;
@@ -288,7 +362,10 @@ void game_level_read_params(FILE *f)
                 fprintf(stderr, "set Leveldesigner: %s\n", text);
             snprintf(leveldesigner, sizeof leveldesigner, "%s", text);
         } else {
-            fprintf(stderr, "Can not parse level line:\n%s\n", line);
+            // The trimmed start stands for the line; a cut line counts whole.
+            long shown = zeros ? stored - (long)(line - buf) : (long)strlen(line);
+            report_unparsable(line, shown, zeros || length > LEVEL_LINE_BUFFER - 1 ? length : shown);
         }
     }
+    report_read_error(f, errno);
 }

@@ -24,4 +24,8 @@ void game_level_read_map(FILE *f);
 // level is no level).
 FILE *level_file_open(const char *relative);
 
+// When the last level_file_open failed: one line on stderr with the file and
+// the system's reason ("data/levels/x/level1.lev: Permission denied").
+void level_file_report_failure();
+
 #endif

@@ -56,6 +56,8 @@ static FILE *close_mappack(const char *pack)
     if (f == nullptr) {
         // Not even the first level is there: nothing to go back to.
         fprintf(stderr, "Level %d map not found in level file.\n", game_level);
+        if (pack != nullptr)
+            level_file_report_failure();
         exit(1);
     }
     for (int p = 0; p < playing_players(); p++) {

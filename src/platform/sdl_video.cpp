@@ -3,9 +3,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/edge.h"
 #include "engine/utils.h"
@@ -71,6 +76,27 @@ SDL_Surface *sdl_new_surface(int w, int h)
     return result;
 }
 
+// Why the picture at path could not be loaded, in one line after the
+// "No such image" message: the system's reason when the file cannot be
+// opened or read, else what the image loader says of its content.
+static void report_image_failure(const char *path)
+{
+    char reason[300];
+    snprintf(reason, sizeof reason, "%s", IMG_GetError());
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    char byte;
+    if (fd < 0)
+        snprintf(reason, sizeof reason, "%s", strerror(errno));
+    else if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        snprintf(reason, sizeof reason, "%s", strerror(EISDIR));
+    else if (read(fd, &byte, 1) < 0)
+        snprintf(reason, sizeof reason, "%s", strerror(errno));
+    if (fd >= 0)
+        close(fd);
+    fprintf(stderr, "%s: %s\n", path, reason);
+}
+
 sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows)
 {
     const char *path = utils_fullname(name);
@@ -84,14 +110,17 @@ sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows)
         SDL_FreeSurface(loaded);
     if (sheet == nullptr) {
         fprintf(stderr, "No such image %s\n", path);
+        report_image_failure(path);
         exit(1);
     }
     int fw = sheet->w / cols;
     int fh = sheet->h / rows;
     if (fw <= 0 || fh <= 0 || (long long)cols * rows > 1000000) {
         // A sheet smaller than its grid has no frames to cut.
-        SDL_FreeSurface(sheet);
         fprintf(stderr, "No such image %s\n", path);
+        fprintf(stderr, "%s: a picture of %d x %d pixels cannot be cut into %d x %d frames\n", path, sheet->w,
+                sheet->h, cols, rows);
+        SDL_FreeSurface(sheet);
         exit(1);
     }
     sdl_sprite *sprite = (sdl_sprite *)utils_malloc((int)sizeof(sdl_sprite));

@@ -80,6 +80,40 @@ TEST(ConfigFileLoad, UnknownLineIsReportedWithThePath)
     EXPECT_EQ(get_config_music_volume(), 3);
 }
 
+// A line longer than the 999 characters read at a time is reported once,
+// however long, its start still counts when it holds a setting, and the
+// lines after it are read as usual.
+TEST(ConfigFileLoad, OverLongLineIsReportedOnce)
+{
+    struct long_case {
+        const char *name;
+        std::string line;
+        const char *player1;
+        const char *report;  // "" = nothing on stderr
+    };
+    const long_case cases[] = {
+        {"eight megabytes", std::string(8 << 20, 'x'), "PLAYER1",
+         "data/korvadel.cfg line 2 has 8388608 characters, more than 999: only the first 999 are read\n"},
+        {"binary", std::string(3000, '\0') + std::string(3000, '\xff'), "PLAYER1",
+         "data/korvadel.cfg line 2 has 6000 characters, more than 999: only the first 999 are read\n"},
+        {"a long name", "name_player1=" + std::string(2000, 'N'), "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN",
+         "data/korvadel.cfg line 2 has 2013 characters, more than 999: only the first 999 are read\n"},
+        {"999 characters are one line", "name_player1=" + std::string(986, 'N'),
+         "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN", ""},
+    };
+    for (const long_case &c : cases) {
+        scoped_data_dir dir;
+        dir.write("korvadel.cfg", "sound_volume=5\n" + c.line + "\nmusic_volume=9\r\n");
+        testing::internal::CaptureStderr();
+        configfile_load();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, c.report) << c.name;
+        EXPECT_EQ(get_config_sound_volume(), 5) << c.name;
+        EXPECT_EQ(get_config_music_volume(), 9) << c.name;
+        EXPECT_STREQ(player_get_name(0), c.player1) << c.name;
+    }
+}
+
 TEST(ConfigFileLoad, SwitchesAreOnOnlyAtExactlyOne)
 {
     scoped_data_dir dir;

@@ -272,7 +272,7 @@ TEST_F(LevelStartTest, MissingFirstLevelIsRefused)
     load_mappacks_list();
     game_level = 0;
     EXPECT_EXIT(game_level_load_relative(1), testing::ExitedWithCode(1),
-                "^Level 1 map not found in level file\\.\n$");
+                "^Level 1 map not found in level file\\.\ndata/levels/pack/level1\\.lev: No such file or directory\n$");
     setMenuMappackID(5); // no such mappack
     EXPECT_EXIT(game_level_load_relative(1), testing::ExitedWithCode(1),
                 "^Level 1 map not found in level file\\.\n$");

@@ -131,14 +131,14 @@ using SpritesDeathTest = Sprites;
 TEST_F(SpritesDeathTest, MissingSheetNamesTheFullPath)
 {
     EXPECT_EXIT(sdl_sprite_load("gfx/mower.png", 1, 4), testing::ExitedWithCode(1),
-                "^No such image data/gfx/mower.png\n$");
+                "^No such image data/gfx/mower.png\ndata/gfx/mower.png: No such file or directory\n$");
 }
 
 TEST_F(SpritesDeathTest, SheetThatIsNotAnImage)
 {
     dir.write("gfx/broken.png", "this is not a picture at all");
     EXPECT_EXIT(sdl_sprite_load("gfx/broken.png", 1, 1), testing::ExitedWithCode(1),
-                "^No such image data/gfx/broken.png\n$");
+                "^No such image data/gfx/broken.png\ndata/gfx/broken.png: Unsupported image format\n$");
 }
 
 TEST_F(SpritesDeathTest, WrongGridParameters)
@@ -154,7 +154,8 @@ TEST_F(SpritesDeathTest, GridFinerThanTheSheetHasNoFrames)
 {
     write_position_sheet(dir, "gfx/one.bmp", 4, 4);
     EXPECT_EXIT(sdl_sprite_load("gfx/one.bmp", 8, 1), testing::ExitedWithCode(1),
-                "^No such image data/gfx/one.bmp\n$");
+                "^No such image data/gfx/one.bmp\ndata/gfx/one.bmp: a picture of 4 x 4 pixels cannot be cut into 8 x 1 "
+                "frames\n$");
 }
 
 static void init_with_bogus_driver()

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,7 +170,9 @@ TEST(VanishingLevel, FirstLevelGoneIsOneClearMessage)
         fs::remove(dir.data_path("levels/pack/level1.lev"));
         if (folder)
             fs::create_directory(dir.data_path("levels/pack/level1.lev"));
-        EXPECT_EXIT(game_level_load_next(), testing::ExitedWithCode(1), "^Level 1 map not found in level file.\n$")
+        EXPECT_EXIT(game_level_load_next(), testing::ExitedWithCode(1),
+                    std::string("^Level 1 map not found in level file.\ndata/levels/pack/level1.lev: ") +
+                        (folder ? "Is a directory" : "No such file or directory") + "\n$")
             << (folder ? "a folder" : "a missing file");
     }
 }
@@ -220,4 +224,140 @@ TEST(KilledSave, NeverLeavesATruncatedFile)
         EXPECT_EQ(robust_file_size(dir.data_path("levels/pack/level1_0.his")), 1088) << "round " << round;
         EXPECT_EQ(robust_file_size(dir.data_path("levels/pack/highscore0.his")), 1088) << "round " << round;
     }
+}
+
+// A level file that exists but cannot be read says why, on one more line,
+// whatever stands in the way: a folder, no permission, a read error.
+TEST(UnreadableLevel, TheSystemsReasonFollowsTheMessage)
+{
+    struct unreadable_case {
+        const char *name;
+        std::function<void(const scoped_data_dir &)> spoil;
+        bool drop_privileges;
+        const char *expected;  // the whole of standard error
+    };
+    const std::string path = "data/levels/pack/level1.lev";
+    const std::string not_found = "Level 1 map not found in level file.\n";
+    std::vector<unreadable_case> cases = {
+        {"a folder", [](const scoped_data_dir &d) { fs::create_directory(d.data_path("levels/pack/level1.lev")); },
+         false, "^Level 1 map not found in level file.\ndata/levels/pack/level1.lev: Is a directory\n$"},
+        {"no permission",
+         [](const scoped_data_dir &d) {
+             d.write("levels/pack/level1.lev", robust_level_text());
+             fs::permissions(d.data_path("levels/pack/level1.lev"), fs::perms::none);
+         },
+         true, "^Level 1 map not found in level file.\ndata/levels/pack/level1.lev: Permission denied\n$"},
+        // Reading the process's own memory at offset 0 fails with EIO.
+        {"a read error",
+         [](const scoped_data_dir &d) { fs::create_symlink("/proc/self/mem", d.data_path("levels/pack/level1.lev")); },
+         false, "^data/levels/pack/level1.lev: Input/output error\nLevel 1 map not found in level file.\n$"},
+    };
+    for (const unreadable_case &c : cases) {
+        if (c.drop_privileges && !robust_can_drop_privileges())
+            continue;
+        scoped_data_dir dir;
+        dir.write("levels/pack/readme.txt", "one mappack");
+        start_game_settings();
+        c.spoil(dir);
+        const std::string root = dir.root();
+        EXPECT_EXIT(
+            {
+                if (c.drop_privileges) {
+                    // Anybody may enter the folders; nobody but root may read
+                    // the level (0000), and this child is nobody.
+                    fs::permissions(root, fs::perms(0755));
+                    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                        _exit(4);
+                }
+                game_level_load_next();
+            },
+            testing::ExitedWithCode(1), c.expected)
+            << c.name;
+    }
+}
+
+// A parameter line of a level that nobody knows is echoed in at most 200
+// printable characters, with its length when it is cut; a huge line gives
+// one message, and the level after it loads.
+TEST(FloodingLevelLine, IsEchoedOnceAndCut)
+{
+    struct flood_case {
+        const char *name;
+        std::string line;
+        std::string echo;  // what follows "Can not parse level line:\n"
+    };
+    std::string binary;
+    for (int i = 0; i < 300; i++)
+        binary += (char)(i % 7 == 0 ? 0 : (i % 5 == 0 ? '\x9b' : 'a' + i % 26));
+    std::string binary_echo;
+    for (int i = 0; i < 200; i++)
+        binary_echo += (i % 7 == 0 || i % 5 == 0) ? '?' : (char)('a' + i % 26);
+    std::vector<flood_case> cases = {
+        {"short", "hello world", "hello world\n"},
+        {"a control character", "tab\there", "tab?here\n"},
+        {"exactly 200", std::string(200, 'z'), std::string(200, 'z') + "\n"},
+        {"201", std::string(201, 'z'), std::string(200, 'z') + "... (201 characters)\n"},
+        {"five megabytes", std::string(5 << 20, 'q'), std::string(200, 'q') + "... (5242880 characters)\n"},
+        {"binary", "x" + binary, "x" + binary_echo.substr(0, 199) + "... (301 characters)\n"},
+    };
+    for (const flood_case &c : cases) {
+        scoped_data_dir dir;
+        dir.write("levels/pack/level1.lev", c.line + "\n" + robust_level_text());
+        start_game_settings();
+        testing::internal::CaptureStderr();
+        game_level_load_next();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "Can not parse level line:\n" + c.echo) << c.name;
+        EXPECT_EQ(game_level_w, 10) << c.name;
+        EXPECT_EQ(game_diamonds, 1) << c.name;
+    }
+}
+
+// Highscore files that cannot be read or written: the system's reason on
+// one line, always (not only with the debug switch), and the game goes on.
+TEST(UnwritableHighscore, IsReportedInOneLineAndTheGameGoesOn)
+{
+    scoped_data_dir dir;
+    dir.write("levels/pack/level1.lev", robust_level_text());
+    fs::create_directories(dir.data_path("levels/pack/level1_0.his"));
+    start_game_settings();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    game_level_load_next();
+    highscore_addentry("ANN", 7);
+    highscore_save_maphighscore(0, 1, 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "data/levels/pack/level1_0.his: Is a directory\n"
+                   "Cannot write highscore file data/levels/pack/level1_0.his: Is a directory\n");
+    EXPECT_EQ(game_level_w, 10);
+    EXPECT_EQ(highscore_get_no1_score_of_map(), 7);
+    EXPECT_EQ(robust_file_size(dir.data_path("levels/pack/highscore0.his")), 1088);
+}
+
+TEST(UnwritableHighscore, NoPermissionIsReportedWithoutTheDebugSwitch)
+{
+    if (!robust_can_drop_privileges())
+        GTEST_SKIP() << "root that cannot become an unprivileged user writes anywhere";
+    scoped_data_dir dir;
+    dir.write("levels/pack/level1.lev", robust_level_text());
+    dir.write("levels/pack/level1_0.his", std::string(1088, '\0'));
+    dir.write("levels/pack/highscore0.his", std::string(1088, '\0'));
+    start_game_settings();
+    const std::string root = dir.root();
+    EXPECT_EXIT(
+        {
+            if (!robust_make_data_read_only(root))
+                _exit(4);
+            configfile_set_switches(0, 0, 0, 0);
+            game_level_load_next();
+            highscore_addentry("ANN", 7);
+            highscore_save_maphighscore(0, 1, 0);
+            CHILD_CHECK(highscore_get_no1_score_of_map() == 7);
+            fprintf(stderr, "the game went on\n");
+            exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "^Cannot write highscore file data/levels/pack/level1_0.his: Permission denied\nthe game went on\n$");
 }

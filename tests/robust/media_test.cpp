@@ -137,14 +137,16 @@ struct sheet_case {
     const char *name;
     const char *file;  // the sheet that is broken
     std::string bytes; // its content; empty: a 3 x 1 picture, smaller than its grid
+    const char *why;   // the line after the message: the file and the reason
 };
 
 void PrintTo(const sheet_case &c, std::ostream *os) { *os << c.name; }
 
 class BrokenSheet : public testing::TestWithParam<sheet_case> {};
 
-// A sheet that is no picture, an empty one, a cut-short one, or one too small
-// for its grid ends the start-up with the sheet's message, never a crash.
+// A sheet that is no picture, an empty one, a cut-short one, one too small
+// for its grid, one that is missing, cannot be read or is a folder ends the
+// start-up with the sheet's message and the reason, never a crash.
 TEST_P(BrokenSheet, EndsWithNoSuchImage)
 {
     // The audio device runs a thread: the child starts afresh.
@@ -160,17 +162,30 @@ TEST_P(BrokenSheet, EndsWithNoSuchImage)
         write_sheet(dir, c.file, 64, 64);
         std::string whole = dir.read(c.file);
         dir.write(c.file, whole.substr(0, whole.size() / 3));
+    } else if (c.bytes == "mem") {
+        // Reading the process's own memory at offset 0 fails with EIO.
+        fs::remove(dir.data_path(c.file));
+        fs::create_symlink("/proc/self/mem", dir.data_path(c.file));
+    } else if (c.bytes == "gone") {
+        fs::remove(dir.data_path(c.file));
+    } else if (c.bytes == "folder") {
+        fs::remove(dir.data_path(c.file));
+        fs::create_directory(dir.data_path(c.file));
     } else {
         dir.write(c.file, c.bytes == "none" ? std::string() : c.bytes);
     }
-    std::string message = "^No such image data/" + std::string(c.file) + "\n$";
+    std::string message = "^No such image data/" + std::string(c.file) + "\ndata/" + c.file + ": " + c.why + "\n$";
     EXPECT_EXIT(display_load_titles(), testing::ExitedWithCode(1), message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Robust, BrokenSheet,
-    testing::Values(sheet_case{"text", "gfx/boulder.png", "this is not a picture\n"},
-                    sheet_case{"empty_file", "gfx/boulder.png", "none"},
-                    sheet_case{"cut_short", "gfx/boulder.png", "cut"},
-                    sheet_case{"smaller_than_grid", "gfx/empty.jpg", ""}),
+    testing::Values(sheet_case{"text", "gfx/boulder.png", "this is not a picture\n", "Unsupported image format"},
+                    sheet_case{"empty_file", "gfx/boulder.png", "none", "Unsupported image format"},
+                    sheet_case{"cut_short", "gfx/boulder.png", "cut", "Error reading from datastream"},
+                    sheet_case{"smaller_than_grid", "gfx/empty.jpg", "",
+                               "a picture of 3 x 1 pixels cannot be cut into 4 x 1 frames"},
+                    sheet_case{"read_error", "gfx/boulder.png", "mem", "Input/output error"},
+                    sheet_case{"missing", "gfx/boulder.png", "gone", "No such file or directory"},
+                    sheet_case{"folder", "gfx/boulder.png", "folder", "Is a directory"}),
     [](const testing::TestParamInfo<sheet_case> &info) { return std::string(info.param.name); });
