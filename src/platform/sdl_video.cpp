@@ -14,6 +14,7 @@
 
 #include "engine/edge.h"
 #include "engine/utils.h"
+#include "platform/x11_display.h"
 
 SDL_Surface *sdl_main_display = nullptr;
 
@@ -40,6 +41,9 @@ void sdl_init()
         fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
         exit(1);
     }
+    char driver[32] = "";
+    if (SDL_VideoDriverName(driver, sizeof driver) != nullptr && SDL_strcasecmp(driver, "x11") == 0)
+        x11_watch_display_loss();
     SDL_WM_SetCaption("Korvadel", "Korvadel");
     SDL_ShowCursor(0);
     SDL_EnableKeyRepeat(500, 30);
