@@ -433,6 +433,36 @@ TEST_F(FinishScenario, DropBelowTheTargetClosesTheExit)
     EXPECT_EQ(scenario_play({"R"}), TICK_LEVEL_FINISHED);
 }
 
+// Three diamonds collected, one dropped behind: the exit stays open as long
+// as the two kept reach the target, and the walk ends the level.
+TEST_F(FinishScenario, DropDownToTheTargetKeepsTheExitOpen)
+{
+    struct row {
+        int target;
+        bool open;
+    } cases[] = {
+        {1, true},
+        {2, true},  // two kept, two needed: still enough
+        {3, false},
+    };
+    for (const row &c : cases) {
+        SCOPED_TRACE("target " + std::to_string(c.target));
+        load("##########\n#a***   X#\n##########", VERSUS, 1);
+        game_diamonds = c.target;
+        scenario_play({"RRR"});
+        ASSERT_EQ(player_get_score(0), 3);
+        ASSERT_EQ(player_get_success(0), 1);
+        scenario_select_item(0, 2);
+        scenario_play({"l"});  // drop one to the left, behind the player
+        EXPECT_SCENARIO_MAP("##########\n#  *a   X#\n##########");
+        EXPECT_EQ(player_get_score(0), 2);
+        EXPECT_EQ(player_get_success(0), c.open ? 1 : 0);
+        scenario_select_item(0, 0);
+        EXPECT_EQ(scenario_play({"RRRR"}), c.open ? TICK_LEVEL_FINISHED : TICK_GO_ON);
+        EXPECT_EQ(game_level, c.open ? 2 : 1);
+    }
+}
+
 TEST_F(FinishScenario, ClosedExitIsAWall)
 {
     load("######\n#a X #\n######", VERSUS, 1);
