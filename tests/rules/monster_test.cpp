@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "engine/game.h"
 #include "engine/player.h"
@@ -222,6 +223,49 @@ TEST(MonsterMove, OpenSpaceStepsAheadAndDrawsANewHeadingNeverLeft)
         headings.insert(game_level_map_state[4][3]);
     }
     EXPECT_EQ(headings, (std::set<int>{0, 1, 2}));
+}
+
+// A monster at (3, 3) with nothing around it but one wall right below is
+// not in open space: it follows its attempt order and keeps the heading of
+// the step it takes, whatever the seed.
+TEST(MonsterMove, AWallRightBelowIsNoOpenSpace)
+{
+    struct row {
+        int kind, turn, heading;
+        int moved_to;  // heading of the step taken, and the heading kept
+    } cases[] = {
+        {OBJ_MONSTER_B, +1, 0, 1},  // right turn first: right
+        {OBJ_MONSTER_B, +1, 1, 1},  // right turn is the wall: straight on
+        {OBJ_MONSTER_F, +1, 2, 3},  // heading down: right turn is left
+        {OBJ_MONSTER_SMALL_M, +1, 3, 0},
+        {OBJ_MONSTER_M, -1, 3, 3},  // left turn is the wall: straight on
+        {OBJ_MONSTER_M, -1, 0, 3},
+    };
+    for (const row &c : cases) {
+        for (unsigned seed = 1; seed <= 20; seed++) {
+            scenario_options o;
+            o.seed = seed;
+            scenario_load(R"(
+                #######
+                #     #
+                #     #
+                #     #
+                #  =  #
+                #     #
+                #######)",
+                          o);
+            game_level_map[3][3] = c.kind;
+            game_level_map_state[3][3] = c.heading;
+            monster_move(3, 3, c.kind, c.turn);
+            int tx = 3 + step[c.moved_to][0];
+            int ty = 3 + step[c.moved_to][1];
+            SCOPED_TRACE("kind " + std::to_string(c.kind) + " heading " + std::to_string(c.heading) + " seed " +
+                         std::to_string(seed));
+            EXPECT_EQ(game_level_map[tx][ty], c.kind);
+            EXPECT_EQ(game_level_map_state[tx][ty], c.moved_to);
+            EXPECT_EQ(game_level_map[3][3], OBJ_FREE);
+        }
+    }
 }
 
 TEST(MonsterShove, BigMShovesRightWhenHeadingRightAndLeftOtherwise)
