@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/configfile.h"
 #include "engine/highscore.h"
@@ -89,6 +91,53 @@ TEST_F(HighscoreFiles, ByteExactAfterSixteenEntriesAndALowerOneThenReload)
     EXPECT_STREQ(highscore_get_map_player_name(14), "p86");
     EXPECT_STREQ(highscore_get_map_player_name(15), "low");
     EXPECT_EQ(highscore_get_map_player_score(15), 10);
+}
+
+// A file already holding a score, then the same score entered again: the
+// earlier record stays above the later one, in the table and in the file
+// written; a further tie after reloading goes below both.
+TEST_F(HighscoreFiles, EqualScoreWrittenBelowTheEarlierOne)
+{
+    struct kind {
+        const char *path;
+        void (*load)();
+        void (*add)(const char *, int);
+        void (*save)();
+        const highscore_entry *records;
+    } kinds[] = {
+        {"levels/pack/level1_3.his", [] { highscore_load_map_highscore(0, 1, 3); }, highscore_addentry,
+         [] { highscore_save_maphighscore(0, 1, 3); }, maphighscores},
+        {"levels/pack/highscore3.his", [] { highscore_load_mappack_highscore(0, 3); }, highscore_mappack_addentry,
+         [] { highscore_save_mappack_highscore(0, 3); }, mappackhighscores},
+    };
+    // The image of a table that starts with these records.
+    auto image = [](const std::vector<std::pair<std::string, int>> &records) {
+        std::string img;
+        for (const auto &r : records)
+            img += record(r.first, r.second);
+        while (img.size() < 1088)
+            img += record("-", -1);
+        return img;
+    };
+    for (const kind &k : kinds) {
+        SCOPED_TRACE(k.path);
+        dir.write(k.path, image({{"Ann", 5}, {"Cyd", 2}}));
+        k.load();
+        k.add("Bob", 5);
+        EXPECT_STREQ(k.records[0].name, "Ann");
+        EXPECT_STREQ(k.records[1].name, "Bob");
+        EXPECT_STREQ(k.records[2].name, "Cyd");
+        k.save();
+        EXPECT_EQ(dir.read(k.path), image({{"Ann", 5}, {"Bob", 5}, {"Cyd", 2}}));
+
+        k.load();
+        k.add("Dee", 2);
+        EXPECT_STREQ(k.records[1].name, "Bob");
+        EXPECT_STREQ(k.records[2].name, "Cyd");
+        EXPECT_STREQ(k.records[3].name, "Dee");
+        k.save();
+        EXPECT_EQ(dir.read(k.path), image({{"Ann", 5}, {"Bob", 5}, {"Cyd", 2}, {"Dee", 2}}));
+    }
 }
 
 TEST_F(HighscoreFiles, NegativeScoreWrittenLittleEndian)

@@ -65,6 +65,47 @@ TEST(HighscoreTable, EqualScoresBothKept)
     EXPECT_EQ(highscore_get_map_player_score(1), 7);
 }
 
+// Equal scores stay in the order they were entered: a later equal score
+// goes below the earlier ones, in each of the three tables, after every
+// insertion.
+TEST(HighscoreTable, LaterEqualScoresGoBelowEarlierOnes)
+{
+    struct table {
+        const char *name;
+        void (*init)();
+        void (*add)(const char *, int);
+        const highscore_entry *records;
+    } tables[] = {
+        {"level", initMapHighscore, highscore_addentry, maphighscores},
+        {"mappack", initMapPackHighscore, highscore_mappack_addentry, mappackhighscores},
+        {"end score", initMapPackEndscore, highscore_mappackendscore_addentry, mappackendscore},
+    };
+    struct step {
+        const char *name;
+        int score;
+        const char *order;  // the names of the records in use afterwards
+    } steps[] = {
+        {"first", 7, "first"},
+        {"top", 9, "top first"},
+        {"second", 7, "top first second"},
+        {"low", 3, "top first second low"},
+        {"third", 7, "top first second third low"},
+    };
+    for (const table &t : tables) {
+        SCOPED_TRACE(t.name);
+        t.init();
+        int used = 0;
+        for (const step &s : steps) {
+            t.add(s.name, s.score);
+            used++;
+            std::string order;
+            for (int i = 0; i < used; i++)
+                order += (i > 0 ? " " : "") + std::string(t.records[i].name);
+            EXPECT_EQ(order, s.order) << "after " << s.name;
+        }
+    }
+}
+
 TEST(HighscoreTable, NameCutTo63Characters)
 {
     initMapHighscore();
