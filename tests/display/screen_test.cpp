@@ -8,6 +8,7 @@
 #include "display/fixture.h"
 #include "engine/game.h"
 #include "engine/menu_state.h"
+#include "engine/player_record.h"
 #include "engine/world.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -30,6 +31,14 @@ struct rect {
 std::ostream &operator<<(std::ostream &out, const rect &r)
 {
     return out << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+}
+
+// Puts p's view at pixel (px, py) of the level, the smooth position a glide
+// leaves between two cells.
+void place_view(int p, int px, int py)
+{
+    players[p].view_x = (px + 0.5) / synthetic::TILE_W;
+    players[p].view_y = (py + 0.5) / synthetic::TILE_H;
 }
 
 class ScreenTest : public DisplayTest {
@@ -121,6 +130,47 @@ TEST_F(ScreenTest, TheThirdOfThreeViewsSitsInTheMiddleBelow)
     EXPECT_EQ(synthetic::read(479, 300).sheet, -1);
     EXPECT_EQ(synthetic::read(100, 300).sheet, -1);
     EXPECT_EQ(synthetic::read(600, 300).sheet, -1);
+}
+
+// Views whose height is no multiple of the tile height (1078 and 538 at
+// 1920 x 1080), scrolled so that their top edge runs through the middle of
+// a row: the partial row at the bottom is drawn right down to the view's
+// last pixel row. Rows of the level alternate earth (even) and wall (odd).
+TEST_F(ScreenTest, PartialBottomRowOfAViewScrolledHalfATile)
+{
+    using synthetic::TILE_H;
+    using synthetic::TILE_W;
+    screen(1920, 1080);
+    std::vector<std::string> rows;
+    for (int y = 0; y < 120; y++)
+        rows.push_back(std::string(100, y % 2 == 0 ? '.' : '='));
+    rows[2].replace(50, 4, "PPPP");
+    const int top = 33 * TILE_H + TILE_H / 2;  // the level pixel row at each view's top edge
+    auto sheet_of_row = [](int cy) { return cy % 2 == 0 ? synthetic::GRASS : synthetic::WALL; };
+    for (int players : {1, 2, 4}) {
+        render_setup_game(VERSUS, players, 0);
+        scene(rows);
+        for (int p = 0; p < players; p++) {
+            int x, y, w, h;
+            ASSERT_EQ(display_view_rect(players, p, 1920, 1080, &x, &y, &w, &h), 1);
+            ASSERT_NE(h % TILE_H, 0);
+            place_view(p, 50 * TILE_W, top + h / 2);
+        }
+        display_update(players, 70);
+        for (int p = 0; p < players; p++) {
+            SCOPED_TRACE(std::to_string(players) + " players, view " + std::to_string(p));
+            int x, y, w, h;
+            display_view_rect(players, p, 1920, 1080, &x, &y, &w, &h);
+            int last = (top + h - 1) / TILE_H;        // the partial row
+            int starts = y + last * TILE_H - top;     // its first pixel row on the screen
+            ASSERT_GT(starts, y + h - TILE_H);
+            EXPECT_EQ(synthetic::read(x + 5, y + h - 1), probe({sheet_of_row(last), 0}));
+            EXPECT_EQ(synthetic::read(x + 5, starts), probe({sheet_of_row(last), 0}));
+            EXPECT_EQ(synthetic::read(x + 5, starts - 1), probe({sheet_of_row(last - 1), 0}));
+            EXPECT_EQ(synthetic::read(x + w / 4, y + h - 1), probe({sheet_of_row(last), 0}));
+            EXPECT_EQ(synthetic::read(x + 5, y + h).sheet, -1);  // the margin or gap below
+        }
+    }
 }
 
 TEST(ScreenIntroBox, LayoutOfThirtyCharacters)
