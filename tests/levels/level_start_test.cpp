@@ -9,9 +9,11 @@
 #include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/objects.h"
+#include "engine/play.h"
 #include "engine/player.h"
 #include "levels/levels_support.h"
 #include "support/edge_record.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -148,6 +150,73 @@ TEST_F(LevelStartTest, LevelsFollowAndMusicSteps)
     EXPECT_EQ(game_level, 1);
     EXPECT_EQ(edge_music, (std::vector<std::string>{"next", "next"}));
     EXPECT_EQ(mappack_end_reaced, 0);
+}
+
+// Player 0 holds right from now on; pressed anew, since a level start has
+// cleared the direction of every record.
+void hold_right()
+{
+    player_set_default_keys(0);
+    scenario_hold(0, '.');
+    scenario_hold(0, 'R');
+}
+
+// From a level start on, player 0 holds right, one tick at a time: the
+// door of the level below stands for 30 ticks, opens in the 31st, and the
+// player steps in the 32nd.
+void door_ticks()
+{
+    hold_right();
+    for (int tick = 1; tick <= 30; tick++) {
+        ASSERT_EQ(game_frame, 2 * (tick - 1));
+        ASSERT_EQ(scenario_tick(), TICK_GO_ON);
+        ASSERT_TRUE(scenario_map_is("#######\n#P * X#\n#.....#\n#######"))
+            << "after the tick of frame " << game_frame - 2;
+    }
+    ASSERT_EQ(game_frame, 60);
+    scenario_tick();  // the door opens; the player stands where it was
+    EXPECT_SCENARIO_MAP("#######\n#a * X#\n#.....#\n#######");
+    scenario_tick();
+    EXPECT_SCENARIO_MAP("#######\n# a* X#\n#.....#\n#######");
+    EXPECT_EQ(game_frame, 64);
+}
+
+// However a level starts, its door stands through the tick of frame 58
+// (frames 58 and 59 shown), opens in the tick of frame 60, and the player
+// who has held a direction from the first frame steps in the tick after.
+TEST_F(LevelStartTest, DoorOpensAfterFrame59AndTheFirstStepComesAfterFrame60)
+{
+    // Three of the four entries the reader asks for lie on the ring and
+    // become border: the player always starts at (1, 1).
+    const std::string level = "#EEE###\n#E * X#\n#.....#\n#######\n";
+    write_level(1, "diamonds 1\nlevel 1\n" + level);
+    write_level(2, "diamonds 1\nlevel 2\n" + level);
+    struct start {
+        const char *name;
+        int ticks;     // played before, holding right
+        int end;       // how the last of them ended
+        bool restart;  // then the level is started over (F11)
+        int level;
+    } starts[] = {
+        {"first level", 0, TICK_GO_ON, false, 1},
+        {"started over in play", 33, TICK_GO_ON, true, 1},
+        {"next level after the exit", 40, TICK_LEVEL_FINISHED, false, 2},
+    };
+    game_players_num = 1;
+    for (const start &s : starts) {
+        SCOPED_TRACE(s.name);
+        start_mappack();
+        if (s.ticks > 0) {
+            hold_right();
+            EXPECT_EQ(scenario_run(s.ticks), s.end);
+        }
+        if (s.restart) {
+            game_level_reload();
+            game_tick_restart();
+        }
+        ASSERT_EQ(game_level, s.level);
+        door_ticks();
+    }
 }
 
 TEST_F(LevelStartTest, EndOfMappack)
