@@ -110,33 +110,39 @@ TEST_F(HighscoreFiles, EqualScoreWrittenBelowTheEarlierOne)
         {"levels/pack/highscore3.his", [] { highscore_load_mappack_highscore(0, 3); }, highscore_mappack_addentry,
          [] { highscore_save_mappack_highscore(0, 3); }, mappackhighscores},
     };
+    using records = std::vector<std::pair<std::string, int>>;
     // The image of a table that starts with these records.
-    auto image = [](const std::vector<std::pair<std::string, int>> &records) {
+    auto image = [](const records &start) {
         std::string img;
-        for (const auto &r : records)
+        for (const auto &r : start)
             img += record(r.first, r.second);
         while (img.size() < 1088)
             img += record("-", -1);
         return img;
     };
+    // Each step loads the file, enters one score and saves.
+    struct step {
+        const char *name;
+        int score;
+        records after;
+    } steps[] = {
+        {"Bob", 5, {{"Ann", 5}, {"Bob", 5}, {"Cyd", 2}}},
+        {"Dee", 2, {{"Ann", 5}, {"Bob", 5}, {"Cyd", 2}, {"Dee", 2}}},
+    };
     for (const kind &k : kinds) {
         SCOPED_TRACE(k.path);
         dir.write(k.path, image({{"Ann", 5}, {"Cyd", 2}}));
-        k.load();
-        k.add("Bob", 5);
-        EXPECT_STREQ(k.records[0].name, "Ann");
-        EXPECT_STREQ(k.records[1].name, "Bob");
-        EXPECT_STREQ(k.records[2].name, "Cyd");
-        k.save();
-        EXPECT_EQ(dir.read(k.path), image({{"Ann", 5}, {"Bob", 5}, {"Cyd", 2}}));
-
-        k.load();
-        k.add("Dee", 2);
-        EXPECT_STREQ(k.records[1].name, "Bob");
-        EXPECT_STREQ(k.records[2].name, "Cyd");
-        EXPECT_STREQ(k.records[3].name, "Dee");
-        k.save();
-        EXPECT_EQ(dir.read(k.path), image({{"Ann", 5}, {"Bob", 5}, {"Cyd", 2}, {"Dee", 2}}));
+        for (const step &st : steps) {
+            SCOPED_TRACE(st.name);
+            k.load();
+            k.add(st.name, st.score);
+            for (size_t i = 0; i < st.after.size(); i++) {
+                EXPECT_EQ(k.records[i].name, st.after[i].first) << i;
+                EXPECT_EQ(k.records[i].score, st.after[i].second) << i;
+            }
+            k.save();
+            EXPECT_EQ(dir.read(k.path), image(st.after));
+        }
     }
 }
 

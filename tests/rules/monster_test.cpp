@@ -17,6 +17,14 @@ namespace {
 
 const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};  // by heading
 
+// The level drawn, with rand seeded for the draws of open space.
+void load_seeded(const char *map, unsigned seed)
+{
+    scenario_options o;
+    o.seed = seed;
+    scenario_load(map, o);
+}
+
 }  // namespace
 
 TEST(MonsterContact, BBesideAVulnerablePlayerBlowsUpIntoDiamonds)
@@ -206,9 +214,7 @@ TEST(MonsterMove, OpenSpaceStepsAheadAndDrawsANewHeadingNeverLeft)
 {
     std::set<int> headings;
     for (unsigned seed = 1; seed <= 60; seed++) {
-        scenario_options o;
-        o.seed = seed;
-        scenario_load(R"(
+        load_seeded(R"(
             #######
             #     #
             #     #
@@ -216,7 +222,7 @@ TEST(MonsterMove, OpenSpaceStepsAheadAndDrawsANewHeadingNeverLeft)
             #     #
             #     #
             #######)",
-                      o);
+                    seed);
         game_level_map_state[3][3] = 0;  // up; turn +1 steps right
         monster_move(3, 3, OBJ_MONSTER_B, +1);
         ASSERT_EQ(game_level_map[4][3], OBJ_MONSTER_B) << seed;
@@ -243,9 +249,7 @@ TEST(MonsterMove, AWallRightBelowIsNoOpenSpace)
     };
     for (const row &c : cases) {
         for (unsigned seed = 1; seed <= 20; seed++) {
-            scenario_options o;
-            o.seed = seed;
-            scenario_load(R"(
+            load_seeded(R"(
                 #######
                 #     #
                 #     #
@@ -253,7 +257,7 @@ TEST(MonsterMove, AWallRightBelowIsNoOpenSpace)
                 #  =  #
                 #     #
                 #######)",
-                          o);
+                        seed);
             game_level_map[3][3] = c.kind;
             game_level_map_state[3][3] = c.heading;
             monster_move(3, 3, c.kind, c.turn);
