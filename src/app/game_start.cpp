@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "app/play_loop.h"
 #include "engine/configfile.h"
@@ -12,6 +13,7 @@
 #include "engine/paths.h"
 #include "engine/menu_state.h"
 #include "engine/player.h"
+#include "engine/utils.h"
 #include "engine/world.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
@@ -19,14 +21,28 @@
 
 sdl_sprite *gamebackground = nullptr;
 
-void game_startup()
+// A first start is one without korvadel.cfg: it gets volumes a new player
+// can hear (the file's keys, when there is a file, are taken as they are).
+static int first_start = 0;
+
+void game_startup_settings()
 {
     player_set_name(0, "P1");
     player_set_name(1, "P2");
     player_set_name(2, "P3");
     player_set_name(3, "P4");
+    struct stat st;
+    first_start = stat(utils_fullname("korvadel.cfg"), &st) != 0;
     configfile_load();
     extras_load();
+}
+
+int game_startup_sound_volume() { return first_start ? FIRST_START_SOUND_VOLUME : get_config_sound_volume(); }
+int game_startup_music_volume() { return first_start ? FIRST_START_MUSIC_VOLUME : get_config_music_volume(); }
+
+void game_startup()
+{
+    game_startup_settings();
     sdl_init();
     // With audio=off the game runs silently: the mixer is never opened.
     if (sound_audio_wanted() && sound_open_audio() != 0) {
@@ -37,8 +53,8 @@ void game_startup()
                 saves.empty() ? "data" : saves.c_str(), EXTRAS_FILE);
         exit(1);
     }
-    set_sound_volume(get_config_sound_volume());
-    set_music_volume(get_config_music_volume());
+    set_sound_volume(game_startup_sound_volume());
+    set_music_volume(game_startup_music_volume());
     for (int p = 0; p < 4; p++)
         player_set_default_keys(p);
     setMenuMappackID(0);

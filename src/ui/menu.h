@@ -99,7 +99,8 @@ struct menu_screen {
 };
 
 // A screen of rows 0..last_row with its BACK row, base height and gap; the
-// last row stands apart and the cursor keys move the selection.
+// last row stands apart, the cursor keys move the selection and Escape
+// leaves like F11.
 menu_screen menu_screen_with(const menu_row *rows, int last_row, int back_row, int base_y, int gap);
 
 // The text of a row as shown on this pass.

@@ -148,7 +148,6 @@ void menu_show_extras()
         base = 40;
     menu_screen s = menu_screen_with(rows, n, n, base, 8);
     s.data = &d;
-    s.escape_leaves = 1;
     s.draw_extra = extras_draw_note;
     menu_run(&s);
 }

@@ -1,6 +1,6 @@
 // The full-screen frame behind every menu and the table-driven loop that
 // runs each sub-menu: rows with a title, a selection that wraps past the
-// title, one key per pass, BACK with Return or F11 to leave.
+// title, one key per pass, BACK with Return, or Escape or F11, to leave.
 #include "ui/menu.h"
 
 #include <cstdio>
@@ -127,5 +127,6 @@ menu_screen menu_screen_with(const menu_row *rows, int last_row, int back_row, i
     s.last_gap = 1;
     s.gap_row = last_row;
     s.cursor_keys = 1;
+    s.escape_leaves = 1;
     return s;
 }

@@ -10,6 +10,7 @@
 #include "platform/sdl_events.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
+#include "ui/text.h"
 
 const int menu_resolutions[8][2] = {
     {640, 480}, {800, 600}, {1024, 600}, {1024, 768},
@@ -213,6 +214,9 @@ static int player_menu_name_key(menu_screen *s, int key)
     int c = menu_key_character(key);
     if (menu_edit_line(d->name, &d->edit, c, key)) {
         s->selection++;
+        // A name typed away to nothing is a slip: the old name stays.
+        if (d->name[0] == '\0')
+            snprintf(d->name, sizeof d->name, "%s", player_get_name(d->p));
         player_set_name(d->p, d->name);
         return MENU_PASS_DONE;  // the Return that ends editing does not also leave
     }
@@ -282,6 +286,12 @@ static int player_keys_key(menu_screen *s, int key)
     return MENU_STAY;
 }
 
+// Every key but F11 is taken as a binding, so the screen says how to cancel.
+static void player_keys_hint(menu_screen *)
+{
+    text_write("F11 CANCELS", getScreenWidth() / 2, getScreenHeight() - 64, 3, 0);
+}
+
 static const menu_row player_keys_rows[] = {
     {nullptr, player_keys_title, nullptr},
     {nullptr, player_keys_text1, player_keys_key},
@@ -301,7 +311,9 @@ void menu_show_player_keys(int p)
     player_get_keys(p, &k[2], &k[1], &k[3], &k[0], &k[4], &k[5], &k[6]);
     menu_screen s = options_screen(player_keys_rows, 7, -1, &d);
     s.last_gap = 0;
-    s.cursor_keys = 0;  // every key, the cursor keys included, is a binding
+    s.cursor_keys = 0;    // every key, the cursor keys included, is a binding
+    s.escape_leaves = 0;  // Escape too: only F11 cancels
+    s.draw_extra = player_keys_hint;
     menu_run(&s);
 }
 

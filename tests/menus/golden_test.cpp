@@ -196,6 +196,17 @@ TEST_F(MenuGolden, ExtrasScreen)
     EXPECT_EQ(menu_trace().size(), 1u);
 }
 
+TEST_F(MenuGolden, KeyDefinitionWithItsHint)
+{
+    set_probe([] {
+        expect_screen_matches("player_keys.png");
+        return std::string();
+    });
+    script_keys({SDLK_F11});
+    menu_show_player_keys(0);
+    EXPECT_EQ(menu_trace().size(), 1u);
+}
+
 TEST_F(MenuGolden, HighscoreBrowserListsFifteenRecords)
 {
     // Sixteen records in the level table, a short mappack table: the first

@@ -114,6 +114,32 @@ TEST_F(PlayerMenu, ReturnEmptiesTheNameAndAThirtyFirstCharacterIsIgnored)
     EXPECT_EQ(player_get_name(0), expected);
 }
 
+TEST_F(PlayerMenu, FinishingWithAnEmptyNameKeepsTheOldOne)
+{
+    // Return starts editing with an empty text, Return again ends it: the
+    // old name stays rather than a blank (Backspace on a typed letter too).
+    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_RETURN, SDLK_UP, SDLK_z, SDLK_BACKSPACE, SDLK_RETURN,
+                 SDLK_RETURN});
+    menu_show_player_menu(0);
+    EXPECT_EQ(keys_left(), 0u);
+    ASSERT_EQ(menu_trace().size(), 9u);
+    EXPECT_EQ(row_of(3, 3), "NAME: _");
+    EXPECT_EQ(row_of(4, 3), "NAME: ALICE");
+    EXPECT_EQ(menu_trace()[4].selection, 4) << "editing done: BACK selected";
+    EXPECT_EQ(row_of(7, 3), "NAME: _");
+    EXPECT_EQ(row_of(8, 3), "NAME: ALICE");
+    EXPECT_STREQ(player_get_name(0), "ALICE");
+}
+
+TEST_F(PlayerMenu, EscapeWhileEditingLeavesAndKeepsTheOldName)
+{
+    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_z, SDLK_ESCAPE});
+    menu_show_player_menu(0);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(row_of(3, 3), "NAME: Z_");
+    EXPECT_STREQ(player_get_name(0), "ALICE");
+}
+
 TEST_F(PlayerMenu, F11WhileEditingKeepsTheOldName)
 {
     script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_z, SDLK_F11});

@@ -101,22 +101,59 @@ TEST(OptionsMenu, TheExtraGapStandsBeforeTheLastSpecifiedRowAndExtrasKeepsTheSte
     }
 }
 
-TEST(OptionsMenu, EscapeDoesNothingAndF11LeavesOneScreen)
+TEST(OptionsMenu, EscapeAndF11EachLeaveOneScreen)
 {
     menu_world world;
     configfile_set_switches(0, 0, 0, 0);
-    // PLAYER opens the player choice; Escape there does nothing; F11 goes
-    // back to the options; F11 again leaves them.
-    script_keys({SDLK_RETURN, SDLK_ESCAPE, SDLK_DOWN, SDLK_F11, SDLK_F11});
+    // PLAYER opens the player choice; Escape goes back to the options; Down
+    // there; PLAYER again; F11 back; F11 leaves the options.
+    script_keys({SDLK_RETURN, SDLK_ESCAPE, SDLK_DOWN, SDLK_UP, SDLK_RETURN, SDLK_F11, SDLK_F11});
     menu_show_options_menu();
     EXPECT_EQ(keys_left(), 0u);
     const auto &t = menu_trace();
-    ASSERT_EQ(t.size(), 5u);
+    ASSERT_EQ(t.size(), 7u);
     EXPECT_EQ(t[1].rows, (Rows{"OPTIONS - PLAYER", "PLAYER 1", "PLAYER 2", "PLAYER 3", "PLAYER 4", "BACK"}));
-    EXPECT_EQ(t[2].rows[0], "OPTIONS - PLAYER");
-    EXPECT_EQ(t[2].selection, 1) << "Escape neither moves nor leaves";
+    EXPECT_EQ(t[2].rows[0], "OPTIONS") << "one Escape leaves one screen only";
+    EXPECT_EQ(t[2].selection, 1);
     EXPECT_EQ(t[3].selection, 2);
-    EXPECT_EQ(t[4].rows[0], "OPTIONS");
+    EXPECT_EQ(t[5].rows[0], "OPTIONS - PLAYER");
+    EXPECT_EQ(t[6].rows[0], "OPTIONS");
+}
+
+TEST(SubMenus, EscapeLeavesEveryScreenButTheKeyDefinition)
+{
+    struct screen_case {
+        const char *title;
+        void (*show)();
+    } cases[] = {
+        {"OPTIONS", menu_show_options_menu},
+        {"OPTIONS - PLAYER", menu_show_options_player},
+        {"PLAYER 2", [] { menu_show_player_menu(1); }},
+        {"OPTIONS - SOUND", menu_show_options_sound},
+        {"OPTIONS - DISPLAY", menu_show_options_display},
+        {"HIGHSCORE", menu_show_highscore_menu},
+        {"HIDMENU", menu_show_hidmenu},
+        {"EXTRAS", menu_show_extras},
+    };
+    for (const screen_case &c : cases) {
+        menu_world world;
+        world.add_mappack("alpha", 1);
+        configfile_set_switches(0, 0, 0, 0);
+        script_keys({SDLK_DOWN, SDLK_ESCAPE});
+        c.show();
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(keys_left(), 0u);
+        ASSERT_EQ(menu_trace().size(), 2u) << "left on Escape";
+        EXPECT_EQ(menu_trace()[0].rows.at(0), c.title);
+    }
+    // The key definition binds Escape like any key and goes on.
+    menu_world world;
+    script_keys({SDLK_ESCAPE, SDLK_F11});
+    menu_show_player_keys(0);
+    EXPECT_EQ(keys_left(), 0u);
+    ASSERT_EQ(menu_trace().size(), 2u);
+    EXPECT_EQ(menu_trace()[1].rows[1], "LEFT: ESCAPE");
+    EXPECT_EQ(menu_trace()[1].selection, 2);
 }
 
 TEST(OptionsMenu, SaveOptionsWritesTheFileAndStays)
