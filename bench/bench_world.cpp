@@ -16,6 +16,7 @@
 #include "engine/play.h"
 #include "engine/player_record.h"
 #include "engine/world.h"
+#include "engine/random.h"
 
 namespace fs = std::filesystem;
 
@@ -121,7 +122,7 @@ void bench_load_stress(int mode, int players)
     menu_players_num = players;
     game_set_players_num(players);
     game_mode_ID = mode;
-    srand(1);
+    game_random_seed(1);
     game_level = 0;
     game_level_load_relative(1);
     game_tick_restart();
@@ -185,5 +186,5 @@ void bench_snapshot_restore()
     mappack_end_reaced = saved->mappack_end;
     game_level_w = saved->w;
     game_level_h = saved->h;
-    srand(7);
+    game_random_seed(7);
 }

@@ -14,6 +14,7 @@
 #include "engine/menu_state.h"
 #include "engine/player.h"
 #include "engine/utils.h"
+#include "engine/tape_recorder.h"
 #include "engine/world.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
@@ -70,8 +71,11 @@ void game_start()
     player_null_score();
     gamebackground = sdl_sprite_load("gfx/gbg.jpg", 1, 1);
     sdl_flip();
+    // Every level of the game is recorded on a tape.
+    tape_recording = 1;
     game_level_load_next();
     game_play_level();
+    tape_recording = 0;
     sdl_sprite_free(gamebackground);
     gamebackground = nullptr;
 }

@@ -1,16 +1,18 @@
-// The paced play loop: per tick one event poll, the simulation step, and
-// two drawn frames that share a budget of 100 ms; Escape asks whether to go
-// back to the menu, F11 starts the level again.
+// The paced play loop: per tick one event poll, the simulation step with
+// the keyboard's input records, and two drawn frames that share a budget of
+// 100 ms; Escape asks whether to go back to the menu, F11 starts the level
+// again.
 #include "app/play_loop.h"
 
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/menu_state.h"
 #include "engine/play.h"
-#include "platform/sdl_events.h"
+#include "engine/tape_recorder.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
 #include "ui/endscreens.h"
+#include "ui/events.h"
 #include "ui/screen.h"
 
 void game_play_level()
@@ -25,7 +27,7 @@ void game_play_level()
             if (game_tick_begin())
                 return;  // the mappack is over
             sdl_poll_events();
-            if (game_tick_simulate() != TICK_GO_ON)
+            if (game_tick_step(keyboard_input) != TICK_GO_ON)
                 break;
 
             for (int f = 0; f < 2; f++) {
@@ -42,9 +44,12 @@ void game_play_level()
                 is_music_playing();
             }
 
-            if (sdl_q_pressed() && show_back_to_menu() == 1)
+            if (sdl_q_pressed() && show_back_to_menu() == 1) {
+                tape_level_ended(TAPE_END_MENU);
                 return;
+            }
             if (sdl_esc_pressed()) {
+                tape_level_ended(TAPE_END_F11);
                 game_level_reload();
                 restart = true;
             }

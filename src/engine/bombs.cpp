@@ -10,6 +10,7 @@
 #include "engine/edge.h"
 #include "engine/game.h"
 #include "engine/player.h"
+#include "engine/random.h"
 #include "engine/world.h"
 
 int tmpitemlist[5];
@@ -254,8 +255,8 @@ void game_explosion_item_pick(int x, int y)
     tmpitemlist[4] = OBJ_ITEM_INVULNERABLE;
     if (!grid_inside(x, y))
         return;
-    int pick = tmpitemlist[rand() % 5];
+    int pick = tmpitemlist[game_rand() % 5];
     game_level_map[x][y] = pick;
     if (pick == OBJ_DIAMOND)
-        game_level_map_state[x][y] = rand() % 5;
+        game_level_map_state[x][y] = game_rand() % 5;
 }

@@ -8,6 +8,7 @@
 #include "engine/edge.h"
 #include "engine/game.h"
 #include "engine/player.h"
+#include "engine/random.h"
 #include "engine/world.h"
 
 static int code_at(int x, int y) { return grid_get(game_level_map, x, y, OBJ_BORDER); }
@@ -104,6 +105,6 @@ void game_generator(int x, int y, int code)
     // code_at gave OBJ_FREE, so the cell below lies inside the grid.
     game_level_map[x][y + 1] = code == OBJ_DIAMOND_GENERATOR ? OBJ_FALLING_DIAMOND : OBJ_FALLING_BOULDER;
     game_level_map_check[x][y + 1] = 1;
-    game_level_map_state[x][y + 1] = rand() % 4;
+    game_level_map_state[x][y + 1] = game_rand() % 4;
     game_level_map_generate_amount[x][y]--;
 }

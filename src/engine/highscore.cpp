@@ -60,9 +60,14 @@ void initMapHighscore() { table_empty(maphighscores, HIGHSCORE_ENTRIES); }
 void initMapPackHighscore() { table_empty(mappackhighscores, HIGHSCORE_ENTRIES); }
 void initMapPackEndscore() { table_empty(mappackendscore, HIGHSCORE_ENDSCORE_ENTRIES); }
 
-void highscore_addentry(const char *name, int score)
+int highscore_addentry(const char *name, int score)
 {
+    // The new record lands below every record that scores as much or more.
+    int row = 0;
+    while (row < HIGHSCORE_ENTRIES - 1 && maphighscores[row].score >= score)
+        row++;
     table_add(maphighscores, HIGHSCORE_ENTRIES, name, score);
+    return row;
 }
 
 void highscore_mappack_addentry(const char *name, int score)

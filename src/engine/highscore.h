@@ -22,7 +22,8 @@ extern highscore_entry mappackendscore[HIGHSCORE_ENDSCORE_ENTRIES];
 void initMapHighscore();
 void initMapPackHighscore();
 void initMapPackEndscore();
-void highscore_addentry(const char *name, int score);
+// Adds a run to the level's table; returns the row (0-based) it took.
+int highscore_addentry(const char *name, int score);
 void highscore_mappack_addentry(const char *name, int score);
 void highscore_mappackendscore_addentry(const char *name, int score);
 void highscore_singlemap_sort();

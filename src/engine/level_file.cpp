@@ -14,6 +14,7 @@
 #include "engine/line_reader.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"
+#include "engine/random.h"
 #include "engine/utils.h"
 #include "engine/world.h"
 
@@ -126,7 +127,7 @@ static void read_cell(int x, int y, signed char c, int mode, int teleporter_limi
     case '=': base = OBJ_WALL; break;
     case '*':
         base = OBJ_DIAMOND;
-        state = (mode == SPEEDRUN || mode == RACE) ? 4 : rand() % 5;
+        state = (mode == SPEEDRUN || mode == RACE) ? 4 : game_rand() % 5;
         break;
     case 'O': base = OBJ_BOULDER; break;
     case 'E':

@@ -15,6 +15,9 @@
 #include "engine/menu_state.h"
 #include "engine/objects.h"
 #include "engine/player.h"
+#include "engine/random.h"
+#include "engine/tape_recorder.h"
+#include "engine/random.h"
 #include "engine/world.h"
 
 struct entry_cell {
@@ -109,7 +112,7 @@ static void place_players()
     for (int p = 0; p < players; p++) {
         int k;
         for (;;) {
-            k = game_mode_ID == RACE ? p : rand() % entry_count;
+            k = game_mode_ID == RACE ? p : game_rand() % entry_count;
             if (game_level_map[entry_list[k].x][entry_list[k].y] == OBJ_ENTRY)
                 break;
         }
@@ -135,6 +138,10 @@ static void place_players()
 
 void game_level_load_relative(int step)
 {
+    // Every level start draws from a fresh seed (a tape player gives the
+    // tape's own); the level's colours and entries are the first draws.
+    const uint32_t seed = game_seed_source();
+    game_random_seed(seed);
     game_diamonds = -1;
     game_level_w = 0;
     game_level_h = 0;
@@ -167,6 +174,7 @@ void game_level_load_relative(int step)
         player_dead(p);
     list_entries();
     place_players();
+    tape_level_started(seed);
 
     sdl_reset_keyboard();
     game_frame = 0;

@@ -9,6 +9,7 @@
 #include "engine/level_start.h"
 #include "engine/menu_state.h"
 #include "engine/player.h"
+#include "engine/tape_recorder.h"
 #include "engine/world.h"
 
 void game_diamond_pickup(int p, int tx, int ty)
@@ -39,28 +40,37 @@ void game_diamond_pickup(int p, int tx, int ty)
 
 void game_level_finish(int p)
 {
+    int rows[PLAYERS_MAX];
+    int entered = 0;
     switch (game_mode_ID) {
     case COOP: {
         // All four records score what player 0 holds, whoever plays.
         int score = player_get_score(0);
         for (int i = 0; i < PLAYERS_MAX; i++)
             player_add_total_score(i, score);
+        tape_level_ended(TAPE_END_EXIT);
         for (int i = 0; i < PLAYERS_MAX; i++)
-            highscore_addentry(player_get_name(i), score);
+            rows[entered++] = highscore_addentry(player_get_name(i), score);
         break;
     }
     case SPEEDRUN:
         player_add_total_score(p, 1);
-        highscore_addentry(player_get_name(p), player_get_score(p));
+        tape_level_ended(TAPE_END_EXIT);
+        rows[entered++] = highscore_addentry(player_get_name(p), player_get_score(p));
         break;
     default:  // VERSUS, RACE, BOMBERDASH
         player_add_total_score(p, player_get_score(p));
-        highscore_addentry(player_get_name(p), player_get_score(p));
+        tape_level_ended(TAPE_END_EXIT);
+        rows[entered++] = highscore_addentry(player_get_name(p), player_get_score(p));
         break;
     }
     if (get_config_bool_debug() == 1)
         highscore_debug_show_map_hiscore();
-    highscore_save_maphighscore(getMenuMappackID(), game_level, game_mode_ID);
     play_sound(4, 0);
+    // A tape playing back leaves the tables and the files alone and ends here.
+    if (game_playback)
+        return;
+    highscore_save_maphighscore(getMenuMappackID(), game_level, game_mode_ID);
+    tape_save_rows(rows, entered);
     game_level_load_next();
 }

@@ -8,6 +8,7 @@
 
 #include "engine/configfile.h"
 #include "engine/player.h"
+#include "engine/random.h"
 #include "engine/world.h"
 
 // 1 = monsters of that code do not move. Never reset: a frozen kind stays
@@ -107,7 +108,7 @@ void monster_move(int x, int y, int kind, int turn)
         }
         // In open space the step stays, the heading is drawn anew.
         if (open_space(x, y))
-            d = rand() % 3;
+            d = game_rand() % 3;
         int tx = x + dx;
         int ty = y + dy;
         if (grid_get(game_level_map, tx, ty) == OBJ_FREE && grid_get(game_level_map_layer3, tx, ty, 0) != OBJ_BOMB) {

@@ -9,6 +9,7 @@
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/rules.h"
+#include "engine/tape_recorder.h"
 #include "engine/world.h"
 
 int game_living_count = 0;
@@ -22,6 +23,7 @@ static int pass_h() { return game_level_h < GRID_SIZE ? game_level_h : GRID_SIZE
 void game_tick_restart()
 {
     speedrun_set = 0;
+    tape_note_restart();
     if (get_config_bool_debug() == 1)
         fprintf(stderr, "play_level Gamemode %d\n", game_mode_ID);
 }
@@ -36,6 +38,7 @@ int game_tick_begin()
             player_set_success(p);
         speedrun_set = 1;
     }
+    tape_note_begin();
     return 0;
 }
 
@@ -157,6 +160,7 @@ int game_tick_reload_if_empty()
                 int p = player_get_id(x, y);
                 player_add_total_score(p, player_get_score(p));
             }
+    tape_level_ended(TAPE_END_DEAD);
     if (game_tick_reload_level)
         game_tick_reload_level();
     return 1;
@@ -172,6 +176,16 @@ int game_tick_simulate()
     if (game_tick_reload_if_empty())
         return TICK_RELOADED;
     return TICK_GO_ON;
+}
+
+int game_tick_step(const tick_input &in)
+{
+    tape_record_input(in);
+    game_tick_input(in);
+    int end = game_tick_simulate();
+    if (end == TICK_GO_ON)
+        tape_tick_done();
+    return end;
 }
 
 void game_tick_frame_glide(int first)

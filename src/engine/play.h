@@ -11,6 +11,7 @@
 #ifndef KORVADEL_PLAY_H
 #define KORVADEL_PLAY_H
 
+#include "engine/input.h"
 #include "engine/player.h"
 
 // How game_tick_simulate ended.
@@ -38,6 +39,11 @@ int game_tick_begin();
 
 // Steps after the input; see tick_end.
 int game_tick_simulate();
+
+// One tick's input and the steps after it, recorded on the running tape:
+// the play loop and tape players call this between game_tick_begin and
+// the frames.
+int game_tick_step(const tick_input &in);
 
 // Parts of game_tick_simulate, for tests that look between them.
 void game_tick_clear_check();

@@ -1,5 +1,6 @@
 // Key bindings of the four players and what a key press or release does to
-// their held direction, dig request and selected item.
+// a tick's input records: held direction, dig request and selected item.
+#include "engine/input.h"
 #include "engine/player.h"
 
 #include "engine/configfile.h"
@@ -8,16 +9,19 @@
 
 int playeritemlist[PLAYER_ITEMS];
 
-// SDL 1.2 key symbols used here (the engine does not include SDL).
-enum {
-    KEY_F1 = 282,
-    KEY_F2 = 283,
-    KEY_F3 = 284,
-    KEY_F4 = 285,
-    KEY_F5 = 286,
-    KEY_F6 = 287,
-    KEY_F7 = 288,
-};
+// What player 1's dig key lays while a cheat key F1..F5 or F7 is down.
+static int cheat_code(int key)
+{
+    switch (key) {
+    case INPUT_KEY_F1 + 0: return OBJ_DIAMOND;
+    case INPUT_KEY_F1 + 1: return OBJ_BOULDER;
+    case INPUT_KEY_F1 + 2: return OBJ_DIRT;
+    case INPUT_KEY_F1 + 3: return OBJ_WALL;
+    case INPUT_KEY_F1 + 4: return OBJ_MONSTER_M;
+    case INPUT_KEY_F7: return OBJ_DIAMOND_GENERATOR;
+    default: return -1;
+    }
+}
 
 void player_set_keys(int p, int up, int right, int down, int left, int dig, int previous_item, int next_item)
 {
@@ -58,68 +62,79 @@ void player_set_default_keys(int p)
     player_set_keys(p, k[0], k[1], k[2], k[3], k[4], k[5], k[6]);
 }
 
-void player_keypress(int key)
+void input_key_down(tick_input &in, int key)
 {
     const int cheats = get_config_bool_cheats();
     for (int p = 0; p < PLAYERS_MAX; p++) {
-        player_record &r = players[p];
-        if (key == r.key_up)
+        const player_record &keys = players[p];
+        input_record &r = in.players[p];
+        int index = r.item;
+        if (key == keys.key_up)
             r.dir = 1;
-        if (key == r.key_right)
+        if (key == keys.key_right)
             r.dir = 2;
-        if (key == r.key_down)
+        if (key == keys.key_down)
             r.dir = 3;
-        if (key == r.key_left)
+        if (key == keys.key_left)
             r.dir = 4;
-        if (key == r.key_dig)
-            r.dig = r.active_item + 1;
-        if (key == r.key_previous_item && r.active_item_index > 0)
-            r.active_item_index -= 1;
-        if (key == r.key_next_item) {
+        if (key == keys.key_dig)
+            r.use = (uint8_t)(playeritemlist[index] + 1);
+        if (key == keys.key_previous_item && index > 0)
+            index -= 1;
+        if (key == keys.key_next_item) {
             if (cheats) {
-                if (r.active_item_index < PLAYER_ITEMS - 1)
-                    r.active_item_index += 1;
-            } else if (r.active_item_index <= 1) {
-                r.active_item_index += 1;
+                if (index < PLAYER_ITEMS - 1)
+                    index += 1;
+            } else if (index <= 1) {
+                index += 1;
             }
         }
-        // An index set from outside never reads past the list.
-        if (r.active_item_index < 0)
-            r.active_item_index = 0;
-        if (r.active_item_index > PLAYER_ITEMS - 1)
-            r.active_item_index = PLAYER_ITEMS - 1;
-        r.active_item = playeritemlist[r.active_item_index];
+        if (index < 0)
+            index = 0;
+        if (index > PLAYER_ITEMS - 1)
+            index = PLAYER_ITEMS - 1;
+        r.item = (uint8_t)index;
 
-        if (cheats && p == 0) {
-            switch (key) {
-            case KEY_F1: r.dig = OBJ_DIAMOND + 1; break;
-            case KEY_F2: r.dig = OBJ_BOULDER + 1; break;
-            case KEY_F3: r.dig = OBJ_DIRT + 1; break;
-            case KEY_F4: r.dig = OBJ_WALL + 1; break;
-            case KEY_F5: r.dig = OBJ_MONSTER_M + 1; break;
-            case KEY_F7: r.dig = OBJ_DIAMOND_GENERATOR + 1; break;
-            default: break;
-            }
-        }
+        const int cheat = cheat_code(key);
+        if (cheats && p == 0 && cheat >= 0)
+            r.use = (uint8_t)(cheat + 1);
         // F6 is everybody's dig key at once.
-        if (key == KEY_F6)
-            r.dig = r.active_item + 1;
+        if (key == INPUT_KEY_F6)
+            r.use = (uint8_t)(playeritemlist[index] + 1);
     }
+}
+
+void input_key_up(tick_input &in, int key)
+{
+    for (int p = 0; p < PLAYERS_MAX; p++) {
+        const player_record &keys = players[p];
+        input_record &r = in.players[p];
+        if (key == keys.key_up && r.dir == 1)
+            r.dir = 0;
+        if (key == keys.key_right && r.dir == 2)
+            r.dir = 0;
+        if (key == keys.key_down && r.dir == 3)
+            r.dir = 0;
+        if (key == keys.key_left && r.dir == 4)
+            r.dir = 0;
+        if (key == keys.key_dig)
+            r.use = 0;
+    }
+}
+
+// The key functions of old: one key at once, straight into the records.
+void player_keypress(int key)
+{
+    tick_input in;
+    input_capture(&in);
+    input_key_down(in, key);
+    game_tick_input(in);
 }
 
 void player_keydepress(int key)
 {
-    for (int p = 0; p < PLAYERS_MAX; p++) {
-        player_record &r = players[p];
-        if (key == r.key_up && r.dir == 1)
-            r.dir = 0;
-        if (key == r.key_right && r.dir == 2)
-            r.dir = 0;
-        if (key == r.key_down && r.dir == 3)
-            r.dir = 0;
-        if (key == r.key_left && r.dir == 4)
-            r.dir = 0;
-        if (key == r.key_dig)
-            r.dig = 0;
-    }
+    tick_input in;
+    input_capture(&in);
+    input_key_up(in, key);
+    game_tick_input(in);
 }

@@ -9,6 +9,7 @@
 #include "engine/configfile.h"
 #include "engine/edge.h"
 #include "engine/player.h"
+#include "engine/random.h"
 #include "engine/world.h"
 
 static int debug_on() { return get_config_bool_debug() == 1; }
@@ -58,7 +59,7 @@ void teleport_object(int sx, int sy)
         if (debug_on())
             printf("#2:%d teleporterdestinations found\n", n);
         for (int b = 0; b < n; b++) {
-            r = rand() % n;
+            r = game_rand() % n;
             const teleporter_record &t = teleporters[candidates[r]];
             if (debug_on()) {
                 printf("rand=%d\n", r);

@@ -13,6 +13,7 @@
 #include "engine/game.h"
 #include "engine/play.h"
 #include "engine/player.h"
+#include "engine/random.h"
 #include "engine/utils.h"
 #include "engine/world.h"
 
@@ -64,9 +65,9 @@ static void drop_diamond(int p, int tx, int ty, int dy)
         return;
     bool rests = dy == -1 || code_at(tx, ty + 1) != OBJ_FREE;
     grid_set(game_level_map, tx, ty, rests ? OBJ_DIAMOND : OBJ_FALLING_DIAMOND);
-    int k = rand() % 5;
+    int k = game_rand() % 5;
     while (player_get_diamonds_by_colourid(p, k) < 1)
-        k = rand() % 5;
+        k = game_rand() % 5;
     grid_set(game_level_map_state, tx, ty, k);
     player_lost_diamond(p, k);
     if (player_get_score(p) < game_diamonds)
@@ -206,7 +207,7 @@ int game_player_turn(int x, int y)
             grid_set(game_level_map_state, tx, ty, 0);
             grid_set(game_level_map_check, tx, ty, 1);
             if (dig == OBJ_DIAMOND + 1)
-                grid_set(game_level_map_state, tx, ty, rand() % 4);
+                grid_set(game_level_map_state, tx, ty, game_rand() % 4);
             if (dig == OBJ_DIAMOND_GENERATOR + 1 || dig == OBJ_BOULDER_GENERATOR + 1)
                 grid_set(game_level_map_generate_amount, tx, ty, 10);
         }

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "engine/configfile.h"
 #include "engine/paths.h"
+#include "engine/random.h"
 
 static char utils_fullname_buf[1024];
 static char utils_write_name_buf[1024];
@@ -96,14 +98,10 @@ int utils_get_param_str(char *line, const char *name, char **value)
 
 int utils_rnd(int n)
 {
-    // rand() is scaled by its own range (32768 on some libraries, 2^31 on
-    // glibc) so that every n gets an even spread.
-    int r = (int)((rand() * (double)n) / ((double)RAND_MAX + 1.0));
-    if (r >= n)
-        r = n - 1;
-    if (r < 0)
-        r = 0;
-    return r;
+    if (n <= 0)
+        return 0;
+    // The draw (0 to 2^31 - 1) scaled to 0 .. n - 1, in integers.
+    return (int)(((int64_t)game_rand() * n) >> 31);
 }
 
 void sortarray(char **strings, int count)

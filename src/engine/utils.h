@@ -30,7 +30,8 @@ int utils_get_param(const char *line, const char *name, int *value);
 // line just after the '=' signs that follow the name.
 int utils_get_param_str(char *line, const char *name, char **value);
 
-// A random integer from 0 to n - 1 (0 when n <= 0), drawn from rand().
+// A random integer from 0 to n - 1 (0 when n <= 0), drawn from the
+// simulation's generator (engine/random.h).
 int utils_rnd(int n);
 
 // Exchange sort of the first count strings in ascending byte order; the

@@ -225,3 +225,11 @@ unsigned int sdl_get_ticks() { return SDL_GetTicks(); }
 void sdl_delay(unsigned int ms) { SDL_Delay(ms); }
 
 int sdl_save_screen_bmp(const char *path) { return SDL_SaveBMP(sdl_main_display, path); }
+
+void sdl_resize_display(int w, int h)
+{
+    sdl_main_display = SDL_SetVideoMode(w, h, 0, SDL_RESIZABLE | SDL_HWSURFACE);
+    setScreenWidth(w);
+    setScreenHeight(h);
+    sdl_init();
+}

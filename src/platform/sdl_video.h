@@ -18,6 +18,9 @@ extern SDL_Surface *sdl_main_display;
 
 // Start-up, the display options and a window resize: (re)open the video mode.
 void sdl_init();
+// The event pump, when the window got a new size: a new video mode of that
+// size, the screen settings follow, then sdl_init again.
+void sdl_resize_display(int w, int h);
 // Runs at process exit.
 void sdl_close();
 

@@ -10,7 +10,7 @@
 #include "engine/highscore.h"
 #include "engine/player.h"
 #include "engine/settings.h"
-#include "platform/sdl_events.h"
+#include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
 #include "ui/sheets.h"

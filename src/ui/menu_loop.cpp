@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/sdl_events.h"
+#include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
 #include "ui/text.h"

@@ -10,7 +10,7 @@
 #include "engine/game.h"
 #include "engine/mappack.h"
 #include "engine/player.h"
-#include "platform/sdl_events.h"
+#include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
 #include "ui/boxes.h"
@@ -174,7 +174,7 @@ int menu_main_pass(int *selection)
     }
 
     sdl_poll_events();
-    player_get_dir(0, &dx, &dy, &dig);
+    keyboard_get_dir(0, &dx, &dy, &dig);
 
     if (get_config_bool_debug()) {
         snprintf(text, sizeof text, " dx: %d dy: %d dig: %d", dx, dy, dig);

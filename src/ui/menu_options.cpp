@@ -7,7 +7,7 @@
 
 #include "engine/configfile.h"
 #include "engine/player.h"
-#include "platform/sdl_events.h"
+#include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
 #include "ui/text.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/utils.h"
+#include "support/seed.h"
 
 TEST(UtilsTrim, CasesFromATable)
 {
@@ -92,7 +93,7 @@ TEST(UtilsGetParamStr, ValuePointsIntoTheLine)
 
 TEST(UtilsRnd, StaysInRangeAndSpreadsEvenly)
 {
-    srand(1234);
+    test_seed(1234);
     int counts[3] = {0, 0, 0};
     for (int i = 0; i < 30000; i++) {
         int r = utils_rnd(3);

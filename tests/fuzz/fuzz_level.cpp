@@ -18,6 +18,7 @@
 #include "engine/objects.h"
 #include "engine/world.h"
 #include "fuzz_support.h"
+#include "support/seed.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         load_mappacks_list();
         catalogue = true;
     }
-    srand(1);
+    test_seed(1);
     int mode = (int)(size % 5);
     int players = 1 + (int)((size / 5) % 4);
     start_one(data, size, mode, players);

@@ -22,6 +22,7 @@
 #include "engine/player.h"
 #include "engine/world.h"
 #include "support/test_dirs.h"
+#include "support/seed.h"
 
 namespace fs = std::filesystem;
 
@@ -126,7 +127,7 @@ int play_first_level(const std::string &pack, unsigned seed, std::string &why)
     game_set_players_num(1);
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_set_default_keys(p);
-    srand(seed);
+    test_seed(seed);
     game_level = 0;
     game_level_load_next();
     if (game_level != 1 || mappack_end_reaced) {
@@ -235,7 +236,7 @@ TEST(Playtest, NobodyDiesStandingStillAtTheStart)
         for (int level = 1; level <= getMappacklevelsnum(0); level++)
             for (int mode = VERSUS; mode <= BOMBERDASH; mode++)
                 for (unsigned seed : {1u, 2u, 3u}) {
-                    srand(seed);
+                    test_seed(seed);
                     EXPECT_EQ(survivors_standing_still(mode, level, 12), 4)
                         << pack << " level " << level << " " << mode_names[mode] << " seed " << seed;
                 }

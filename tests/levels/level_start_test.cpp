@@ -14,6 +14,7 @@
 #include "levels/levels_support.h"
 #include "support/edge_record.h"
 #include "support/scenario.h"
+#include "support/seed.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     void SetUp() override
     {
         levels_setup(VERSUS, 2);
-        srand(3);
+        test_seed(3);
         edge_record_clear();
         setMenuMappackID(0);
         for (int p = 0; p < PLAYERS_MAX; p++)
@@ -75,7 +76,7 @@ TEST_F(LevelStartTest, TwoPlayersOnSixEntries)
     write_level(1, read_file(fixture_path("six_entries.lev")));
     for (int round = 0; round < 5; round++) {
         SCOPED_TRACE(round);
-        srand(round + 1);
+        test_seed(round + 1);
         edge_record_clear();
         game_frame = 77;
         if (round == 0)

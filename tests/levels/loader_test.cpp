@@ -8,6 +8,7 @@
 
 #include "engine/objects.h"
 #include "levels/levels_support.h"
+#include "support/seed.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         levels_setup(VERSUS, 1);
-        srand(7);
+        test_seed(7);
     }
 };
 
@@ -86,9 +87,9 @@ TEST_F(LoaderTest, DiamondColourByMode)
     for (int mode : modes) {
         SCOPED_TRACE(mode);
         setMenuGamemodeID(mode);
-        srand(11);
-        const int drawn = rand() % 5;
-        srand(11);
+        test_seed(11);
+        const int drawn = game_rand() % 5;
+        test_seed(11);
         read_level_text(map_with_cell("*"));
         EXPECT_EQ(game_level_map[2][2], OBJ_DIAMOND);
         EXPECT_EQ(game_level_map_state[2][2], mode == SPEEDRUN ? 4 : drawn);

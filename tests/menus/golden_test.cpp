@@ -13,7 +13,7 @@
 #include "engine/highscore.h"
 #include "engine/mappack.h"
 #include "menus/menu_harness.h"
-#include "platform/sdl_events.h"
+#include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "render.h"
 #include "ui/menu.h"

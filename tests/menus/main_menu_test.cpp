@@ -9,7 +9,7 @@
 #include "engine/game.h"
 #include "engine/mappack.h"
 #include "menus/menu_harness.h"
-#include "platform/sdl_events.h"
+#include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "ui/menu.h"
 

@@ -1,5 +1,6 @@
 // The event pump on the dummy video driver: latched flags and their odd
-// pairing, Return and F1..F7 also acting as right Control, key names.
+// pairing, Return and F1..F7 also acting as right Control, the keyboard's
+// input records, key names.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -13,7 +14,7 @@
 #include "engine/player.h"
 #include "engine/rules.h"
 #include "engine/settings.h"
-#include "platform/sdl_events.h"
+#include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "support/sdl_test.h"
 #include "support/test_dirs.h"
@@ -34,11 +35,15 @@ void release(int sym)
     sdl_poll_events();
 }
 
-int dig_of(int p)
+// What the keyboard's record asks of player p's dig key.
+int dig_of(int p) { return keyboard_input.players[p].use; }
+
+// The monster freezes as the simulation holds them once the keyboard's
+// records of a tick have been handed over.
+int frozen_after_tick(int code)
 {
-    int dx, dy, dig;
-    player_get_dir(p, &dx, &dy, &dig);
-    return dig;
+    game_tick_input(keyboard_input);
+    return monster_AI_disabled[code];
 }
 
 class Events : public testing::Test {
@@ -50,6 +55,9 @@ protected:
             player_set_default_keys(p);
             player_init(p, 1, 1, 1, 1);
         }
+        for (int &m : monster_AI_disabled)
+            m = 0;
+        sdl_reset_keyboard();
     }
 };
 
@@ -102,15 +110,19 @@ TEST_F(Events, CheatDigitsOnlyWithCheats)
 {
     configfile_set_switches(0, 0, 0, 0);
     press(SDLK_1);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_B], 0);
+    EXPECT_EQ(frozen_after_tick(OBJ_MONSTER_B), 0);
     configfile_set_switches(0, 1, 0, 0);
     press(SDLK_1);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_B], 1);
+    EXPECT_EQ(frozen_after_tick(OBJ_MONSTER_B), 1);
     press(SDLK_0);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_B], 0);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_F], 1);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_M], 1);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_SMALL_M], 1);
+    EXPECT_EQ(frozen_after_tick(OBJ_MONSTER_B), 0);
+    EXPECT_EQ(frozen_after_tick(OBJ_MONSTER_F), 1);
+    EXPECT_EQ(frozen_after_tick(OBJ_MONSTER_M), 1);
+    EXPECT_EQ(frozen_after_tick(OBJ_MONSTER_SMALL_M), 1);
+    // A freeze outlasts a level start.
+    sdl_reset_keyboard();
+    EXPECT_EQ(frozen_after_tick(OBJ_MONSTER_F), 1);
+    configfile_set_switches(0, 0, 0, 0);
 }
 
 TEST_F(Events, KeyNames)

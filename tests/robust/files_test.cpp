@@ -25,6 +25,7 @@
 #include "robust/robust_support.h"
 #include "support/edge_record.h"
 #include "support/test_dirs.h"
+#include "support/seed.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +40,7 @@ void start_game_settings()
     menu_players_num = 1;
     game_set_players_num(1);
     game_level = 0;
-    srand(1);
+    test_seed(1);
 }
 
 // Inside a death test's child: a failed check ends it with status 3.

@@ -14,7 +14,7 @@
 #include "engine/highscore.h"
 #include "engine/player.h"
 #include "engine/settings.h"
-#include "platform/sdl_events.h"
+#include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "support/test_dirs.h"
 #include "ui/endscreens.h"

@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "support/edge_record.h"
 #include "support/test_dirs.h"
+#include "support/seed.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
             player_set_name(p, names[p]);
         player_null_score();
         edge_record_clear();
-        srand(7);
+        test_seed(7);
         game_level = 0;
         game_level_load_next();
         ASSERT_EQ(game_level, 1);

@@ -31,7 +31,7 @@ enum placement {
 };
 
 // A private generator, so that the level and the keys do not disturb the
-// game's own rand() sequence (which the game draws from as it plays).
+// game's own random sequence (which the game draws from as it plays).
 struct soak_random {
     unsigned long long s;
     explicit soak_random(unsigned seed) : s(seed * 2654435761ull + 1) {}

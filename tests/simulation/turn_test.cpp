@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "support/edge_record.h"
 #include "support/scenario.h"
+#include "support/seed.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ TEST(PlayerTurn, ShoveSucceedsOnlyWithTheDraw)
 {
     int shoved = 0, stayed = 0;
     for (unsigned seed = 1; seed <= 30; seed++) {
-        srand(seed);
+        test_seed(seed);
         bool draw = utils_rnd(3) == 0;
         scenario_options o;
         o.seed = seed;
@@ -273,7 +274,7 @@ TEST(PlayerTurn, ShovedBoulderRestsAndTakesTheStateOfThePlayersCell)
     scenario_options o;
     // A seed whose first draw shoves.
     for (o.seed = 1; o.seed < 100; o.seed++) {
-        srand(o.seed);
+        test_seed(o.seed);
         if (utils_rnd(3) == 0)
             break;
     }
@@ -303,11 +304,11 @@ TEST(PlayerTurn, TheShoveDrawIsTakenOnlyWhenEverythingElseAllowsIt)
         {"#####\n#aO #\n#####", "R", true},         // a real attempt
     };
     for (const draw_case &c : cases) {
-        scenario_load(c.map);  // seeds rand with 1
+        scenario_load(c.map);  // seeds the generator with 1
         scenario_play({c.keys});
-        int next = rand();
-        srand(1);
-        int first = rand();
+        int next = game_rand();
+        test_seed(1);
+        int first = game_rand();
         if (c.draws)
             EXPECT_NE(next, first) << c.map;
         else

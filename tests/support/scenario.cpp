@@ -14,6 +14,7 @@
 #include "engine/rules.h"
 #include "engine/world.h"
 #include "support/edge_record.h"
+#include "support/seed.h"
 
 namespace {
 
@@ -322,7 +323,7 @@ void scenario_load(const std::string &map, const scenario_options &o)
     reload_calls = 0;
     tick_count = 0;
     game_frame = o.skip_freeze ? 60 : 0;
-    srand(o.seed);
+    test_seed(o.seed);
     edge_record_clear();
 }
 

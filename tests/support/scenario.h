@@ -77,7 +77,7 @@ struct scenario_options {
     int players = 0;         // game_players_num; 0 = highest player drawn + 1 (at least 1)
     int diamonds = 1;        // game_diamonds
     bool skip_freeze = true; // game_frame := 60, else 0
-    unsigned seed = 1;       // srand
+    unsigned seed = 1;       // the generator's seed
     int debug = 0;           // the switches, as the configuration file gives them
     int cheats = 0;
     int godmode = 0;

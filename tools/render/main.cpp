@@ -33,7 +33,7 @@ void usage()
             "  --single  no simulation, and only that one frame is drawn\n"
             "  --blend   blend every frame, also the fully opaque ones (for timing)\n"
             "  --size    screen size (default 640x480)\n"
-            "  --seed    seed of rand for diamond colours and entries (default 1)\n"
+            "  --seed    seed of the generator for diamond colours and entries (default 1)\n"
             "  --debug   the debug switch on\n"
             "  --root    directory holding data/ (default: the current one)\n"
             "  --time    afterwards draw N more frames and print the mean time of one\n"

@@ -19,6 +19,7 @@
 #include "engine/objects.h"
 #include "engine/play.h"
 #include "engine/player.h"
+#include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "platform/sdl_video.h"
@@ -91,7 +92,7 @@ bool render_load_level_file(const std::string &path, unsigned seed, std::string 
     }
     reset_counters();
     select_level_and_pack(path);
-    srand(seed);
+    game_random_seed(seed);
     game_mode_ID = getMenuGamemodeID();
     game_diamonds = -1;
     game_level_w = 0;
@@ -125,7 +126,7 @@ bool render_load_level_file(const std::string &path, unsigned seed, std::string 
     for (int p = 0; p < game_players_num; p++) {
         int k;
         do {
-            k = game_mode_ID == RACE ? p : rand() % entries;
+            k = game_mode_ID == RACE ? p : game_rand() % entries;
         } while (game_level_map[entry_x[k]][entry_y[k]] != OBJ_ENTRY);
         game_level_map[entry_x[k]][entry_y[k]] = OBJ_PLAYER_DOOR;
         int view_x = game_mode_ID == RACE ? (game_level_w / 4) * (k + 1) : game_level_w / 2;

@@ -20,7 +20,7 @@ void render_open_display(int w, int h);
 void render_setup_game(int mode, int players, int debug);
 
 // Reads a level file with the game's own reader and places the players on
-// random entries the way a level start does (rand seeded with seed). The
+// random entries the way a level start does (the generator seeded with seed). The
 // level number is taken from a name "level<N>.lev"; a file under a
 // "levels/<pack>/" folder of the data directory selects that mappack for the
 // intro box. Returns false with a message when the level cannot be placed.

@@ -1,0 +1,206 @@
+// Playing tapes back; see tape_player.h.
+#include "engine/tape_player.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "engine/configfile.h"
+#include "engine/game.h"
+#include "engine/level_start.h"
+#include "engine/mappack.h"
+#include "engine/menu_state.h"
+#include "engine/play.h"
+#include "engine/player.h"
+#include "engine/random.h"
+#include "engine/tape_recorder.h"
+#include "engine/utils.h"
+#include "engine/world.h"
+
+namespace {
+
+// What a start changes and a stop puts back.
+struct saved_settings {
+    bool saved = false;
+    uint32_t (*seed_source)() = nullptr;
+    int debug, cheats, hidmenu, godmode;
+    int mappack, mode, players;
+    std::string names[PLAYERS_MAX];
+    int recording;
+};
+saved_settings saved;
+uint32_t tape_seed = 0;
+
+uint32_t seed_of_tape() { return tape_seed; }
+
+}  // namespace
+
+int tape_player_start(const tape &t, std::string *why)
+{
+    load_mappacks_list();
+    int pack = -1;
+    for (int i = 0; i < getMappackEntries(); i++)
+        if (t.mappack == getMappackName(i))
+            pack = i;
+    if (pack < 0) {
+        *why = "no mappack named " + t.mappack + " under data/levels";
+        return 0;
+    }
+    if ((int)t.level > getMappacklevelsnum(pack)) {
+        *why = "mappack " + t.mappack + " has no level " + std::to_string(t.level);
+        return 0;
+    }
+    char rel[300];
+    snprintf(rel, sizeof rel, "levels/%s/level%u.lev", t.mappack.c_str(), t.level);
+    uint64_t hash = 0;
+    std::string reason;
+    if (!tape_hash_file(utils_fullname(rel), &hash, &reason)) {
+        *why = std::string(rel) + ": " + reason;
+        return 0;
+    }
+    if (hash != t.level_hash) {
+        *why = "level changed since the tape was recorded";
+        return 0;
+    }
+
+    if (!saved.saved) {
+        saved.saved = true;
+        saved.seed_source = game_seed_source;
+        saved.debug = get_config_debug_value();
+        saved.cheats = get_config_cheats_value();
+        saved.godmode = get_config_godmode_value();
+        saved.hidmenu = get_config_bool_hidmenu();
+        saved.mappack = getMenuMappackID();
+        saved.mode = getMenuGamemodeID();
+        saved.players = game_players_num;
+        for (int p = 0; p < PLAYERS_MAX; p++)
+            saved.names[p] = player_get_name(p);
+        saved.recording = tape_recording;
+    }
+    game_playback = 1;
+    tape_recording = 1;
+    setMenuMappackID(pack);
+    setMenuGamemodeID(t.mode);
+    game_mode_ID = t.mode;
+    game_set_players_num(t.players);
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        player_set_name(p, t.names[p].c_str());
+    configfile_set_switches(saved.debug, (t.switches & TAPE_CHEATS) ? 1 : 0, saved.hidmenu,
+                            (t.switches & TAPE_GODMODE) ? 1 : 0);
+    player_null_score();
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        player_add_total_score(p, t.start_totals[p]);
+    tape_seed = t.seed;
+    game_seed_source = seed_of_tape;
+    game_level = (int)t.level - 1;
+    game_level_load_relative(1);
+    speedrun_set = t.start_speedrun_set;
+    if (t.start_restart)
+        game_tick_restart();
+    return 1;
+}
+
+int tape_player_tick(const tape &t, size_t k)
+{
+    if (k > 0 || t.start_begin)
+        game_tick_begin();
+    return game_tick_step(t.ticks[k]);
+}
+
+void tape_player_finish(const tape &t)
+{
+    if (t.end_reason == TAPE_END_EXIT || t.end_reason == TAPE_END_DEAD)
+        return;  // the rules end these themselves
+    if (t.end_begin)
+        game_tick_begin();
+    tape_level_ended(t.end_reason);
+}
+
+void tape_player_stop()
+{
+    if (!saved.saved)
+        return;
+    game_playback = 0;
+    tape_recording = saved.recording;
+    game_seed_source = saved.seed_source;
+    configfile_set_switches(saved.debug, saved.cheats, saved.hidmenu, saved.godmode);
+    setMenuMappackID(saved.mappack);
+    setMenuGamemodeID(saved.mode);
+    game_set_players_num(saved.players);
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        player_set_name(p, saved.names[p].c_str());
+    saved = saved_settings();
+}
+
+int tape_player_run(const tape &t, std::string *why)
+{
+    if (!tape_player_start(t, why)) {
+        tape_player_stop();
+        return 0;
+    }
+    int end = TICK_GO_ON;
+    for (size_t k = 0; k < t.ticks.size() && end == TICK_GO_ON; k++) {
+        end = tape_player_tick(t, k);
+        if (end != TICK_GO_ON)
+            break;
+        for (int f = 0; f < 2; f++) {
+            game_tick_frame_glide(f == 0);
+            game_tick_frame_done();
+        }
+    }
+    if (end == TICK_GO_ON)
+        tape_player_finish(t);
+    else if (tape_active())
+        tape_level_ended(TAPE_END_NONE);  // the rules ended it some other way
+    tape_player_stop();
+    return 1;
+}
+
+static std::string hex(uint64_t v)
+{
+    char buf[20];
+    snprintf(buf, sizeof buf, "%016" PRIx64, v);
+    return buf;
+}
+
+tape_check tape_compare(const tape &rec, const tape &rep)
+{
+    tape_check c;
+    auto differ = [&](uint32_t tick, const std::string &what) {
+        if (c.ok) {
+            c.ok = false;
+            c.tick = tick;
+            c.what = what;
+        }
+    };
+    for (const tape_checkpoint &want : rec.checkpoints) {
+        const tape_checkpoint *got = nullptr;
+        for (const tape_checkpoint &g : rep.checkpoints)
+            if (g.tick == want.tick)
+                got = &g;
+        if (got == nullptr) {
+            differ(want.tick, "the level ended (" + std::string(tape_end_name(rep.end_reason)) + ") after " +
+                                  std::to_string(rep.ticks.size()) + " ticks, before the checkpoint at tick " +
+                                  std::to_string(want.tick));
+            break;
+        }
+        if (got->checksum != want.checksum) {
+            differ(want.tick, "checksum differs at tick " + std::to_string(want.tick) + " (" + hex(got->checksum) +
+                                  ", the tape has " + hex(want.checksum) + ")");
+            break;
+        }
+    }
+    const uint32_t end_tick = (uint32_t)rec.ticks.size();
+    if (rep.ticks.size() != rec.ticks.size() || rep.end_reason != rec.end_reason)
+        differ((uint32_t)rep.ticks.size(), "the level ended (" + std::string(tape_end_name(rep.end_reason)) +
+                                               ") after " + std::to_string(rep.ticks.size()) +
+                                               " ticks; the tape ends (" + tape_end_name(rec.end_reason) +
+                                               ") after " + std::to_string(end_tick));
+    if (rep.end_checksum != rec.end_checksum)
+        differ(end_tick, "end checksum differs (" + hex(rep.end_checksum) + ", the tape has " +
+                             hex(rec.end_checksum) + ")");
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        if (rep.ends[p].score != rec.ends[p].score || rep.ends[p].success != rec.ends[p].success ||
+            rep.ends[p].total_score != rec.ends[p].total_score)
+            differ(end_tick, "player " + std::to_string(p + 1) + " ends with another score");
+    return c;
+}

@@ -1,0 +1,153 @@
+// The tape recorder; see tape_recorder.h.
+#include "engine/tape_recorder.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/configfile.h"
+#include "engine/game.h"
+#include "engine/mappack.h"
+#include "engine/player.h"
+#include "engine/utils.h"
+#include "engine/world.h"
+#include "engine/world_hash.h"
+
+int tape_recording = 0;
+int game_playback = 0;
+
+static tape running;
+static tape ended;
+static bool active = false;
+
+int tape_active() { return active ? 1 : 0; }
+const tape &tape_current() { return running; }
+const tape &tape_last_ended() { return ended; }
+
+void tape_level_started(uint32_t seed)
+{
+    active = false;
+    if (!tape_recording || mappack_end_reaced)
+        return;
+    running = tape();
+    const char *pack = getMappackName(game_mappack_ID);
+    running.mappack = pack ? pack : "";
+    running.level = (uint32_t)game_level;
+    char path[300];
+    snprintf(path, sizeof path, "levels/%s/level%d.lev", running.mappack.c_str(), game_level);
+    std::string why;
+    if (!tape_hash_file(utils_fullname(path), &running.level_hash, &why))
+        running.level_hash = 0;
+    running.mode = (uint8_t)game_mode_ID;
+    running.players = (uint8_t)(game_players_num < 1 ? 1 : (game_players_num > PLAYERS_MAX ? PLAYERS_MAX : game_players_num));
+    for (int p = 0; p < PLAYERS_MAX; p++) {
+        running.names[p] = player_get_name(p);
+        running.start_totals[p] = player_get_total_score(p);
+    }
+    running.switches = (uint8_t)((get_config_bool_cheats() ? TAPE_CHEATS : 0) |
+                                 (get_config_bool_cheats_godmode() ? TAPE_GODMODE : 0));
+    running.seed = seed;
+    running.start_speedrun_set = (uint8_t)(speedrun_set == 1);
+    running.start_restart = 0;
+    running.start_begin = 0;
+    active = true;
+}
+
+void tape_note_restart()
+{
+    if (active && running.ticks.empty())
+        running.start_restart = 1;
+}
+
+void tape_note_begin()
+{
+    if (!active)
+        return;
+    if (running.ticks.empty())
+        running.start_begin = 1;
+    else
+        running.end_begin = 1;
+}
+
+void tape_record_input(const tick_input &in)
+{
+    if (!active)
+        return;
+    running.ticks.push_back(in);
+    running.end_begin = 0;
+}
+
+void tape_tick_done()
+{
+    if (!active)
+        return;
+    uint32_t n = (uint32_t)running.ticks.size();
+    if (n % TAPE_CHECKPOINT_TICKS == 0)
+        running.checkpoints.push_back({n, world_checksum()});
+}
+
+void tape_level_ended(int reason)
+{
+    if (!active)
+        return;
+    active = false;
+    running.end_reason = (uint8_t)reason;
+    for (int p = 0; p < PLAYERS_MAX; p++) {
+        running.ends[p].score = player_get_score(p);
+        running.ends[p].total_score = player_get_total_score(p);
+        running.ends[p].success = (uint8_t)(player_get_success(p) != 0);
+    }
+    running.end_checksum = world_checksum();
+    ended = running;
+    if (game_playback)
+        return;
+    if (tape_write_file(utils_fullname("last.tape"), ended) != 0)
+        fprintf(stderr, "Can not write the tape %s\n", utils_fullname("last.tape"));
+}
+
+int tape_row_path(char *buf, size_t size, const char *mappack, int level, int mode, int row)
+{
+    if (buf == nullptr || size == 0 || mappack == nullptr)
+        return 0;
+    int n = snprintf(buf, size, "levels/%s/level%d_%d_%d.tape", mappack, level, mode, row + 1);
+    return n > 0 && (size_t)n < size;
+}
+
+void tape_shift_rows(const char *mappack, int level, int mode, int row)
+{
+    char from[300], to[300];
+    for (int r = 15; r > row; r--) {
+        if (!tape_row_path(from, sizeof from, mappack, level, mode, r - 1) ||
+            !tape_row_path(to, sizeof to, mappack, level, mode, r))
+            return;
+        std::string dst = utils_fullname(to);
+        if (rename(utils_fullname(from), dst.c_str()) != 0)
+            remove(dst.c_str());
+    }
+}
+
+void tape_save_rows(const int *rows, int count)
+{
+    if (game_playback || ended.end_reason != TAPE_END_EXIT)
+        return;
+    const char *pack = ended.mappack.c_str();
+    // Each new row pushes the rows at and below it down, the earlier new
+    // ones among them.
+    int placed[16];
+    int n = 0;
+    for (int i = 0; i < count && n < 16; i++) {
+        if (rows[i] < 0 || rows[i] > 15)
+            continue;
+        tape_shift_rows(pack, (int)ended.level, ended.mode, rows[i]);
+        for (int k = 0; k < n; k++)
+            if (placed[k] >= rows[i])
+                placed[k] = placed[k] < 15 ? placed[k] + 1 : -1;
+        placed[n++] = rows[i];
+    }
+    char rel[300];
+    for (int k = 0; k < n; k++) {
+        if (placed[k] < 0 || !tape_row_path(rel, sizeof rel, pack, (int)ended.level, ended.mode, placed[k]))
+            continue;
+        if (tape_write_file(utils_fullname(rel), ended) != 0)
+            fprintf(stderr, "Can not write the tape %s\n", utils_fullname(rel));
+    }
+}

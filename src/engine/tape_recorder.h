@@ -1,0 +1,45 @@
+// The tape recorder: every level played in a game is recorded in memory;
+// when it ends its tape is kept as data/last.tape, and beside the level's
+// highscore table for each row the run entered. While a tape plays back the
+// recorder still runs (its checkpoints are what a check compares) but
+// nothing is written.
+#ifndef KORVADEL_TAPE_RECORDER_H
+#define KORVADEL_TAPE_RECORDER_H
+
+#include "engine/input.h"
+#include "engine/tape.h"
+
+// 1 while a game runs and its levels are recorded (game_start sets it).
+extern int tape_recording;
+// 1 while a tape plays back: no highscore, tape or level-end writes, and a
+// finished level does not load the next one.
+extern int game_playback;
+
+// The tape of the running level (valid while tape_active() is 1) and the
+// tape of the level that ended last.
+int tape_active();
+const tape &tape_current();
+const tape &tape_last_ended();
+
+// Hooks of the level start and of the tick (the engine calls them).
+void tape_level_started(uint32_t seed);  // the level is loaded, players placed
+void tape_note_restart();               // the play loop's restart point
+void tape_note_begin();                 // the tick's opening steps ran
+void tape_record_input(const tick_input &in);
+void tape_tick_done();                  // the tick's rules ran through
+
+// The running level ends for this reason: its end is taken from the world
+// as it is now and, unless a tape is playing, data/last.tape is written.
+void tape_level_ended(int reason);
+
+// The level-finish rule: the run entered the level's highscore table in
+// these rows (0-based); its tape is kept beside the table for each.
+void tape_save_rows(const int *rows, int count);
+
+// The data-relative file of row (0-based) of a level's highscore table.
+int tape_row_path(char *buf, size_t size, const char *mappack, int level, int mode, int row);
+// Makes room for a new row: the tapes from row on move one row down, the
+// last falls off.
+void tape_shift_rows(const char *mappack, int level, int mode, int row);
+
+#endif

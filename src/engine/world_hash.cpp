@@ -1,0 +1,88 @@
+// The world checksum; see world_hash.h.
+#include "engine/world_hash.h"
+
+#include <cstring>
+
+#include "engine/game.h"
+#include "engine/play.h"
+#include "engine/player_record.h"
+#include "engine/random.h"
+#include "engine/rules.h"
+#include "engine/world.h"
+
+uint64_t hash_bytes(uint64_t h, const void *bytes, size_t n)
+{
+    const unsigned char *b = (const unsigned char *)bytes;
+    for (size_t i = 0; i < n; i++) {
+        h ^= b[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+namespace {
+
+// Word-wise mixing for the layers: one multiply per cell.
+struct mixer {
+    uint64_t h = HASH_SEED;
+    void add(int64_t v)
+    {
+        h ^= (uint64_t)v;
+        h *= 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+};
+
+}  // namespace
+
+uint64_t world_checksum()
+{
+    mixer m;
+    const int w = game_level_w < 0 ? 0 : (game_level_w > GRID_SIZE ? GRID_SIZE : game_level_w);
+    const int h = game_level_h < 0 ? 0 : (game_level_h > GRID_SIZE ? GRID_SIZE : game_level_h);
+    m.add(game_level_w);
+    m.add(game_level_h);
+    m.add(game_level);
+    m.add(game_diamonds);
+    for (int l = 0; l < WORLD_LAYERS; l++) {
+        const grid_layer &layer = *world_layers[l];
+        for (int x = 0; x < w; x++)
+            for (int y = 0; y < h; y++)
+                m.add(layer[x][y]);
+    }
+    m.add(teleporters_num);
+    m.add(teleporter_state);
+    for (int i = 0; i < teleporters_num && i < TELEPORTERS_MAX; i++) {
+        m.add(teleporters[i].x);
+        m.add(teleporters[i].y);
+        m.add(teleporters[i].state);
+    }
+    m.add(game_players_num);
+    m.add(game_mode_ID);
+    m.add(game_frame);
+    m.add(speedrun_set);
+    m.add(mappack_end_reaced);
+    m.add(game_living_count);
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        m.add(game_lit_bombs[p]);
+    for (int i = 0; i < 100; i++)
+        m.add(monster_AI_disabled[i]);
+    for (int i = 0; i < 5; i++)
+        m.add(tmpitemlist[i]);
+    for (int p = 0; p < PLAYERS_MAX; p++) {
+        const player_record &r = players[p];
+        const int fields[] = {r.score, r.total_score, r.x, r.y, r.dir, r.dig, r.can_move, r.flash,
+                              r.success, r.dead, r.holds_object, r.was_teleported, r.bombs,
+                              r.active_item, r.active_item_index, r.bombrange, r.max_active_bombs,
+                              r.invulnerable, r.diamonds[0], r.diamonds[1], r.diamonds[2],
+                              r.diamonds[3], r.diamonds[4]};
+        for (int v : fields)
+            m.add(v);
+        m.h = hash_bytes(m.h, r.name, strnlen(r.name, sizeof r.name));
+    }
+    for (uint32_t word : game_random.words)
+        m.add(word);
+    m.add(game_random.front);
+    m.add(game_random.back);
+    return m.h;
+}

@@ -1,0 +1,18 @@
+// A 64-bit checksum of everything the rules read or write: every layer over
+// the level, the teleporter table, the level-wide values, the game globals
+// of a tick, the player records (but their views and key bindings, which are
+// display and settings) and the random generator.
+#ifndef KORVADEL_WORLD_HASH_H
+#define KORVADEL_WORLD_HASH_H
+
+#include <cstddef>
+#include <cstdint>
+
+// FNV-1a over bytes, continuing from h (start with HASH_SEED).
+#define HASH_SEED 1469598103934665603ull
+uint64_t hash_bytes(uint64_t h, const void *bytes, size_t n);
+
+// The checksum of the running world.
+uint64_t world_checksum();
+
+#endif
