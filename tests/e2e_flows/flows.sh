@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The game played as a user would, under Xvfb with xdotool, on the real binary
 # and a fresh data directory holding only the fixture mappack of the flow.
-#   flows.sh FLOW GAME EVENT_LOG_LIB SHOT WMCLOSE SOURCE_DIR
-# Flows: speedrun, versus_boulder, level_keys, options_name, window_close.
+#   flows.sh FLOW GAME EVENT_LOG_LIB SHOT WMCLOSE SOURCE_DIR [REPLAY]
+# Flows: speedrun, versus_boulder, level_keys, options_name, window_close,
+# tapes (needs REPLAY, the headless replayer).
 # The last screen of each flow is saved as tests/artifacts/e2e_flows/FLOW.png.
 set -euo pipefail
-flow=$1 game=$2 eventlib=$3 shot=$4 wmclose=$5 src=$6
+flow=$1 game=$2 eventlib=$3 shot=$4 wmclose=$5 src=$6 replay=${7:-}
 artifacts="$src/tests/artifacts/e2e_flows"
 mkdir -p "$artifacts"
 rm -f "$artifacts/$flow.png" "$artifacts/$flow-failed.png"
@@ -162,6 +163,19 @@ for i in range(1, 16):
 PY
 }
 
+# check_tape FILE REASON SCORE: the tape (data-relative) replays headless,
+# checkpoint by checkpoint, to the end the game recorded: the reason, player
+# 1's score and the end checksum.
+check_tape() {
+  local f="$dir/data/$1" out
+  wait_for 10 "tape $1" test -s "$f" || fail "$1 was not written"
+  out=$(cd "$dir" && "$replay" --check --json "data/$1" 2>&1) || fail "korvadel-replay --check $1: $out"
+  echo "$out" | grep -q "\"end\":\"$2\"" || fail "$1 ends otherwise than $2: $out"
+  echo "$out" | grep -q "\"scores\":\[$3\]" || fail "$1 does not score $3: $out"
+  echo "$out" | grep -q '"ok":true' || fail "$1 did not replay as recorded: $out"
+  echo "tape $1: $out"
+}
+
 close_and_expect_0() {  # closes the window; the game ends with status 0
   "$wmclose" "$WIN"
   for _ in $(seq 1 100); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
@@ -254,6 +268,35 @@ options_name)
   [ "$(cat "$dir/data/korvadel.cfg")" = "$want" ] || fail "korvadel.cfg holds: $(cat "$dir/data/korvadel.cfg")"
   [ "$(wc -l <"$dir/data/korvadel.cfg")" -eq 9 ] || fail "korvadel.cfg is not nine lines"
   [ "$(tail -c 1 "$dir/data/korvadel.cfg" | od -An -c | tr -d ' ')" = '\n' ] || fail "the last line has no newline"
+  close_and_expect_0
+  ;;
+tapes)
+  # The tape of every level that ends replays headless to the same end: the
+  # level left through its exit (also kept beside its highscore table), the
+  # level started over with F11, the level left for the menu.
+  make_data twolevels; start_xvfb; start_game
+  menu_choose 1 2
+  wait_level_loads 1
+  wait_freeze
+  hold Right 1.2
+  wait_level_loads 2
+  check_tape last.tape exit 1
+  check_tape levels/twolevels/level1_2_1.tape exit 1
+  cp "$dir/data/last.tape" "$dir/exit.tape"
+  wait_freeze
+  hold Left 0.6
+  press F11; wait_level_loads 3
+  check_tape last.tape F11 0
+  wait_freeze
+  press Escape; press Return
+  wait_for 20 "the main menu" eval '[ "$(levels_loaded)" -eq 3 ] && more_than flip "$(count flip)"' || true
+  sleep 0.5
+  check_tape last.tape menu 0
+  # Replaying writes nothing: no tape and no highscore file changes.
+  before=$(cd "$dir/data" && find . -type f -newer "$dir/exit.tape" | sort)
+  (cd "$dir" && "$replay" --check exit.tape >/dev/null) || fail "the kept exit tape no longer replays"
+  after=$(cd "$dir/data" && find . -type f -newer "$dir/exit.tape" | sort)
+  [ "$before" = "$after" ] || fail "replaying wrote files: $after"
   close_and_expect_0
   ;;
 window_close)
