@@ -49,11 +49,17 @@ static void table_sort(highscore_entry *table, int n)
 }
 
 // The new record takes the last place, whatever the scores, then the table
-// is sorted: a score below a full table still enters it, last.
-static void table_add(highscore_entry *table, int n, const char *name, int score)
+// is sorted: a score below a full table still enters it, last. Returns the
+// row (0-based) the new record lands in: below every record that scores as
+// much or more.
+static int table_add(highscore_entry *table, int n, const char *name, int score)
 {
+    int row = 0;
+    while (row < n - 1 && table[row].score >= score)
+        row++;
     entry_set(&table[n - 1], name, score);
     table_sort(table, n);
+    return row;
 }
 
 void initMapHighscore() { table_empty(maphighscores, HIGHSCORE_ENTRIES); }
@@ -62,22 +68,17 @@ void initMapPackEndscore() { table_empty(mappackendscore, HIGHSCORE_ENDSCORE_ENT
 
 int highscore_addentry(const char *name, int score)
 {
-    // The new record lands below every record that scores as much or more.
-    int row = 0;
-    while (row < HIGHSCORE_ENTRIES - 1 && maphighscores[row].score >= score)
-        row++;
-    table_add(maphighscores, HIGHSCORE_ENTRIES, name, score);
-    return row;
+    return table_add(maphighscores, HIGHSCORE_ENTRIES, name, score);
 }
 
-void highscore_mappack_addentry(const char *name, int score)
+int highscore_mappack_addentry(const char *name, int score)
 {
-    table_add(mappackhighscores, HIGHSCORE_ENTRIES, name, score);
+    return table_add(mappackhighscores, HIGHSCORE_ENTRIES, name, score);
 }
 
-void highscore_mappackendscore_addentry(const char *name, int score)
+int highscore_mappackendscore_addentry(const char *name, int score)
 {
-    table_add(mappackendscore, HIGHSCORE_ENDSCORE_ENTRIES, name, score);
+    return table_add(mappackendscore, HIGHSCORE_ENDSCORE_ENTRIES, name, score);
 }
 
 void highscore_singlemap_sort() { table_sort(maphighscores, HIGHSCORE_ENTRIES); }

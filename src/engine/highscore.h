@@ -22,10 +22,10 @@ extern highscore_entry mappackendscore[HIGHSCORE_ENDSCORE_ENTRIES];
 void initMapHighscore();
 void initMapPackHighscore();
 void initMapPackEndscore();
-// Adds a run to the level's table; returns the row (0-based) it took.
+// Add a run to a table; each returns the row (0-based) the run took.
 int highscore_addentry(const char *name, int score);
-void highscore_mappack_addentry(const char *name, int score);
-void highscore_mappackendscore_addentry(const char *name, int score);
+int highscore_mappack_addentry(const char *name, int score);
+int highscore_mappackendscore_addentry(const char *name, int score);
 void highscore_singlemap_sort();
 void highscore_mappack_sort();
 void highscore_mappackendscore_sort();

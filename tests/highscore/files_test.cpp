@@ -101,7 +101,7 @@ TEST_F(HighscoreFiles, EqualScoreWrittenBelowTheEarlierOne)
     struct kind {
         const char *path;
         void (*load)();
-        void (*add)(const char *, int);
+        int (*add)(const char *, int);
         void (*save)();
         const highscore_entry *records;
     } kinds[] = {

@@ -73,7 +73,7 @@ TEST(HighscoreTable, LaterEqualScoresGoBelowEarlierOnes)
     struct table {
         const char *name;
         void (*init)();
-        void (*add)(const char *, int);
+        int (*add)(const char *, int);
         const highscore_entry *records;
     } tables[] = {
         {"level", initMapHighscore, highscore_addentry, maphighscores},
