@@ -27,7 +27,7 @@
 #include "engine/settings.h"
 #include "engine/world.h"
 #include "level_files.h"
-#include "platform/sdl_events.h"
+#include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
 #include "ui/screen.h"
@@ -101,7 +101,7 @@ void play_one_level(int players, bool *close_asked)
             return;
         }
         sdl_poll_events();
-        int end = game_tick_simulate();
+        int end = game_tick_step(keyboard_input);
         if (end == TICK_LEVEL_FINISHED)
             return;
         if (end == TICK_RELOADED) {
