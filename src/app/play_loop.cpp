@@ -4,6 +4,8 @@
 // again.
 #include "app/play_loop.h"
 
+#include "app/tick_sources.h"
+
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/menu_state.h"
@@ -27,7 +29,12 @@ void game_play_level()
             if (game_tick_begin())
                 return;  // the mappack is over
             sdl_poll_events();
-            if (game_tick_step(keyboard_input) != TICK_GO_ON)
+            tick_input input = keyboard_input;
+            if (!tick_sources_fill(&input)) {
+                tape_level_ended(TAPE_END_MENU);
+                return;
+            }
+            if (game_tick_step(input) != TICK_GO_ON)
                 break;
 
             for (int f = 0; f < 2; f++) {
