@@ -13,4 +13,20 @@ int getMenuMappackID();
 void setMenuGamemodeID(int id);
 int getMenuGamemodeID();
 
+// The main menu acts on held keys once per pass. A press acts once; a key
+// held on acts again on every pass from MENU_REPEAT_DELAY ms after it was
+// pressed, so an ordinary press never moves two rows.
+#define MENU_REPEAT_DELAY 300
+
+struct menu_repeat {
+    int held;        // the action held at the last pass, 0 for none
+    unsigned since;  // when it was pressed (ms)
+};
+
+// One pass: action is what the held keys ask for (0 = none), fresh is 1
+// when its key was pressed again since the last pass (a release and a new
+// press between two passes), now the clock in ms. The action to carry out
+// on this pass, or 0.
+int menu_repeat_step(menu_repeat *r, int action, int fresh, unsigned now);
+
 #endif

@@ -30,6 +30,9 @@ void menu_main_enter(int *selection);
 int menu_main_pass(int *selection);
 // Leave: fades the music out and frees logo and curtain.
 void menu_main_leave();
+// The clock the main menu's key repeat reads (ms): sdl_get_ticks in the
+// game; tests set their own.
+extern unsigned (*menu_clock)();
 // The text of main menu row 0 to 6 as a pass draws it.
 void menu_main_row_text(int row, char *out, int size);
 

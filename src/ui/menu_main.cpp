@@ -26,6 +26,33 @@ static int dx = 0;
 static int dy = 0;
 static int dig = 0;
 
+unsigned (*menu_clock)() = sdl_get_ticks;
+static menu_repeat main_repeat = {0, 0};
+
+// 1 when the key behind action was pressed during this pass's event poll
+// (sdl_last_key was cleared before it): a new press, even if the key was
+// released and pressed again between two passes.
+static int menu_action_fresh(int action)
+{
+    int up, right, down, left, dig_key, previous_item, next_item;
+    player_get_keys(0, &up, &right, &down, &left, &dig_key, &previous_item, &next_item);
+    int key = sdl_last_key;
+    switch (action) {
+    case MENU_KEY_UP:
+        return key == up;
+    case MENU_KEY_DOWN:
+        return key == down;
+    case MENU_KEY_LEFT:
+        return key == left;
+    case MENU_KEY_RIGHT:
+        return key == right;
+    case MENU_KEY_RETURN:
+        return key == dig_key || key == MENU_KEY_RETURN;
+    default:
+        return 0;
+    }
+}
+
 enum {
     ROW_PLAYERS = 0,
     ROW_MAPPACK = 1,
@@ -77,6 +104,7 @@ void menu_main_enter(int *selection)
     logo = sdl_sprite_load("gfx/logo.png", 1, 1);
     tile_curtain = sdl_sprite_load("gfx/curtain.jpg", 4, 1);
     *selection = ROW_PLAYERS;
+    main_repeat.held = 0;
     sdl_reset_keyboard();
     load_music("00 keyboard_sid.mod");
     play_music(-1);
@@ -173,6 +201,7 @@ int menu_main_pass(int *selection)
         text_write(text, w / 2, y, i == *selection ? 2 : 0, 0);
     }
 
+    sdl_last_key = 0;
     sdl_poll_events();
     keyboard_get_dir(0, &dx, &dy, &dig);
 
@@ -193,6 +222,7 @@ int menu_main_pass(int *selection)
         action = MENU_KEY_RIGHT;
     if (dig > 0)
         action = MENU_KEY_RETURN;
+    action = menu_repeat_step(&main_repeat, action, menu_action_fresh(action), menu_clock());
 
     sdl_flip();
 
@@ -222,16 +252,21 @@ int menu_main_pass(int *selection)
         return 1;
     } else if (*selection == ROW_EXIT && action == MENU_KEY_RETURN) {
         menu_show_exit_menu();
+        main_repeat.since = menu_clock();
     } else if (*selection == ROW_OPTIONS && action == MENU_KEY_RETURN) {
         menu_show_options_menu();
         *selection = ROW_PLAYERS;
+        main_repeat.since = menu_clock();
     } else if (*selection == ROW_HIGHSCORE && action == MENU_KEY_RETURN) {
         menu_show_highscore_menu();
         *selection = ROW_PLAYERS;
+        main_repeat.since = menu_clock();
     }
 
-    if (sdl_esc_pressed() || sdl_q_pressed())
+    if (sdl_esc_pressed() || sdl_q_pressed()) {
         menu_show_exit_menu();
+        main_repeat.since = menu_clock();
+    }
     return 0;
 }
 

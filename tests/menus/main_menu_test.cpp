@@ -22,12 +22,17 @@ std::string main_row(int row)
     return text;
 }
 
+unsigned fake_now = 0;
+unsigned fake_clock() { return fake_now; }
+
 class MainMenu : public testing::Test {
 protected:
     menu_world world;
     int selection = 0;
+    void TearDown() override { menu_clock = sdl_get_ticks; }
     void SetUp() override
     {
+        menu_clock = fake_clock;
         configfile_set_switches(0, 0, 0, 0);
         world.add_mappack("alpha", 2);
         world.add_mappack("beta", 1);
@@ -66,17 +71,73 @@ TEST_F(MainMenu, PlayerCountCyclesBothWaysAndReachesTheGame)
     EXPECT_EQ(selection, 0);
 }
 
-TEST_F(MainMenu, AHeldKeyActsOnEveryPassAndNothingHeldDoesNothing)
+TEST_F(MainMenu, AHeldKeyActsOnceThenRepeatsEveryPassAfter300Ms)
 {
+    // Passes every 75 ms with Right held from t = 0: it acts at once, then
+    // not until the key has been held for 300 ms, then on every pass.
+    fake_now = 1000;
     push_key(SDL_KEYDOWN, SDLK_RIGHT);
-    for (int i = 0; i < 3; i++)
+    std::vector<int> counts;
+    for (int i = 0; i < 7; i++) {
         menu_main_pass(&selection);
-    EXPECT_EQ(menu_players_num, 4);
+        counts.push_back(menu_players_num);
+        fake_now += 75;
+    }
+    EXPECT_EQ(counts, (std::vector<int>{2, 2, 2, 2, 3, 4, 1}));
     push_key(SDL_KEYUP, SDLK_RIGHT);
     menu_main_pass(&selection);
     menu_main_pass(&selection);
-    EXPECT_EQ(menu_players_num, 4);
+    EXPECT_EQ(menu_players_num, 1) << "nothing held does nothing";
     EXPECT_EQ(selection, 0);
+}
+
+TEST_F(MainMenu, AnOrdinaryPressMovesOneRow)
+{
+    // A press of about 100 ms is seen held by two passes: one row down.
+    fake_now = 5000;
+    for (int press = 0; press < 3; press++) {
+        push_key(SDL_KEYDOWN, SDLK_DOWN);
+        menu_main_pass(&selection);
+        fake_now += 75;
+        menu_main_pass(&selection);
+        push_key(SDL_KEYUP, SDLK_DOWN);
+        fake_now += 75;
+        menu_main_pass(&selection);
+        fake_now += 75;
+    }
+    EXPECT_EQ(selection, 3);
+}
+
+TEST_F(MainMenu, AKeyReleasedAndPressedAgainBetweenTwoPassesActsAgain)
+{
+    // Up, Left or Right tapped twice within one pass's time still counts
+    // twice: the second press is seen even though the key looks held.
+    fake_now = 100;
+    std::vector<int> rows;
+    for (int i = 0; i < 3; i++) {
+        push_key(SDL_KEYDOWN, SDLK_UP);
+        menu_main_pass(&selection);
+        push_key(SDL_KEYUP, SDLK_UP);
+        fake_now += 10;
+        rows.push_back(selection);
+    }
+    EXPECT_EQ(rows, (std::vector<int>{6, 5, 4}));
+}
+
+TEST_F(MainMenu, TheDigKeyStillHeldAfterTheOptionsDoesNotOpenThemAgain)
+{
+    fake_now = 0;
+    selection = 4;
+    script_keys({SDLK_F11});
+    push_key(SDL_KEYDOWN, SDLK_RCTRL);
+    menu_main_pass(&selection);
+    EXPECT_EQ(menu_trace().size(), 1u) << "the options opened once";
+    EXPECT_EQ(selection, 0);
+    selection = 4;  // back on OPTIONS with the key still down
+    fake_now += 75;
+    menu_main_pass(&selection);
+    EXPECT_EQ(menu_trace().size(), 1u);
+    push_key(SDL_KEYUP, SDLK_RCTRL);
 }
 
 TEST_F(MainMenu, TheSelectionWrapsBothWays)
