@@ -36,6 +36,10 @@ static Mix_Music *music = nullptr;
 static int sound_volume = 0;
 static int music_volume = 0;
 
+// A track waiting for the one before to finish its fade-out (music_queue).
+static char queued_name[256] = "";
+static int queued_loops = 0;
+
 int sound_audio_wanted() { return extras_get_bool(extras_key_of(audio_setting)); }
 
 // Without an open mixer (audio=off) every effect and music call does nothing.
@@ -128,8 +132,38 @@ static void free_music()
     }
 }
 
+// The mixer makes a new track wait until the old one has faded out (both
+// freeing the old stream and fading in the new one block until then).
+static bool music_fading_out() { return Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_OUT; }
+
+void music_queue(const char *name, int loops)
+{
+    queued_name[0] = '\0';
+    if (mixer_ready() && music_fading_out()) {
+        snprintf(queued_name, sizeof queued_name, "%s", name);
+        queued_loops = loops;
+        return;
+    }
+    load_music(name);
+    play_music(loops);
+}
+
+void music_update()
+{
+    if (queued_name[0] == '\0' || !mixer_ready() || Mix_PlayingMusic())
+        return;
+    char name[256];
+    snprintf(name, sizeof name, "%s", queued_name);
+    queued_name[0] = '\0';
+    load_music(name);
+    play_music(queued_loops);
+}
+
+const char *music_queued() { return queued_name; }
+
 void load_music(const char *name)
 {
+    queued_name[0] = '\0';
     char path[512];
     snprintf(path, sizeof path, "/music/%s", name);
     if (get_config_bool_debug())
@@ -153,6 +187,7 @@ void play_music(int loops)
 
 void next_music()
 {
+    queued_name[0] = '\0';
     free_music();
     if (music_entrys <= 0)
         return;
@@ -165,6 +200,7 @@ void next_music()
 
 void previous_music()
 {
+    queued_name[0] = '\0';
     free_music();
     if (music_entrys <= 0)
         return;
@@ -185,6 +221,7 @@ void is_music_playing()
 
 void music_fadeout(int ms)
 {
+    queued_name[0] = '\0';
     if (!mixer_ready())
         return;
     while (Mix_FadeOutMusic(ms) == 0 && Mix_PlayingMusic())

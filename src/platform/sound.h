@@ -21,6 +21,16 @@ const char *get_music_filename();
 void previous_music();
 void is_music_playing();
 void set_sound_volume(int volume);
+
+// Menus: load and play the named track (loops as play_music), but while the
+// track before is still fading out, keep it queued instead of waiting for
+// the fade, so the screen answers at once. music_update, called on every
+// pass of a screen, starts the queued track once the fade-out is over. A
+// later load, step or fade-out drops the queue.
+void music_queue(const char *name, int loops);
+void music_update();
+// The queued track's name, "" when none.
+const char *music_queued();
 void set_music_volume(int volume);
 
 // The playlist as built by load_music_list (tests, debugging).

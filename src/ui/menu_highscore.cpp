@@ -203,6 +203,5 @@ void menu_show_highscore_menu()
 
     sdl_reset_keyboard();
     music_fadeout(1500);
-    load_music("00 keyboard_sid.mod");
-    play_music(-1);
+    music_queue("00 keyboard_sid.mod", -1);  // the main menu's passes start it
 }

@@ -106,8 +106,9 @@ void menu_main_enter(int *selection)
     *selection = ROW_PLAYERS;
     main_repeat.held = 0;
     sdl_reset_keyboard();
-    load_music("00 keyboard_sid.mod");
-    play_music(-1);
+    // After "back to menu" the game's track is still fading out: the menu
+    // runs at once and its track follows when the fade is over.
+    music_queue("00 keyboard_sid.mod", -1);
 }
 
 void menu_main_leave()
@@ -201,6 +202,7 @@ int menu_main_pass(int *selection)
         text_write(text, w / 2, y, i == *selection ? 2 : 0, 0);
     }
 
+    music_update();
     sdl_last_key = 0;
     sdl_poll_events();
     keyboard_get_dir(0, &dx, &dy, &dig);
