@@ -32,6 +32,17 @@ std::string base_of(const std::string &path)
 
 } // namespace
 
+void edit_log(const std::string &line)
+{
+    // KORVADEL_EDIT_LOG=1 reports what the editor does on stderr, one line
+    // per event, for scripts that drive the window.
+    static const bool on = getenv("KORVADEL_EDIT_LOG") != nullptr;
+    if (on) {
+        fprintf(stderr, "edit: %s\n", line.c_str());
+        fflush(stderr);
+    }
+}
+
 void editor_app::open_window(int w, int h)
 {
     setScreenWidth(w);
@@ -94,6 +105,7 @@ void editor_app::open_path(const std::string &path)
     load_doc(level_doc::parse(bytes), path);
     loaded_path_ = path;
     message_ = "OPENED " + path;
+    edit_log("opened " + path);
 }
 
 void editor_app::new_level_in(const std::string &pack_dir)
@@ -103,6 +115,7 @@ void editor_app::new_level_in(const std::string &pack_dir)
     loaded_path_.clear();
     choosing_ = false;
     message_ = "NEW LEVEL " + base_of(path_);
+    edit_log("new level " + path_);
 }
 
 void editor_app::open_chooser(const std::string &pack_dir)
@@ -153,6 +166,7 @@ void editor_app::ask(const std::string &q, std::vector<std::pair<std::string, st
 {
     asking_ = true;
     question_ = q;
+    edit_log("asked " + q);
     answers_ = std::move(answers);
 }
 
@@ -182,6 +196,7 @@ bool editor_app::write_to(const std::string &path)
     pack_dir_ = dir_of(path);
     model_.mark_saved();
     message_ = "SAVED " + path;
+    edit_log("saved " + path);
     return true;
 }
 
@@ -315,12 +330,17 @@ bool editor_app::tick_check(unsigned int now)
     if (worker_.poll_result(&lines)) {
         findings_ = lines;
         checked_revision_ = requested_revision_;
+        if (checked_revision_ == model_.revision()) {
+            edit_log("findings " + std::to_string(findings_.size()));
+            for (const std::string &f : findings_)
+                edit_log("finding " + f);
+        }
         if (chosen_finding_ >= (int)findings_.size())
             chosen_finding_ = -1;
         choose_finding(chosen_finding_, false);
         news = true;
     }
-    if (check_pending_ && !worker_.busy() && now - last_change_ms_ >= CHECK_DEBOUNCE_MS && model_.width() > 0) {
+    if (check_pending_ && !choosing_ && !worker_.busy() && now - last_change_ms_ >= CHECK_DEBOUNCE_MS && model_.width() > 0) {
         if (worker_.request_check(model_.doc().serialize(), model_.doc().header.level)) {
             requested_revision_ = model_.revision();
             check_pending_ = false;

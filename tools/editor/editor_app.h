@@ -30,6 +30,10 @@ enum panel_field { FIELD_DESIGNER, FIELD_DIAMONDS, FIELD_LEVEL, FIELD_WIDTH, FIE
 // Quiet time after a change before the live check runs.
 #define CHECK_DEBOUNCE_MS 250
 
+// One line on stderr when KORVADEL_EDIT_LOG is set (scripts driving the
+// window wait for these).
+void edit_log(const std::string &line);
+
 struct chooser_line {
     std::string text;
     std::function<void()> pick;

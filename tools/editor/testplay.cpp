@@ -146,6 +146,7 @@ void editor_app::test_play()
     if (!refused.empty()) {
         remove_tree(root);
         message_ = "THE GAME REFUSES IT: " + refused;
+        edit_log("testplay refused " + refused);
         return;
     }
 
@@ -181,6 +182,7 @@ void editor_app::test_play()
     game_level_load_next();
     bool close_asked = false;
     SDL_ShowCursor(0);
+    edit_log("testplay started " + std::to_string(play_mode_) + " " + std::to_string(play_players_));
     play_one_level(play_players_, &close_asked);
 
     Mix_HaltMusic();
@@ -201,6 +203,7 @@ void editor_app::test_play()
     }
     layout();
     message_ = "BACK FROM TEST-PLAY";
+    edit_log("testplay ended after " + std::to_string(game_frame) + " frames");
     if (close_asked)
         request_quit();
 }
