@@ -145,7 +145,7 @@ void editor_app::open_chooser(const std::string &pack_dir)
                 std::string full = dirs[i] + "/" + pack;
                 chooser_.push_back({pack, [this, full]() { open_chooser(full); }});
             }
-        if (!path_.empty() || model_.width() > 0)
+        if (!path_.empty())
             chooser_.push_back({"BACK TO THE LEVEL", [this]() { choosing_ = false; }});
         return;
     }
@@ -591,7 +591,7 @@ void editor_app::handle_key(const SDL_Event &e)
             auto pick = chooser_[(size_t)chooser_sel_].pick;
             pick();
         } else if (k == SDLK_ESCAPE) {
-            if (model_.width() > 0 || !path_.empty())
+            if (!path_.empty())
                 choosing_ = false;
             else
                 request_quit();
