@@ -64,6 +64,16 @@ element() { click $((4 + ($1 % 3) * 34 + 17)) $((24 + ($1 / 3) * 34 + 17)); }
 cell() { click $((349 + 32 * $1)) $((288 + 32 * $2)); }
 field() { click 1000 $((48 + 20 * $1 + 8)); }
 
+# close_and_answer FILE KEY: a window close, the question about FILE, the
+# answer, and the editor ends well.
+close_and_answer() {
+  "$wmclose" "$win"
+  wait_for "asked SAVE THE CHANGES TO $1?"
+  keys "$2"
+  wait "$pid" || fail "the editor ended with a failure"
+  pid=""
+}
+
 # A new mappack from the chooser.
 start_editor
 sleep 0.5
@@ -122,11 +132,7 @@ wait_for "asked SAVE THE CHANGES TO level2.lev?"
 keys Escape
 sleep 0.3
 kill -0 "$pid" 2>/dev/null || fail "cancel ended the editor"
-"$wmclose" "$win"
-wait_for "asked SAVE THE CHANGES TO level2.lev?"
-keys y
-wait "$pid" || fail "the editor ended with a failure"
-pid=""
+close_and_answer level2.lev y
 [ "$(sed -n 6p data/levels/9-made-here/level2.lev)" = "#.O........#" ] || fail "the change was not saved: $(cat data/levels/9-made-here/level2.lev)"
 "$levelcheck" data/levels/9-made-here || fail "levelcheck found problems after the last save"
 
@@ -136,10 +142,6 @@ start_editor data/levels/9-made-here/level1.lev
 wait_for "opened data/levels/9-made-here/level1.lev"
 element 5
 cell 4 4
-"$wmclose" "$win"
-wait_for "asked SAVE THE CHANGES TO level1.lev?"
-keys n
-wait "$pid" || fail "the editor ended with a failure"
-pid=""
+close_and_answer level1.lev n
 [ "$(md5sum <data/levels/9-made-here/level1.lev)" = "$before" ] || fail "answering no changed the file"
 echo "editor end-to-end: all steps passed"
