@@ -9,5 +9,6 @@ void write_font(const std::string &path);
 void write_logo(const std::string &path);
 void write_effects(const std::string &data_dir);
 void write_music(const std::string &data_dir);
+void write_icons(const std::string &dir);
 
 #endif

@@ -1,6 +1,7 @@
 // korvadel-assetgen <data dir>: writes every picture, sound and tune of the
 // game below the given directory (gfx/, sounds/, music/). The output is the
 // same, byte for byte, on every run.
+// korvadel-assetgen --icons <dir>: the application icon, <dir>/hicolor/NxN/apps/.
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -9,6 +10,10 @@
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        write_icons(argv[2]);
+        return 0;
+    }
     if (argc != 2) {
         fprintf(stderr, "usage: korvadel-assetgen <output data dir>\n");
         return 2;
