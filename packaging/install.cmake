@@ -1,0 +1,101 @@
+# Install rules and the Debian package. `cmake --install build --prefix P`
+# puts the game and its tools in P/bin, the read-only data in
+# P/share/korvadel (found by the game from its own path), the menu entry,
+# icons, AppStream metadata, manual pages and the package's documents.
+# `cpack --config build/CPackConfig.cmake` (or `./run package`) makes the .deb.
+include(GNUInstallDirs)
+
+set(KORVADEL_VERSION 1.86)
+set(KORVADEL_APP_ID korvadel)
+set(KORVADEL_SCREENSHOT_URL "https://korvadel.example/screenshots" CACHE STRING
+    "Web address the AppStream screenshots are published under")
+set(pkg ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
+set(pkg_out ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+set(KORVADEL_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/korvadel)
+
+# Programs: the game and every tool there is (the later ones when built).
+set(korvadel_tools korvadel-levelcheck korvadel-render korvadel-replay korvadel-edit)
+install(TARGETS korvadel DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(korvadel_pages korvadel)
+foreach(tool ${korvadel_tools})
+  if(TARGET ${tool})
+    install(TARGETS ${tool} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    list(APPEND korvadel_pages ${tool})
+  endif()
+endforeach()
+# Manual pages, compressed the way Debian wants them (no name, no time stamp),
+# and so is the changelog.
+set(korvadel_gz ${pkg_out}/changelog.gz)
+add_custom_command(OUTPUT ${pkg_out}/changelog.gz
+  COMMAND gzip -9 -n -c ${pkg}/changelog > ${pkg_out}/changelog.gz
+  DEPENDS ${pkg}/changelog)
+foreach(page ${korvadel_pages})
+  add_custom_command(OUTPUT ${pkg_out}/man/${page}.6.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${pkg_out}/man
+    COMMAND gzip -9 -n -c ${pkg}/man/${page}.6 > ${pkg_out}/man/${page}.6.gz
+    DEPENDS ${pkg}/man/${page}.6)
+  list(APPEND korvadel_gz ${pkg_out}/man/${page}.6.gz)
+  install(FILES ${pkg_out}/man/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endforeach()
+
+# The data as shipped: what a player saves in a working copy stays out.
+install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/korvadel
+  PATTERN "korvadel.cfg" EXCLUDE
+  PATTERN "korvadel-extras.cfg" EXCLUDE
+  PATTERN "*.his" EXCLUDE
+  PATTERN "*.tape" EXCLUDE
+  PATTERN "*.tmp" EXCLUDE)
+
+# Menu entry, AppStream metadata, icons drawn by the asset generator.
+configure_file(${pkg}/korvadel.desktop.in ${pkg_out}/${KORVADEL_APP_ID}.desktop @ONLY)
+configure_file(${pkg}/korvadel.metainfo.xml.in ${pkg_out}/${KORVADEL_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${pkg_out}/${KORVADEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${pkg_out}/${KORVADEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+add_custom_command(OUTPUT ${pkg_out}/icons/hicolor/256x256/apps/korvadel.png
+  COMMAND korvadel-assetgen --icons ${pkg_out}/icons
+  DEPENDS korvadel-assetgen
+  COMMENT "Drawing the application icons")
+add_custom_target(korvadel_package_files ALL
+  DEPENDS ${pkg_out}/icons/hicolor/256x256/apps/korvadel.png ${korvadel_gz})
+install(DIRECTORY ${pkg_out}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${pkg}/copyright ${pkg_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME korvadel)
+set(CPACK_PACKAGE_VERSION ${KORVADEL_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT "Korvadel maintainers <maintainers@users.noreply.c-seed-d48a8407.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "split-screen digging game for one to four players")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Dig through earth and collect diamonds until your exit opens, while
+boulders fall, monsters roam and bombs go off. One to four players share
+one keyboard in split screen, in five modes (versus, cooperative, speed
+run, race and bomber), over mappacks of plain-text levels.
+.
+The package holds the game, its data, a level checker and a headless
+level renderer. Settings, highscores and the player's own mappacks are
+kept in ~/.local/share/korvadel.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${pkg}/debian_layout.cmake)
+# The packages of the libraries the programs link (tests/package checks the
+# list against what dpkg-shlibdeps finds in the binaries). SDL 1.2 is the
+# compatibility layer over SDL 2 the game is built and tested with; the
+# classic library serves too.
+set(korvadel_depends
+  "libc6 (>= 2.34)"
+  "libgcc-s1 (>= 3.0)"
+  "libstdc++6 (>= 11)"
+  "libsdl1.2-compat-shim (>= 1.2.60) | libsdl1.2debian (>= 1.2.15)"
+  "libsdl-image1.2 (>= 1.2.10)"
+  "libsdl-mixer1.2 (>= 1.2.12)"
+  "libpng16-16 (>= 1.6.2-1)")
+if(TARGET PkgConfig::ENET OR ENET_FOUND)
+  list(APPEND korvadel_depends "libenet7 (>= 1.3.17)")
+endif()
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${korvadel_depends}")
+include(CPack)
