@@ -155,6 +155,6 @@ void configfile_save()
              get_music_volume());
     if (get_config_bool_debug())
         printf("%s", text);
-    if (utils_write_file_atomic(utils_fullname("korvadel.cfg"), text, strlen(text)) != 0)
+    if (utils_write_file_atomic(utils_write_name("korvadel.cfg"), text, strlen(text)) != 0)
         fprintf(stderr, "Error opening korvadel.cfg\n");
 }

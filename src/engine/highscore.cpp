@@ -148,11 +148,12 @@ static void table_save(const highscore_entry *table, const char *path)
     table_to_image(table, image);
     // Written beside the old file and renamed over it, so a crash mid-save
     // never leaves a truncated table behind.
-    int r = utils_write_file_atomic(utils_fullname(path), image, sizeof image);
+    const char *full = utils_write_name(path);
+    int r = utils_write_file_atomic(full, image, sizeof image);
     int error = errno;
     if (r != 0) {
         // Always said, in one line; the game goes on with the table in memory.
-        fprintf(stderr, "Cannot write highscore file %s: %s\n", utils_fullname(path), strerror(error));
+        fprintf(stderr, "Cannot write highscore file %s: %s\n", full, strerror(error));
     }
     if (r == -1) {
         if (debug_on())

@@ -140,7 +140,11 @@ std::string paths_write(const char *name)
         // A path no one can create, so the caller's write fails and reports.
         return std::string("/dev/null/") + name;
     }
-    std::string path = (c.user_dir.empty() ? c.data_dir : c.user_dir) + "/" + name;
+    // A working copy saves into data/ as it always has: nothing is made
+    // there, so a save into a mappack that is gone writes nothing.
+    if (c.user_dir.empty())
+        return c.data_dir + "/" + name;
+    std::string path = c.user_dir + "/" + name;
     std::string failed;
     if (!make_dirs(parent_of(path), failed))
         fprintf(stderr, "Can not create directory %s: %s\n", failed.c_str(), strerror(errno));

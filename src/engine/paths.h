@@ -43,9 +43,10 @@ void paths_reset();
 // The file name (relative to the data directory) to read: the user's copy
 // when there is one, else the one in the data directory.
 std::string paths_read(const char *name);
-// The file name to write, with the directories above it made; a directory
-// that cannot be made is reported in one line on stderr and the path is
-// returned all the same, so the caller's own write fails and reports.
+// The file name to write. Below the user's directory the directories above
+// it are made; one that cannot be made is reported in one line on stderr and
+// the path is returned all the same, so the caller's own write fails and
+// reports. In a working copy nothing is made.
 std::string paths_write(const char *name);
 
 // Every directory a listing of dir (such as "levels") takes entries from:

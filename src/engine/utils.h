@@ -14,9 +14,10 @@ void *utils_malloc(int size);
 char *utils_fullname(const char *name);
 
 // The path to write the data file name to, in a static buffer of its own:
-// "data/<name>" for a working copy, else under the user's save directory.
-// Missing directories above it are made (a failure gets one line on stderr
-// and the caller's write then fails and reports as usual).
+// "data/<name>" for a working copy (nothing made there, as always), else
+// under the user's save directory, where missing directories above it are
+// made (a failure gets one line on stderr and the caller's write then fails
+// and reports as usual).
 char *utils_write_name(const char *name);
 
 // Trims white space at both ends in place; returns the first non-blank char.

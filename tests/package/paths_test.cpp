@@ -3,16 +3,20 @@
 // directory, and the catalogue of installed and user mappacks together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 #include "engine/configfile.h"
+#include "engine/highscore.h"
 #include "engine/mappack.h"
 #include "engine/paths.h"
+#include "engine/player.h"
 #include "engine/utils.h"
 #include "support/test_dirs.h"
 
@@ -166,12 +170,17 @@ TEST_F(PathsOnDisk, ProbeTable)
 
 TEST_F(PathsOnDisk, WorkingCopyReadsAndWritesDataAsAlways)
 {
+    make("work/data");
+    fs::current_path(root + "/work");
     paths_choice c;
     c.data_dir = "data";
     paths_set(c);
     EXPECT_STREQ(utils_fullname("korvadel.cfg"), "data/korvadel.cfg");
     EXPECT_STREQ(utils_write_name("korvadel.cfg"), "data/korvadel.cfg");
     EXPECT_STREQ(utils_fullname("levels/x/level1_0.his"), "data/levels/x/level1_0.his");
+    // A save into a mappack that is not there makes no directory.
+    EXPECT_STREQ(utils_write_name("levels/x/level1_0.his"), "data/levels/x/level1_0.his");
+    EXPECT_FALSE(fs::exists(root + "/work/data/levels"));
 }
 
 TEST_F(PathsOnDisk, UserFilesWinAndSavesGoHome)
@@ -228,6 +237,45 @@ TEST_F(PathsOnDisk, NoHomeRefusesEverySave)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Can not save korvadel.cfg: no home directory to save in\n");
     EXPECT_NE(utils_write_file_atomic(w.c_str(), "x", 1), 0);
     EXPECT_TRUE(fs::is_empty(c.data_dir));
+}
+
+// Every writer of an installed game saves below the home, in the same
+// layout, and reads its own file back from there.
+TEST_F(PathsOnDisk, InstalledGameSavesSettingsAndHighscoresHome)
+{
+    installed_game();
+    const std::string inst = root + "/prefix/share/korvadel";
+    const std::string user = root + "/home/.local/share/korvadel";
+    write(inst + "/levels/pack/level1.lev", "x");
+    write(inst + "/korvadel.cfg", "name_player1=INST\n");
+    load_mappacks_list();
+    ASSERT_STREQ(getMappackName(0), "pack");
+
+    configfile_load();
+    EXPECT_STREQ(player_get_name(0), "INST");
+    player_set_name(0, "MINE");
+    configfile_save();
+    EXPECT_EQ(read(user + "/korvadel.cfg").substr(0, 18), "name_player1=MINE\n");
+    EXPECT_EQ(read(inst + "/korvadel.cfg"), "name_player1=INST\n");
+    configfile_load();
+    EXPECT_STREQ(player_get_name(0), "MINE");
+
+    initMapHighscore();
+    highscore_addentry("ANN", 7);
+    highscore_save_maphighscore(0, 1, 2);
+    EXPECT_EQ(fs::file_size(user + "/levels/pack/level1_2.his"), 1088u);
+    highscore_load_mappack_highscore(0, 3);  // a missing table is made, at home
+    EXPECT_EQ(fs::file_size(user + "/levels/pack/highscore3.his"), 1088u);
+    initMapHighscore();
+    highscore_load_map_highscore(0, 1, 2);
+    EXPECT_EQ(highscore_get_no1_score_of_map(), 7);
+
+    std::vector<std::string> installed;
+    for (auto &e : fs::recursive_directory_iterator(inst))
+        installed.push_back(e.path().string());
+    std::sort(installed.begin(), installed.end());
+    EXPECT_EQ(installed, (std::vector<std::string>{inst + "/korvadel.cfg", inst + "/levels", inst + "/levels/pack",
+                                                   inst + "/levels/pack/level1.lev"}));
 }
 
 // Installed packs and the user's own in one sorted catalogue, each name
