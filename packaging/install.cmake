@@ -11,7 +11,6 @@ set(KORVADEL_SCREENSHOT_URL "https://korvadel.example/screenshots" CACHE STRING
     "Web address the AppStream screenshots are published under")
 set(pkg ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 set(pkg_out ${CMAKE_CURRENT_BINARY_DIR}/packaging)
-set(KORVADEL_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/korvadel)
 
 # Programs: the game and every tool there is (the later ones when built).
 set(korvadel_tools korvadel-levelcheck korvadel-render korvadel-replay korvadel-edit)
@@ -47,9 +46,13 @@ install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_
   PATTERN "*.tmp" EXCLUDE)
 
 # Menu entry, AppStream metadata, icons drawn by the asset generator.
-configure_file(${pkg}/korvadel.desktop.in ${pkg_out}/${KORVADEL_APP_ID}.desktop @ONLY)
+# The menu entry starts the game in its data directory, wherever the prefix
+# is at install time (so a "data" folder in the home never gets in the way).
 configure_file(${pkg}/korvadel.metainfo.xml.in ${pkg_out}/${KORVADEL_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${pkg_out}/${KORVADEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(CODE "
+  set(KORVADEL_DATA_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/korvadel\")
+  configure_file(${pkg}/korvadel.desktop.in \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${KORVADEL_APP_ID}.desktop\" @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/${KORVADEL_APP_ID}.desktop\")")
 install(FILES ${pkg_out}/${KORVADEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 add_custom_command(OUTPUT ${pkg_out}/icons/hicolor/256x256/apps/korvadel.png

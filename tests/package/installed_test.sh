@@ -28,6 +28,8 @@ dpkg-deb -x "$deb" "$root"
 game=$root/usr/games/korvadel
 [ -x "$game" ] || fail "no usr/games/korvadel in the package"
 desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "the desktop entry does not validate"
+grep -qx 'Path=/usr/share/korvadel' "$root"/usr/share/applications/korvadel.desktop && [ -d "$root/usr/share/korvadel/gfx" ] ||
+  fail "the menu entry does not start the game in its installed data"
 # The one warning let through: the id is the package's name, not a reverse
 # domain name, as the project has no domain of its own yet.
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work/appstream.txt" 2>&1 || true
