@@ -65,6 +65,17 @@ install(DIRECTORY ${pkg_out}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${pkg}/copyright ${pkg_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package.
+set(korvadel_tool_words
+  korvadel-levelcheck "a level checker" korvadel-render "a headless level renderer"
+  korvadel-replay "a headless player of tapes" korvadel-edit "the level editor")
+set(korvadel_tool_text "")
+while(korvadel_tool_words)
+  list(POP_FRONT korvadel_tool_words tool words)
+  if(TARGET ${tool})
+    list(APPEND korvadel_tool_text " ${tool}: ${words}")
+  endif()
+endwhile()
+string(REPLACE ";" "\n" korvadel_tool_text "${korvadel_tool_text}")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvadel)
 set(CPACK_PACKAGE_VERSION ${KORVADEL_VERSION})
@@ -77,9 +88,10 @@ boulders fall, monsters roam and bombs go off. One to four players share
 one keyboard in split screen, in five modes (versus, cooperative, speed
 run, race and bomber), over mappacks of plain-text levels.
 .
-The package holds the game, its data, a level checker and a headless
-level renderer. Settings, highscores and the player's own mappacks are
-kept in ~/.local/share/korvadel.")
+The package holds the game, its data and its tools:
+${korvadel_tool_text}
+Settings, highscores and the player's own mappacks are kept in
+~/.local/share/korvadel.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -96,7 +108,8 @@ set(korvadel_depends
   "libsdl1.2-compat-shim (>= 1.2.60) | libsdl1.2debian (>= 1.2.15)"
   "libsdl-image1.2 (>= 1.2.10)"
   "libsdl-mixer1.2 (>= 1.2.12)"
-  "libpng16-16 (>= 1.6.2-1)")
+  "libpng16-16 (>= 1.6.2-1)"
+  "libx11-6")
 if(TARGET PkgConfig::ENET OR ENET_FOUND)
   list(APPEND korvadel_depends "libenet7 (>= 1.3.17)")
 endif()

@@ -84,7 +84,7 @@ saves=$home/.local/share/korvadel
 
 echo "== options saved into the home"
 play 1 "$(tap $D 10; taps $D 3; tap $RET; taps $D 3; tap $RET; echo '10 quit')"
-want=$'name_player1=PLAYER1\nname_player2=PLAYER2\nname_player3=PLAYER3\nname_player4=PLAYER4\nscreen_width=640\nscreen_height=480\nfullscreen=0\nsound_volume=0\nmusic_volume=0'
+want=$'name_player1=PLAYER1\nname_player2=PLAYER2\nname_player3=PLAYER3\nname_player4=PLAYER4\nscreen_width=640\nscreen_height=480\nfullscreen=0\nsound_volume=96\nmusic_volume=64'
 [ "$(cat "$saves/korvadel.cfg" 2>/dev/null)" = "$want" ] || fail "$saves/korvadel.cfg holds: $(cat "$saves/korvadel.cfg" 2>&1)"
 
 echo "== highscores of an installed mappack below XDG_DATA_HOME"
