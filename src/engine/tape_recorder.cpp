@@ -100,8 +100,9 @@ void tape_level_ended(int reason)
     ended = running;
     if (game_playback)
         return;
-    if (tape_write_file(utils_fullname("last.tape"), ended) != 0)
-        fprintf(stderr, "Can not write the tape %s\n", utils_fullname("last.tape"));
+    const char *last = utils_write_name("last.tape");
+    if (tape_write_file(last, ended) != 0)
+        fprintf(stderr, "Can not write the tape %s\n", last);
 }
 
 int tape_row_path(char *buf, size_t size, const char *mappack, int level, int mode, int row)
@@ -119,8 +120,8 @@ void tape_shift_rows(const char *mappack, int level, int mode, int row)
         if (!tape_row_path(from, sizeof from, mappack, level, mode, r - 1) ||
             !tape_row_path(to, sizeof to, mappack, level, mode, r))
             return;
-        std::string dst = utils_fullname(to);
-        if (rename(utils_fullname(from), dst.c_str()) != 0)
+        std::string dst = utils_write_name(to);
+        if (rename(utils_write_name(from), dst.c_str()) != 0)
             remove(dst.c_str());
     }
 }
@@ -147,7 +148,8 @@ void tape_save_rows(const int *rows, int count)
     for (int k = 0; k < n; k++) {
         if (placed[k] < 0 || !tape_row_path(rel, sizeof rel, pack, (int)ended.level, ended.mode, placed[k]))
             continue;
-        if (tape_write_file(utils_fullname(rel), ended) != 0)
-            fprintf(stderr, "Can not write the tape %s\n", utils_fullname(rel));
+        const char *path = utils_write_name(rel);
+        if (tape_write_file(path, ended) != 0)
+            fprintf(stderr, "Can not write the tape %s\n", path);
     }
 }

@@ -103,6 +103,9 @@ play 3 "$(tap $D 10; taps $R 4; taps $D 2; taps $L 5; taps $R 2; tap $U; tap $RE
           echo "20 down $R"; echo "60 up $R"; echo '5 quit')"
 grep -q '^Level loaded: twolevels/level1.lev' "$work/run3.err" || fail "the user's mappack was not played (or the user's settings not read)"
 [ "$(his "$saves/levels/twolevels/level1_2.his")" = "PLAYER1 1" ] || fail "level 1's table: $(his "$saves/levels/twolevels/level1_2.his" 2>&1)"
+for tape in last.tape levels/twolevels/level1_2_1.tape; do
+  [ -s "$saves/$tape" ] || fail "no $tape in the home"
+done
 
 echo "== nothing written anywhere else"
 [ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into its working directory: $(ls -A "$elsewhere")"
