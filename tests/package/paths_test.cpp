@@ -104,12 +104,16 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    // An installed game below root/prefix and an empty home below root/home.
+    // An installed game in inst (below root/prefix) with its saves going to
+    // user, below an empty home root/home.
+    std::string inst, user;
     void installed_game()
     {
+        inst = make("prefix/share/korvadel");
+        user = root + "/home/.local/share/korvadel";
         paths_choice c;
-        c.data_dir = make("prefix/share/korvadel");
-        c.user_dir = root + "/home/.local/share/korvadel";
+        c.data_dir = inst;
+        c.user_dir = user;
         paths_set(c);
     }
 };
@@ -186,8 +190,6 @@ TEST_F(PathsOnDisk, WorkingCopyReadsAndWritesDataAsAlways)
 TEST_F(PathsOnDisk, UserFilesWinAndSavesGoHome)
 {
     installed_game();
-    const std::string inst = root + "/prefix/share/korvadel";
-    const std::string user = root + "/home/.local/share/korvadel";
     write(inst + "/levels/pack/level1.lev", "installed");
     write(inst + "/korvadel.cfg", "installed");
 
@@ -244,8 +246,6 @@ TEST_F(PathsOnDisk, NoHomeRefusesEverySave)
 TEST_F(PathsOnDisk, InstalledGameSavesSettingsAndHighscoresHome)
 {
     installed_game();
-    const std::string inst = root + "/prefix/share/korvadel";
-    const std::string user = root + "/home/.local/share/korvadel";
     write(inst + "/levels/pack/level1.lev", "x");
     write(inst + "/korvadel.cfg", "name_player1=INST\n");
     load_mappacks_list();
@@ -283,13 +283,11 @@ TEST_F(PathsOnDisk, InstalledGameSavesSettingsAndHighscoresHome)
 TEST_F(PathsOnDisk, CatalogueMergesInstalledAndUserMappacks)
 {
     installed_game();
-    const std::string inst = root + "/prefix/share/korvadel/levels/";
-    const std::string user = root + "/home/.local/share/korvadel/levels/";
-    write(inst + "a/level1.lev", "x");
-    write(inst + "b/level1.lev", "x");
-    write(user + "b/level2.lev", "x");
-    write(user + "c/level1.lev", "x");
-    write(user + "B/level1.lev", "x");
+    write(inst + "/levels/a/level1.lev", "x");
+    write(inst + "/levels/b/level1.lev", "x");
+    write(user + "/levels/b/level2.lev", "x");
+    write(user + "/levels/c/level1.lev", "x");
+    write(user + "/levels/B/level1.lev", "x");
     load_mappacks_list();
     ASSERT_EQ(getMappackEntries(), 4);
     const char *names[] = {"B", "a", "b", "c"};
@@ -303,7 +301,7 @@ TEST_F(PathsOnDisk, CatalogueMergesInstalledAndUserMappacks)
 TEST_F(PathsOnDisk, CatalogueWithoutUserDirectoryIsTheInstalledOne)
 {
     installed_game();
-    write(root + "/prefix/share/korvadel/levels/a/level1.lev", "x");
+    write(inst + "/levels/a/level1.lev", "x");
     load_mappacks_list();
     ASSERT_EQ(getMappackEntries(), 1);
     EXPECT_STREQ(getMappackName(0), "a");

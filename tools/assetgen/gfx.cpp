@@ -169,7 +169,7 @@ static canvas boulder_tile()
 
 static const int gem_ramps[5] = {R_CYAN, R_RED, R_GREEN, R_YELLOW, R_PURPLE};
 
-static canvas gem(int size, int ramp, int sparkle)
+canvas gem(int size, int ramp, int sparkle)
 {
     canvas c(size, size);
     double s = size / 32.0;

@@ -11,6 +11,9 @@
 #include "assetgen.h"
 #include "canvas.h"
 
+// The game's diamond (gfx.cpp), cyan here.
+canvas gem(int size, int ramp, int sparkle);
+
 namespace {
 
 // Earth inside a stone rim, light from the top left; size 16 or 32.
@@ -43,26 +46,6 @@ canvas backdrop(int size)
     return c;
 }
 
-canvas diamond(int size)
-{
-    canvas c(size, size);
-    const double s = size / 32.0;
-    auto P = [s](std::vector<double> v) {
-        for (auto &x : v) x *= s;
-        return v;
-    };
-    const int ramp = R_CYAN;
-    fill_polygon(c, P({4, 12, 10, 5, 22, 5, 28, 12, 16, 28}), shade(ramp, 2));
-    fill_polygon(c, P({4, 12, 10, 5, 12, 12}), shade(ramp, 3));
-    fill_polygon(c, P({10, 5, 22, 5, 20, 12, 12, 12}), shade(ramp, 4));
-    fill_polygon(c, P({22, 5, 28, 12, 20, 12}), shade(ramp, 2));
-    fill_polygon(c, P({4, 12, 12, 12, 16, 28}), shade(ramp, 3));
-    fill_polygon(c, P({12, 12, 20, 12, 16, 28}), shade(ramp, 2));
-    fill_polygon(c, P({20, 12, 28, 12, 16, 28}), shade(ramp, 1));
-    c.outline(OUTLINE);
-    return c;
-}
-
 canvas boulder(int size)
 {
     canvas c(size, size);
@@ -77,9 +60,7 @@ canvas icon16()
 {
     canvas c = backdrop(16);
     c.blit(boulder(9), 2, 2);
-    canvas d = diamond(12);
-    c.blit(d, 4, 4);
-    c.set(7, 6, WHITE);
+    c.blit(gem(12, R_CYAN, 0), 4, 4);
     return c;
 }
 
@@ -87,8 +68,7 @@ canvas icon32()
 {
     canvas c = backdrop(32);
     c.blit(boulder(17), 3, 3);
-    canvas d = diamond(24);
-    c.blit(d, 7, 6);
+    c.blit(gem(24, R_CYAN, 0), 7, 6);
     // Highlight and a sparkle on the crown.
     c.set(12, 9, WHITE), c.set(13, 9, WHITE), c.set(12, 10, shade(R_CYAN, 4));
     c.set(24, 12, WHITE);
