@@ -93,6 +93,20 @@ long differing_pixels(SDL_Surface *picture, const SDL_Rect &r)
     return differ;
 }
 
+// Opens a screen, compares what it shows while it waits for its first key
+// with golden/<name> (masked as expect_screen_matches), and leaves with F11.
+void expect_screen_of(const std::string &name, void (*show)(), SDL_Rect (*masked)() = nullptr)
+{
+    set_probe([name, masked] {
+        SDL_Rect band = masked != nullptr ? masked() : SDL_Rect{};
+        expect_screen_matches(name, masked != nullptr ? &band : nullptr);
+        return std::string();
+    });
+    script_keys({SDLK_F11});
+    show();
+    EXPECT_EQ(menu_trace().size(), 1u);
+}
+
 class MenuGolden : public testing::Test {
 protected:
     menu_world world;
@@ -157,14 +171,7 @@ TEST_F(MenuGolden, OptionsMenuWithTheHiddenMenuRow)
     // before it, so the picture is compared with the row's band left out
     // (and the band itself must hold the row: see ExtrasRowIsDrawnInItsBand).
     configfile_set_switches(0, 0, 1, 0);
-    set_probe([] {
-        SDL_Rect band = extras_row_band();
-        expect_screen_matches("options_menu.png", &band);
-        return std::string();
-    });
-    script_keys({SDLK_F11});
-    menu_show_options_menu();
-    EXPECT_EQ(menu_trace().size(), 1u);
+    expect_screen_of("options_menu.png", menu_show_options_menu, extras_row_band);
 }
 
 TEST_F(MenuGolden, ExtrasRowIsDrawnInItsBand)
@@ -185,26 +192,11 @@ TEST_F(MenuGolden, ExtrasRowIsDrawnInItsBand)
     EXPECT_GT(differ, 50) << "EXTRAS is drawn where the band is";
 }
 
-TEST_F(MenuGolden, ExtrasScreen)
-{
-    set_probe([] {
-        expect_screen_matches("extras.png");
-        return std::string();
-    });
-    script_keys({SDLK_F11});
-    menu_show_extras();
-    EXPECT_EQ(menu_trace().size(), 1u);
-}
+TEST_F(MenuGolden, ExtrasScreen) { expect_screen_of("extras.png", menu_show_extras); }
 
 TEST_F(MenuGolden, KeyDefinitionWithItsHint)
 {
-    set_probe([] {
-        expect_screen_matches("player_keys.png");
-        return std::string();
-    });
-    script_keys({SDLK_F11});
-    menu_show_player_keys(0);
-    EXPECT_EQ(menu_trace().size(), 1u);
+    expect_screen_of("player_keys.png", [] { menu_show_player_keys(0); });
 }
 
 TEST_F(MenuGolden, HighscoreBrowserListsFifteenRecords)

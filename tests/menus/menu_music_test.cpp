@@ -18,9 +18,11 @@ TEST(MenuMusic, EnteringWhileATrackFadesOutDoesNotWaitForIt)
     configfile_set_switches(0, 0, 0, 0);
     ASSERT_EQ(sound_open_audio(), 0);
     set_music_volume(64);
-    load_music("01 deep_tunnels.mod");
-    play_music(0);
-    ASSERT_EQ(Mix_PlayingMusic(), 1);
+    // The game's track, past its fade-in (a fade-out asked for during a
+    // fade-in is over almost at once).
+    Mix_Music *game_track = Mix_LoadMUS(world.dir().data_path("music/01 deep_tunnels.mod").c_str());
+    ASSERT_NE(game_track, nullptr);
+    ASSERT_EQ(Mix_PlayMusic(game_track, 0), 0);
     music_fadeout(1500);  // Return on the back-to-menu question
 
     int selection = 3;
@@ -33,6 +35,7 @@ TEST(MenuMusic, EnteringWhileATrackFadesOutDoesNotWaitForIt)
     main_pass_with(&selection, 0);
     EXPECT_STREQ(music_queued(), "00 keyboard_sid.mod") << "still fading: still queued";
     Mix_HaltMusic();  // the fade's end
+    Mix_FreeMusic(game_track);
     main_pass_with(&selection, 0);
     EXPECT_STREQ(music_queued(), "");
     EXPECT_EQ(Mix_PlayingMusic(), 1) << "the menu's track plays";

@@ -131,22 +131,16 @@ TEST_F(PlayerMenu, FinishingWithAnEmptyNameKeepsTheOldOne)
     EXPECT_STREQ(player_get_name(0), "ALICE");
 }
 
-TEST_F(PlayerMenu, EscapeWhileEditingLeavesAndKeepsTheOldName)
+TEST_F(PlayerMenu, F11OrEscapeWhileEditingLeavesAndKeepsTheOldName)
 {
-    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_z, SDLK_ESCAPE});
-    menu_show_player_menu(0);
-    EXPECT_EQ(keys_left(), 0u);
-    EXPECT_EQ(row_of(3, 3), "NAME: Z_");
-    EXPECT_STREQ(player_get_name(0), "ALICE");
-}
-
-TEST_F(PlayerMenu, F11WhileEditingKeepsTheOldName)
-{
-    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_z, SDLK_F11});
-    menu_show_player_menu(0);
-    EXPECT_EQ(keys_left(), 0u);
-    EXPECT_EQ(row_of(3, 3), "NAME: Z_");
-    EXPECT_STREQ(player_get_name(0), "ALICE");
+    for (int leave : {SDLK_F11, SDLK_ESCAPE}) {
+        script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_z, leave});
+        menu_show_player_menu(0);
+        SCOPED_TRACE(leave);
+        EXPECT_EQ(keys_left(), 0u);
+        EXPECT_EQ(row_of(3, 3), "NAME: Z_");
+        EXPECT_STREQ(player_get_name(0), "ALICE");
+    }
 }
 
 TEST_F(PlayerMenu, SetDefaultKeysRestoresTheBindings)
