@@ -1,9 +1,10 @@
 // The paced play loop: per tick one event poll, the simulation step with
-// the keyboard's input records, and two drawn frames that share a budget of
-// 100 ms; Escape asks whether to go back to the menu, F11 starts the level
+// the tick's input records and two drawn frames, on the deadlines of the
+// pacer; Escape asks whether to go back to the menu, F11 starts the level
 // again.
 #include "app/play_loop.h"
 
+#include "app/pacer.h"
 #include "app/tick_sources.h"
 
 #include "engine/game.h"
@@ -20,10 +21,11 @@
 void game_play_level()
 {
     game_mode_ID = getMenuGamemodeID();
+    pacer pace;
     for (;;) {
         // Restart point: at entry, after a reload and after a finished level.
         game_tick_restart();
-        unsigned int reference = sdl_get_ticks();
+        pacer_start(pace, sdl_get_ticks());
         bool restart = false;
         while (!restart) {
             if (game_tick_begin())
@@ -40,15 +42,15 @@ void game_play_level()
             for (int f = 0; f < 2; f++) {
                 game_tick_frame_glide(f == 0);
                 display_update(game_players_num, game_frame);
-                // Each frame waits until 100 ms after the reading taken for
-                // the frame before; the reading is taken before the delay.
-                unsigned int now = sdl_get_ticks();
-                int wait = (int)(reference + 100 - now);
-                if (wait > 0)
-                    sdl_delay((unsigned int)wait);
-                reference = now;
                 game_tick_frame_done();
                 is_music_playing();
+                // The next frame is due half-way through the tick, the
+                // tick after at the tick's end.
+                if (f == 1)
+                    pacer_next_tick(pace);
+                unsigned int wait = pacer_wait(pace, f == 0 ? 1 : 0, sdl_get_ticks());
+                if (wait > 0)
+                    sdl_delay(wait);
             }
 
             if (sdl_q_pressed() && show_back_to_menu() == 1) {

@@ -1,0 +1,37 @@
+/* Preloaded into the game by measure.sh: appends the monotonic time of every
+ * SDL_Flip, in microseconds, to the file KORVADEL_FLIP_LOG. The game itself
+ * is unchanged. */
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE
+#endif
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+static int log_fd = -2;
+
+int SDL_Flip(SDL_Surface *screen)
+{
+    static int (*real)(SDL_Surface *) = NULL;
+    if (real == NULL)
+        real = (int (*)(SDL_Surface *))dlsym(RTLD_NEXT, "SDL_Flip");
+    int r = real(screen);
+    if (log_fd == -2) {
+        const char *path = getenv("KORVADEL_FLIP_LOG");
+        log_fd = path != NULL ? open(path, O_WRONLY | O_CREAT | O_APPEND, 0644) : -1;
+    }
+    if (log_fd >= 0) {
+        struct timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        char line[48];
+        int n = snprintf(line, sizeof line, "%lld\n", (long long)t.tv_sec * 1000000LL + t.tv_nsec / 1000);
+        if (write(log_fd, line, (size_t)n) < 0)
+            log_fd = -1;
+    }
+    return r;
+}
