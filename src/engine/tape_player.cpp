@@ -147,10 +147,10 @@ int tape_player_run(const tape &t, std::string *why)
             game_tick_frame_done();
         }
     }
+    // The rules end a level through its exit or a death themselves (and a
+    // death has already started the level again); the rest is the tape's.
     if (end == TICK_GO_ON)
         tape_player_finish(t);
-    else if (tape_active())
-        tape_level_ended(TAPE_END_NONE);  // the rules ended it some other way
     tape_player_stop();
     return 1;
 }
@@ -198,7 +198,7 @@ tape_check tape_compare(const tape &rec, const tape &rep)
     if (rep.end_checksum != rec.end_checksum)
         differ(end_tick, "end checksum differs (" + hex(rep.end_checksum) + ", the tape has " +
                              hex(rec.end_checksum) + ")");
-    for (int p = 0; p < PLAYERS_MAX; p++)
+    for (int p = 0; p < rec.players && p < PLAYERS_MAX; p++)
         if (rep.ends[p].score != rec.ends[p].score || rep.ends[p].success != rec.ends[p].success ||
             rep.ends[p].total_score != rec.ends[p].total_score)
             differ(end_tick, "player " + std::to_string(p + 1) + " ends with another score");

@@ -69,9 +69,12 @@ uint64_t world_checksum()
         m.add(monster_AI_disabled[i]);
     for (int i = 0; i < 5; i++)
         m.add(tmpitemlist[i]);
-    for (int p = 0; p < PLAYERS_MAX; p++) {
+    // The records of the players who play; the others' records are left
+    // over from earlier levels and games, and nothing in a level reads them.
+    const int playing = game_players_num < 0 ? 0 : (game_players_num > PLAYERS_MAX ? PLAYERS_MAX : game_players_num);
+    for (int p = 0; p < playing; p++) {
         const player_record &r = players[p];
-        const int fields[] = {r.score, r.total_score, r.x, r.y, r.dir, r.dig, r.can_move, r.flash,
+        const int fields[] = {r.score, r.total_score, r.x, r.y, r.dir, r.dig, r.flash,
                               r.success, r.dead, r.holds_object, r.was_teleported, r.bombs,
                               r.active_item, r.active_item_index, r.bombrange, r.max_active_bombs,
                               r.invulnerable, r.diamonds[0], r.diamonds[1], r.diamonds[2],

@@ -1,7 +1,8 @@
 // A 64-bit checksum of everything the rules read or write: every layer over
 // the level, the teleporter table, the level-wide values, the game globals
-// of a tick, the player records (but their views and key bindings, which are
-// display and settings) and the random generator.
+// of a tick, the records of the players who play (but their views and key
+// bindings, which are display and settings, and the move flag nothing reads)
+// and the random generator.
 #ifndef KORVADEL_WORLD_HASH_H
 #define KORVADEL_WORLD_HASH_H
 

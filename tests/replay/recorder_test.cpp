@@ -1,0 +1,234 @@
+// The recorder and the tape player together: a short game played the way
+// the play loop plays it (an exit, a death, F11, F9 in the middle of a
+// tick, back to the menu) in several modes; every tape it leaves replays to
+// the same checkpoints, end and scores, and a tape with one record changed
+// does not.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/level_start.h"
+#include "engine/mappack.h"
+#include "engine/menu_state.h"
+#include "engine/objects.h"
+#include "engine/play.h"
+#include "engine/player.h"
+#include "engine/tape.h"
+#include "engine/tape_player.h"
+#include "engine/tape_recorder.h"
+#include "engine/world.h"
+#include "support/seed.h"
+#include "support/test_dirs.h"
+
+namespace {
+
+// Level 1: walking right from any entry takes the diamond, then the exit.
+const char *const walk_level =
+    "diamonds 1\n"
+    "level 1\n"
+    "#########\n"
+    "#EEEE*X #\n"
+    "#.......#\n"
+    "#O      #\n"
+    "#.......#\n"
+    "#########\n";
+
+// Level 2: digging up under a boulder and stepping back down kills.
+const char *const boulder_level =
+    "diamonds 1\n"
+    "level 2\n"
+    "##########\n"
+    "#O#O#O#O##\n"
+    "#.#.#.#.##\n"
+    "#E#E#E#E##\n"
+    "##########\n"
+    "#X*......#\n"
+    "##########\n";
+
+// The play loop without a window: begin, the keys, the step, two frames.
+struct loop {
+    std::vector<tape> ended;
+
+    void keep() { ended.push_back(tape_last_ended()); }
+
+    // One tick with player 1 holding dir; mid runs where the event poll
+    // would (a level key). Returns the tick's end.
+    int tick(int dir, const std::function<void()> &mid = nullptr)
+    {
+        if (game_tick_begin())
+            return -1;
+        if (mid)
+            mid();
+        tick_input in;
+        input_capture(&in);
+        for (int p = 0; p < game_players_num; p++)
+            in.players[p].dir = (uint8_t)dir;
+        int end = game_tick_step(in);
+        if (end != TICK_GO_ON) {
+            keep();
+            game_tick_restart();
+            return end;
+        }
+        for (int f = 0; f < 2; f++) {
+            game_tick_frame_glide(f == 0);
+            game_tick_frame_done();
+        }
+        return end;
+    }
+
+    // Ticks holding dir until the level ends by the rules (at most limit).
+    int until_end(int dir, int limit)
+    {
+        for (int k = 0; k < limit; k++) {
+            int end = tick(dir);
+            if (end != TICK_GO_ON)
+                return end;
+        }
+        return TICK_GO_ON;
+    }
+
+    void idle(int ticks)
+    {
+        for (int k = 0; k < ticks; k++)
+            ASSERT_EQ(tick(0), TICK_GO_ON);
+    }
+};
+
+void play_script(loop &l)
+{
+    game_level = 0;
+    player_null_score();
+    tape_recording = 1;
+    game_level_load_next();
+    game_tick_restart();
+
+    // Level 1: through the exit.
+    l.idle(30);
+    ASSERT_EQ(l.until_end(2, 60), TICK_LEVEL_FINISHED);
+    ASSERT_EQ(game_level, 2);
+    // Level 2: killed by a boulder (but in SPEEDRUN and COOP too).
+    l.idle(30);
+    for (int k = 0; k < 8; k++)
+        ASSERT_EQ(l.tick(1), TICK_GO_ON);
+    ASSERT_EQ(l.until_end(3, 60), TICK_RELOADED);
+    // Level 2 again: F11 after a while.
+    l.idle(35);
+    tape_level_ended(TAPE_END_F11);
+    l.keep();
+    game_level_reload();
+    game_tick_restart();
+    // Level 2 again: F9 in the middle of a tick, which goes on in level 1.
+    l.idle(20);
+    ASSERT_EQ(l.tick(0,
+                     [] {
+                         tape_level_ended(TAPE_END_F9);
+                         player_null_score();
+                         game_level_load_relative(-1);
+                     }),
+              TICK_GO_ON);
+    l.ended.push_back(tape_last_ended());
+    ASSERT_EQ(game_level, 1);
+    // Level 1: walking left for a while, then back to the menu.
+    for (int k = 0; k < 60; k++)
+        ASSERT_EQ(l.tick(4), TICK_GO_ON);
+    tape_level_ended(TAPE_END_MENU);
+    l.keep();
+    tape_recording = 0;
+}
+
+struct mode_case {
+    const char *name;
+    int mode;
+    int players;
+};
+
+class Recorder : public testing::TestWithParam<mode_case> {};
+
+}  // namespace
+
+TEST_P(Recorder, EveryTapeOfAGameReplaysToItsEnd)
+{
+    const mode_case &c = GetParam();
+    scoped_data_dir dir;
+    dir.write("levels/taped/level1.lev", walk_level);
+    dir.write("levels/taped/level2.lev", boulder_level);
+    load_mappacks_list();
+    setMenuMappackID(0);
+    setMenuGamemodeID(c.mode);
+    game_mode_ID = c.mode;
+    game_set_players_num(c.players);
+    test_seed(4242);
+
+    loop l;
+    play_script(l);
+    if (HasFatalFailure())
+        return;
+
+    const int reasons[] = {TAPE_END_EXIT, TAPE_END_DEAD, TAPE_END_F11, TAPE_END_F9, TAPE_END_MENU};
+    ASSERT_EQ(l.ended.size(), 5u);
+    for (size_t i = 0; i < 5; i++)
+        EXPECT_EQ(l.ended[i].end_reason, reasons[i]) << i;
+    EXPECT_EQ(l.ended[3].end_begin, 1) << "F9 came after the tick's opening steps";
+    EXPECT_EQ(l.ended[4].start_begin, 0) << "the tick that F9 began ran on in the new level";
+    EXPECT_EQ(l.ended[4].start_restart, 0);
+    EXPECT_EQ(l.ended[0].ends[0].success, 1);
+    EXPECT_EQ(l.ended[4].checkpoints.size(), 1u);
+    // The game kept the last tape and, for the exit, the tape of its row.
+    EXPECT_FALSE(dir.read("last.tape").empty());
+    EXPECT_FALSE(dir.read("levels/taped/level1_" + std::to_string(c.mode) + "_1.tape").empty());
+
+    const std::string before = dir.read("levels/taped/level1_" + std::to_string(c.mode) + ".his");
+    for (size_t i = 0; i < l.ended.size(); i++) {
+        SCOPED_TRACE(tape_end_name(l.ended[i].end_reason));
+        // Through the file format and back, then through the rules.
+        std::vector<unsigned char> bytes = tape_encode(l.ended[i]);
+        tape t;
+        std::string why;
+        ASSERT_EQ(tape_decode(bytes.data(), bytes.size(), &t, &why), 1) << why;
+        ASSERT_EQ(tape_player_run(t, &why), 1) << why;
+        tape_check check = tape_compare(t, tape_last_ended());
+        EXPECT_TRUE(check.ok) << check.what;
+        EXPECT_EQ(tape_last_ended().end_checksum, l.ended[i].end_checksum);
+    }
+    // Playing back wrote nothing.
+    EXPECT_EQ(dir.read("levels/taped/level1_" + std::to_string(c.mode) + ".his"), before);
+
+    // One record changed: the replay parts from the tape.
+    tape changed = l.ended[0];
+    for (size_t k = 31; k < changed.ticks.size(); k++)
+        changed.ticks[k].players[0].dir = 0;
+    std::string why;
+    ASSERT_EQ(tape_player_run(changed, &why), 1) << why;
+    tape_check check = tape_compare(changed, tape_last_ended());
+    EXPECT_FALSE(check.ok);
+    EXPECT_GT(check.tick, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Recorder,
+                         testing::Values(mode_case{"Versus", VERSUS, 1}, mode_case{"Speedrun", SPEEDRUN, 1},
+                                         mode_case{"CoopTwo", COOP, 2}, mode_case{"VersusFour", VERSUS, 4}),
+                         [](const testing::TestParamInfo<mode_case> &i) { return std::string(i.param.name); });
+
+TEST(Recorder, ARefusedLevelSaysWhy)
+{
+    scoped_data_dir dir;
+    dir.write("levels/taped/level1.lev", walk_level);
+    tape t;
+    t.mappack = "taped";
+    t.level = 1;
+    t.level_hash = 1;  // not the file's
+    t.ticks.resize(3);
+    std::string why;
+    EXPECT_EQ(tape_player_run(t, &why), 0);
+    EXPECT_EQ(why, "level changed since the tape was recorded");
+    t.mappack = "gone";
+    EXPECT_EQ(tape_player_run(t, &why), 0);
+    EXPECT_NE(why.find("no mappack named gone"), std::string::npos) << why;
+    t.mappack = "taped";
+    t.level = 7;
+    EXPECT_EQ(tape_player_run(t, &why), 0);
+    EXPECT_NE(why.find("no level 7"), std::string::npos) << why;
+}

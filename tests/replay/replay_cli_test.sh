@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# korvadel-replay as a program: tapes that replay (exit 0, their lines and
+# their JSON), a tape whose level changed (exit 1), tapes that cannot be read
+# at all (exit 2, one line each naming the file and the reason).
+#   replay_cli_test.sh REPLAY SOURCE_DIR
+set -euo pipefail
+replay=$1 src=$2
+fixtures=$src/tests/replay/fixtures
+dir=$(mktemp -d /tmp/korvadel-replay-cli-XXXXXX)
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir/data"
+cp -r "$fixtures/levels" "$dir/data/levels"
+cp "$fixtures"/*.tape "$dir/"
+cd "$dir"
+fail() { echo "FAILED: $*"; exit 1; }
+
+# Good tapes: one line each, then the JSON keys the issue names.
+out=$("$replay" --check exit.tape dead4.tape coop_menu.tape) || fail "good tapes: status $?: $out"
+[ "$(echo "$out" | wc -l)" -eq 3 ] || fail "three lines expected: $out"
+echo "$out" | grep -q '^exit.tape: mappack taped level 1 mode VERSUS players 1 ticks 33 end exit scores 1 checksum [0-9a-f]\{16\} ok$' \
+  || fail "exit line: $out"
+echo "$out" | grep -q '^dead4.tape: .* mode VERSUS players 4 .* end dead scores 0 0 0 0 ' || fail "dead line: $out"
+json=$("$replay" --check --json coop_menu.tape) || fail "json status"
+python3 - "$json" <<'PY' || fail "json: $json"
+import json, sys
+o = json.loads(sys.argv[1])
+assert set(o) >= {"file", "mappack", "level", "mode", "players", "ticks", "scores", "checksum", "ok"}, o
+assert o["file"] == "coop_menu.tape" and o["mappack"] == "taped" and o["mode"] == "COOP", o
+assert o["players"] == 2 and o["scores"] == [0, 0] and o["ok"] is True, o
+assert len(o["checksum"]) == 16, o
+PY
+# Without --check the replay is shown but not judged by the status.
+"$replay" exit.tape >/dev/null || fail "plain replay status"
+
+# The level changed since the tape was recorded: refused, status 1.
+cp -r data/levels/taped data/levels/keep
+printf '\n' >>data/levels/taped/level1.lev
+set +e
+err=$("$replay" --check exit.tape 2>&1 >/dev/null); st=$?
+set -e
+[ "$st" -eq 1 ] || fail "changed level: status $st"
+[ "$err" = "exit.tape: level changed since the tape was recorded" ] || fail "changed level: $err"
+rm -rf data/levels/taped && mv data/levels/keep data/levels/taped
+
+
+# Tapes that cannot be read: status 2 and one line each.
+: >empty.tape
+head -c 40 exit.tape >cut.tape
+printf 'not a tape at all, just words\n' >words.tape
+head -c 8 exit.tape >magic.tape; printf '\x09\x00\x00\x00' >>magic.tape; tail -c +13 exit.tape >>magic.tape
+mkdir dir.tape
+set +e
+err=$("$replay" --check empty.tape cut.tape words.tape magic.tape missing.tape dir.tape exit.tape 2>&1 >/dev/null); st=$?
+set -e
+[ "$st" -eq 2 ] || fail "bad tapes: status $st"
+want="empty.tape: empty
+cut.tape: truncated
+words.tape: not a tape (wrong magic)
+magic.tape: made by a newer version of the game
+missing.tape: No such file or directory
+dir.tape: Is a directory"
+[ "$err" = "$want" ] || fail "bad tape lines:
+$err"
+set +e
+"$replay" >/dev/null 2>&1; st=$?
+"$replay" --bogus exit.tape >/dev/null 2>&1; st2=$?
+set -e
+[ "$st" -eq 2 ] && [ "$st2" -eq 2 ] || fail "usage errors: $st $st2"
+echo "replay cli passed"
