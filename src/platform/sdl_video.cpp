@@ -22,7 +22,19 @@ static bool sdl_close_registered = false;
 
 void sdl_close() { SDL_Quit(); }
 
-static void sdl_close_at_exit() { sdl_close(); }
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+static void sdl_close_at_exit()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer build looks for leaks of the game here, while the
+    // libraries are still up: what they lose while shutting down is theirs.
+    __lsan_do_leak_check();
+#endif
+    sdl_close();
+}
 
 void sdl_init()
 {

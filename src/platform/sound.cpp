@@ -124,7 +124,7 @@ const char *get_music_filename()
     return musicfiles[songID];
 }
 
-static void free_music()
+void free_music()
 {
     if (music != nullptr) {
         Mix_FreeMusic(music);

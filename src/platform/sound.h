@@ -16,6 +16,8 @@ int sound_open_audio();
 int sound_audio_wanted();
 
 void load_sounds();
+// Releases the loaded track (tests, before the mixer is closed).
+void free_music();
 void load_music_list();
 const char *get_music_filename();
 void previous_music();

@@ -30,6 +30,8 @@ protected:
     {
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
+        // A track still loaded when the mixer closes loses its samples.
+        free_music();
         Mix_CloseAudio();
         SDL_Quit();
     }
