@@ -63,13 +63,14 @@ static sdl_sprite *player_sheet(int id)
     }
 }
 
-// The exit: a barrier while shut for this player, the blue swirl once open
-// (1 .. 8, then 6, 7, 8 over and over, one step per exit drawn).
+// The exit: a shut door (frame 9) while shut for this player, the door open
+// on the blue swirl once open (1 .. 8, then 6, 7, 8 over and over, one step
+// per exit drawn).
 static void draw_exit(int player, int sx, int sy)
 {
     if (player_get_success(player) == 0) {
         blue_explosion_frame[player] = 0;
-        sdl_sprite_draw(title_barrier, sx, sy, 0);
+        sdl_sprite_draw(title_blue_explosion, sx, sy, 9);
         return;
     }
     if (blue_explosion_frame[player] > 7)
@@ -140,7 +141,11 @@ static void draw_base(int player, int code, int cx, int cy, int frame, int sx, i
         sdl_sprite_draw(title_mower, sx, sy, game_get_map_state(cx, cy));
         break;
     case OBJ_BOMB:
-        sdl_sprite_draw(title_bomb, sx, sy, game_get_map_state(cx, cy) != 0 ? frame % 6 : 3);
+        // Lit bombs burn through their six frames; the others lie unlit.
+        if (game_get_map_state(cx, cy) != 0)
+            sdl_sprite_draw(title_bomb, sx, sy, frame % 6);
+        else
+            sdl_sprite_draw(title_bomb_lying, sx, sy, 0);
         break;
     case OBJ_EXPLOSION_1:
     case OBJ_EXPLOSION_2:
@@ -216,8 +221,12 @@ static void draw_cell(int player, int flash, int cx, int cy, int frame, int sx, 
         if (player_get_invulnerable(id) != 0)
             sdl_sprite_draw(title_flash_player_hair, sx, sy, player_frame(id, frame));
     }
-    if (game_get_map_layer3(cx, cy) == OBJ_BOMB)
-        sdl_sprite_draw(title_bomb, sx, sy, game_get_map_state_layer3(cx, cy) != 0 ? frame % 6 : 0);
+    if (game_get_map_layer3(cx, cy) == OBJ_BOMB) {
+        if (game_get_map_state_layer3(cx, cy) != 0)
+            sdl_sprite_draw(title_bomb, sx, sy, frame % 6);
+        else
+            sdl_sprite_draw(title_bomb_lying, sx, sy, 0);
+    }
     if (game_get_map_layer2(cx, cy) == OBJ_TELEPORTER)
         sdl_sprite_draw(title_generator, sx, sy, (frame % 3) + 4);
 }

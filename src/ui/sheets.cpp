@@ -29,6 +29,7 @@ sdl_sprite *title_bomb;
 sdl_sprite *title_bomber_items;
 sdl_sprite *title_bomber_items_small;
 sdl_sprite *title_flash_player_hair;
+sdl_sprite *title_bomb_lying;
 
 // Load order matters: the first missing file is the one reported.
 const display_sheet display_sheets[DISPLAY_SHEETS] = {
@@ -58,6 +59,7 @@ const display_sheet display_sheets[DISPLAY_SHEETS] = {
     {&title_bomber_items, "gfx/bomberitems.png", 7, 1},
     {&title_bomber_items_small, "gfx/bomberitems_small.png", 7, 1},
     {&title_flash_player_hair, "gfx/player_new_flashhair.png", 3, 4},
+    {&title_bomb_lying, "gfx/bomb_lying.png", 1, 1},
 };
 
 static int display_opaque_copy = 1;

@@ -31,6 +31,7 @@ extern sdl_sprite *title_bomb;
 extern sdl_sprite *title_bomber_items;
 extern sdl_sprite *title_bomber_items_small;
 extern sdl_sprite *title_flash_player_hair;
+extern sdl_sprite *title_bomb_lying;  // a bomb waiting to be picked up, unlit
 
 // Start-up (and display_update when not yet done): loads every sheet.
 // A missing sheet ends the process with "No such image <path>".
@@ -40,7 +41,7 @@ int get_tile_width();
 int get_tile_height();
 
 // The sheets in load order, with the grid each one is cut by.
-#define DISPLAY_SHEETS 26
+#define DISPLAY_SHEETS 27
 struct display_sheet {
     sdl_sprite **sprite;
     const char *file;

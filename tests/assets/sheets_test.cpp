@@ -46,6 +46,7 @@ const sheet_case sheets[] = {
     {"gfx/mower.png", 1, 4, 32, 32, true},
     {"gfx/frame_text.png", 3, 1, 16, 18, true},
     {"gfx/bomb.png", 6, 1, 32, 32, true},
+    {"gfx/bomb_lying.png", 1, 1, 32, 32, true},
     {"gfx/bomberitems.png", 7, 1, 32, 32, true},
     {"gfx/bomberitems_small.png", 7, 1, 16, 16, true},
     {"gfx/player_new_flashhair.png", 3, 4, 32, 32, true},
@@ -119,6 +120,15 @@ void expect_hue(int colour, long r, long g, long b)
 
 sdl_sprite *load(const char *file, int cols, int rows) { return sdl_sprite_load(file, cols, rows); }
 
+// Frees a sheet a test loaded when the test is over.
+struct freed_at_end {
+    explicit freed_at_end(sdl_sprite *s) : sprite(s) {}
+    ~freed_at_end() { sdl_sprite_free(sprite); }
+    freed_at_end(const freed_at_end &) = delete;
+    freed_at_end &operator=(const freed_at_end &) = delete;
+    sdl_sprite *sprite;
+};
+
 }  // namespace
 
 TEST_F(Sheets, EverySheetLoadsWithItsGridAndFrameSize)
@@ -145,16 +155,20 @@ TEST_F(Sheets, EverySheetLoadsWithItsGridAndFrameSize)
 TEST_F(Sheets, TileSizeComesFromTheEmptySheet)
 {
     sdl_sprite *s = load("gfx/empty.jpg", 4, 1);
+    freed_at_end keep_s(s);
     EXPECT_EQ(sdl_sprite_width(s), 32);
     EXPECT_EQ(sdl_sprite_height(s), 32);
     // The curtain tile matches it, so the menu frame and the box grid agree.
     sdl_sprite *curtain = load("gfx/curtain.jpg", 4, 1);
+    freed_at_end keep_curtain(curtain);
     sdl_sprite *box = load("gfx/grs2roch.png", 15, 1);
+    freed_at_end keep_box(box);
     EXPECT_EQ(sdl_sprite_width(curtain), 32);
     EXPECT_EQ(sdl_sprite_width(box), 32);
     EXPECT_EQ(sdl_sprite_height(box), 32);
     // The logo covers exactly the 18 x 4 band of curtain tiles.
     sdl_sprite *logo = load("gfx/logo.png", 1, 1);
+    freed_at_end keep_logo(logo);
     EXPECT_EQ(sdl_sprite_width(logo), 18 * 32);
     EXPECT_EQ(sdl_sprite_height(logo), 4 * 32);
     EXPECT_GT(opaque_pixels(logo->frames[0]), 576 * 128 / 5);
@@ -241,7 +255,9 @@ TEST_F(Sheets, HairOverlayFitsThePlayerFrames)
 {
     // The glow hugs the figure: most of it lies next to the player's pixels.
     sdl_sprite *player = load("gfx/player_new_blue.png", 3, 4);
+    freed_at_end keep_player(player);
     sdl_sprite *hair = load("gfx/player_new_flashhair.png", 3, 4);
+    freed_at_end keep_hair(hair);
     for (int f = 0; f < 12; f++) {
         int glow = 0, near = 0;
         for (int y = 0; y < 32; y++)
@@ -288,6 +304,7 @@ TEST_F(Sheets, PlayerSheetsShowTheirTeamColours)
 TEST_F(Sheets, FontHasFiveColourSetsOfTheSameSixtyFourCharacters)
 {
     sdl_sprite *font = load("gfx/RocksFont.png", 16, 20);
+    freed_at_end keep_font(font);
     ASSERT_EQ(font->frames_num, 320);
     // Glyph 0 is the space: empty in every set.
     for (int c = 0; c < 5; c++)
@@ -323,6 +340,7 @@ TEST_F(Sheets, FontGlyphsFollowCharacterCodes)
     // character is where the code says: '.' small and low, '-' one bar in
     // the middle, '_' a bar at the bottom, 'I' narrow.
     sdl_sprite *font = load("gfx/RocksFont.png", 16, 20);
+    freed_at_end keep_font(font);
     auto rows_used = [&](int ch) {
         SDL_Surface *s = font->frames[ch - 32];
         int top = 16, bottom = -1;
@@ -343,4 +361,69 @@ TEST_F(Sheets, FontGlyphsFollowCharacterCodes)
     EXPECT_GE(letter.second, 12);
     EXPECT_NE(signature(font->frames['O' - 32], true), signature(font->frames['0' - 32], true));
     EXPECT_NE(signature(font->frames['I' - 32], true), signature(font->frames['1' - 32], true));
+}
+
+namespace {
+
+// Pixels of a frame that burn: bright, warm, far more red than blue.
+int burning_pixels(SDL_Surface *s)
+{
+    int n = 0;
+    for (int y = 0; y < s->h; y++)
+        for (int x = 0; x < s->w; x++) {
+            pixel p = get_pixel(s, x, y);
+            n += p.a > 0 && p.r > 200 && p.g > 120 && p.b < 140;
+        }
+    return n;
+}
+
+// How many pixels two frames of equal size differ in.
+int differing_pixels(SDL_Surface *a, SDL_Surface *b)
+{
+    int n = 0;
+    for (int y = 0; y < a->h; y++)
+        for (int x = 0; x < a->w; x++) {
+            pixel p = get_pixel(a, x, y), q = get_pixel(b, x, y);
+            n += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+        }
+    return n;
+}
+
+}  // namespace
+
+// A bomb lying in the level has no spark; every frame of a lit one has.
+TEST_F(Sheets, LyingBombIsUnlitAndLitBombsBurn)
+{
+    sdl_sprite *lying = load("gfx/bomb_lying.png", 1, 1);
+    freed_at_end keep_lying(lying);
+    sdl_sprite *lit = load("gfx/bomb.png", 6, 1);
+    freed_at_end keep_lit(lit);
+    EXPECT_EQ(burning_pixels(lying->frames[0]), 0);
+    for (int i = 0; i < 6; i++) {
+        EXPECT_GE(burning_pixels(lit->frames[i]), 3) << "frame " << i;
+        EXPECT_GT(differing_pixels(lying->frames[0], lit->frames[i]), 8) << "frame " << i;
+    }
+}
+
+// The shut exit (frame 9 of the exit's sheet) is a door of its own: far from
+// the border block and the brick wall, and from the open exit, whose arch
+// it shares.
+TEST_F(Sheets, ShutExitLooksLikeNeitherBorderNorWall)
+{
+    sdl_sprite *exits = load("gfx/BlueExplosion_small.png", 12, 1);
+    freed_at_end keep_exits(exits);
+    sdl_sprite *border = load("gfx/BrickOldRounded0110_small.jpg", 1, 1);
+    freed_at_end keep_border(border);
+    sdl_sprite *wall = load("gfx/BrickGroutless0053_small.jpg", 1, 1);
+    freed_at_end keep_wall(wall);
+    SDL_Surface *shut = exits->frames[9];
+    const int tile = 32 * 32;
+    EXPECT_GT(differing_pixels(shut, border->frames[0]), tile * 3 / 4);
+    EXPECT_GT(differing_pixels(shut, wall->frames[0]), tile * 3 / 4);
+    for (int open = 2; open <= 8; open++) {
+        // The arch around the doorway is the same, the doorway is not.
+        int differ = differing_pixels(shut, exits->frames[open]);
+        EXPECT_GT(differ, tile / 5) << "frame " << open;
+        EXPECT_LT(differ, tile * 3 / 5) << "frame " << open;
+    }
 }

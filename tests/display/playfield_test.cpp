@@ -161,7 +161,7 @@ TEST_F(PlayfieldTest, CellTable)
         {'g', -1, 73, {BARRIER, 0}, none, {GENERATOR, 0}},
         {'R', 2, 70, {MOWER, 2}, none, none},
         {'b', 1, 71, FLOOR0, {BOMB, 5}, none},
-        {'b', 0, 71, FLOOR0, {BOMB, 3}, none},
+        {'b', 0, 71, FLOOR0, {BOMB_LYING, 0}, none},
         {'x', -1, 70, {EXPLOSION, 1}, none, none},
         {'y', -1, 71, {EXPLOSION, 2}, none, none},
         {'z', -1, 72, {EXPLOSION, 1}, none, none},
@@ -169,7 +169,7 @@ TEST_F(PlayfieldTest, CellTable)
         {'n', -1, 70, {ITEMS, 1}, none, none},
         {'v', -1, 70, {ITEMS, 3}, none, none},
         // layer 3: a lying bomb, a lit one over an outside cell
-        {'i', -1, 71, FLOOR0, {BOMB, 0}, none},
+        {'i', -1, 71, FLOOR0, {BOMB_LYING, 0}, none},
         {'I', -1, 71, FLOOR0, {BOMB, 5}, none},
         // layer 2: teleporter overlay (frame mod 3) + 4
         {'3', -1, 70, FLOOR0, none, {GENERATOR, 5}},
@@ -268,12 +268,15 @@ TEST_F(PlayfieldTest, EachPlayerSeesItsOwnDoorBlink)
     }
 }
 
+// The shut exit is a door of its own, not the border block.
+const int SHUT_EXIT = 9;
+
 TEST_F(PlayfieldTest, ExitAnimatesOnlyForASucceededPlayer)
 {
     scene(room("#.X........#"));
     blue_explosion_frame[0] = 5;
     draw(70);
-    EXPECT_EQ(cell(2, 3), probe({BARRIER, 0}));
+    EXPECT_EQ(cell(2, 3), probe({BLUE, SHUT_EXIT}));
     EXPECT_EQ(blue_explosion_frame[0], 0);
 
     player_set_success(0);
@@ -286,7 +289,7 @@ TEST_F(PlayfieldTest, ExitAnimatesOnlyForASucceededPlayer)
     // Losing the success shuts the exit and resets the counter.
     player_remove_success(0);
     draw(70);
-    EXPECT_EQ(cell(2, 3), probe({BARRIER, 0}));
+    EXPECT_EQ(cell(2, 3), probe({BLUE, SHUT_EXIT}));
     EXPECT_EQ(blue_explosion_frame[0], 0);
 }
 
@@ -312,7 +315,7 @@ TEST_F(PlayfieldTest, CurtainHidesBaseObjectsButNotOverlays)
             for (int cx = 0; cx < 12; cx++)
                 ASSERT_EQ(cell(cx, cy), probe({CURTAIN, frame % 4})) << cx << "," << cy << " frame " << frame;
         EXPECT_EQ(cell(3, 3, GENERATOR_X), probe({GENERATOR, frame % 3 + 4}));
-        EXPECT_EQ(cell(4, 3, BOMB_X), probe({BOMB, 0}));
+        EXPECT_EQ(cell(4, 3, BOMB_X), probe({BOMB_LYING, 0}));
     }
     // Later the cells open in the curtain's order; the rest of the level is
     // unchanged by it.

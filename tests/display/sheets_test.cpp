@@ -51,11 +51,12 @@ TEST_F(SheetsTest, TheFirstMissingSheetInLoadOrderIsReported)
 TEST_F(SheetsTest, OpaqueFramesAreFoundFrameByFrame)
 {
     load();
-    // Every synthetic frame is fully opaque except the three overlay sheets,
-    // which cover one band of their tile only.
+    // Every synthetic frame is fully opaque except the overlay sheets, which
+    // cover one band of their tile only.
     for (int id = 0; id < DISPLAY_SHEETS; id++) {
         sdl_sprite *sprite = *display_sheets[id].sprite;
-        bool overlay = id == synthetic::HAIR || id == synthetic::BOMB || id == synthetic::GENERATOR;
+        bool overlay = id == synthetic::HAIR || id == synthetic::BOMB || id == synthetic::BOMB_LYING ||
+                       id == synthetic::GENERATOR;
         EXPECT_EQ(sdl_sprite_set_opaque_copy(sprite, 1), overlay ? 0 : sprite->frames_num) << display_sheets[id].file;
     }
 }

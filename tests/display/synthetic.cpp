@@ -29,7 +29,7 @@ void band_of(int id, int frame_w, int *x0, int *x1)
     if (id == sheet_id("gfx/player_new_flashhair.png")) {
         *x0 = 0;
         *x1 = 6;
-    } else if (id == sheet_id("gfx/bomb.png")) {
+    } else if (id == sheet_id("gfx/bomb.png") || id == sheet_id("gfx/bomb_lying.png")) {
         *x0 = 6;
         *x1 = 12;
     } else if (id == sheet_id("gfx/generator_transparent.png")) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/test_dirs.h"
+#include "ui/sheets.h"
 
 namespace synthetic {
 
@@ -17,18 +18,18 @@ const int GLYPH_W = 12, GLYPH_H = 14;    // the font
 const int FRAME_W = 10, FRAME_H = 18;    // title_textframe pieces
 const int BOX_W = 14, BOX_H = 12;        // title_textbox step and title_frame pieces
 const int SMALL = 8;                     // status strip icons
-const int FONT = 26;                     // sheet id of the font (0..25 are the display sheets)
+const int FONT = DISPLAY_SHEETS;         // sheet id of the font (after the display sheets)
 
 // Sheet ids: the place of each sheet in the load order.
 enum sheet_ids {
     FREE, BOULDER, PLAYER1, PLAYER2, PLAYER3, PLAYER4, EXPLOSION, DOOR, CURTAIN, MONSTER,
     WALL, FLOOR, BLUE, DIAMONDS, DIAMONDS_SMALL, BARRIER, GRASS, TEXTBOX, FRAME, GENERATOR,
-    MOWER, TEXTFRAME, BOMB, ITEMS, ITEMS_SMALL, HAIR,
+    MOWER, TEXTFRAME, BOMB, ITEMS, ITEMS_SMALL, HAIR, BOMB_LYING,
 };
 
-// The three overlay sheets cover one band of columns of the tile only (the
+// The overlay sheets cover one band of columns of the tile only (the
 // rest is transparent), so that the sheets under them stay visible:
-//   hair overlay [0, 6), layer-3 bomb [6, 12), generator/teleporter [12, 18).
+//   hair overlay [0, 6), bombs, lit and lying, [6, 12), generator/teleporter [12, 18).
 // Columns 18..23 show the base object (or the floor under it).
 const int HAIR_X = 2, BOMB_X = 8, GENERATOR_X = 14, BASE_X = 21;
 

@@ -564,16 +564,100 @@ static canvas swirl_frame(double open, double phase, int ramp, bool bright)
     return c;
 }
 
+// The exit's doorway: inside an arch of brass, 17 pixels wide, from row 6
+// down to the threshold. True for the pixels of the opening.
+static bool exit_opening(int x, int y)
+{
+    if (x < 8 || x > 23 || y < 6 || y > 28)
+        return false;
+    if (y >= 14)
+        return true;
+    double dx = x + 0.5 - 16, dy = y + 0.5 - 14;
+    return dx * dx + dy * dy <= 8.2 * 8.2;
+}
+
+// The brass arch and its threshold around the opening; the lamp on the
+// keystone is red while the exit is shut and green once it is open.
+static canvas exit_arch(bool open)
+{
+    canvas c(T, T);
+    for (int y = 1; y < 31; y++)
+        for (int x = 4; x < 28; x++) {
+            bool near = false;
+            for (int d = 1; d <= 3 && !near; d++)
+                near = exit_opening(x - d, y) || exit_opening(x + d, y) || exit_opening(x, y - d) ||
+                       exit_opening(x - d, y - d) || exit_opening(x + d, y - d);
+            if (!near || exit_opening(x, y) || y > 28)
+                continue;
+            // Light from the top left: the upper-left rim bright, the lower-right dark.
+            double lit = (16 - x) * 0.06 + (14 - y) * 0.05 + noise01(x, y, 77) * 0.4;
+            c.set(x, y, shade(R_YELLOW, lit > 0.9 ? 4 : lit > 0.3 ? 3 : lit > -0.3 ? 2 : 1));
+        }
+    // The threshold: a step of dark brass across the bottom.
+    c.fill_rect(5, 29, 22, 2, shade(R_ORANGE, 1));
+    c.fill_rect(5, 29, 22, 1, shade(R_YELLOW, 2));
+    c.fill_rect(14, 1, 4, 3, open ? shade(R_GREEN, 4) : shade(R_RED, 4));
+    c.set(14, 1, WHITE);
+    c.outline(OUTLINE);
+    return c;
+}
+
+// The shut exit: planks of dark teal with iron bands and a big keyhole.
+static canvas exit_shut_frame()
+{
+    canvas c = exit_arch(false);
+    for (int y = 0; y < T; y++)
+        for (int x = 0; x < T; x++) {
+            if (!exit_opening(x, y))
+                continue;
+            int plank = (x - 8) % 4;
+            rgba col = plank == 0 ? shade(R_CYAN, 0) : plank == 1 ? shade(R_CYAN, 2) : shade(R_CYAN, 1);
+            if (y == 12 || y == 13 || y == 24 || y == 25)
+                col = y % 2 == 0 ? shade(R_GREY, 3) : shade(R_GREY, 1);
+            c.set(x, y, col);
+        }
+    // Rivets on the bands, the keyhole in the middle.
+    for (int x = 9; x < 24; x += 4)
+        c.set(x, 12, shade(R_GREY, 4)), c.set(x, 24, shade(R_GREY, 4));
+    fill_circle(c, 16, 17.5, 2.6, shade(R_YELLOW, 3));
+    fill_circle(c, 16, 17.5, 1.4, OUTLINE);
+    c.fill_rect(15, 18, 2, 3, OUTLINE);
+    return c;
+}
+
+// The open exit: the same arch, the vortex turning in its doorway.
+static canvas exit_open_frame(double open, double phase, int ramp, bool bright)
+{
+    canvas c = exit_arch(true);
+    canvas swirl = swirl_frame(open, phase, ramp, bright);
+    for (int y = 0; y < T; y++)
+        for (int x = 0; x < T; x++) {
+            if (!exit_opening(x, y))
+                continue;
+            rgba col = swirl.get(x, y);
+            c.set(x, y, col.a != 0 ? col : shade(R_BLUE, 0));
+        }
+    return c;
+}
+
 static canvas blue_explosion_sheet()
 {
     std::vector<canvas> f;
-    // 0 and 1: the glowing door of a running level, alternating.
+    // 0 and 1: the glowing door of a running level, alternating; 1 is also
+    // the flash of an exit bursting open.
     f.push_back(swirl_frame(0.8, PI / 5, R_BLUE, true));
-    // 1..5 open the vortex, 6..8 turn it in a seamless three-frame loop.
+    // 2..5 open the vortex in the exit's doorway, 6..8 turn it in a
+    // seamless three-frame loop; 9 is the exit while it is shut.
     for (int i = 1; i < 12; i++) {
         double open = 0.7 + 0.3 * std::min(1.0, (i - 1) / 5.0);
         double phase = i * (2 * PI / 3) / 3.0;  // 40 degrees a frame; three arms repeat every 3
-        f.push_back(swirl_frame(open, phase, i < 6 ? R_BLUE : R_CYAN, i == 1));
+        int ramp = i < 6 ? R_BLUE : R_CYAN;
+        if (i == 1)
+            f.push_back(swirl_frame(open, phase, ramp, true));
+        else if (i == 9)
+            f.push_back(exit_shut_frame());
+        else
+            f.push_back(exit_open_frame(open, phase, ramp, false));
     }
     return make_sheet(f, 12);
 }
@@ -735,13 +819,15 @@ static canvas bomb_frame(int i, bool burning)
 
 static canvas bomb_sheet()
 {
-    // All six frames burn in turn; frame 3 also stands for a bomb lying in
-    // the level and frame 0 for one placed, so their sparks are the calmest.
+    // The six frames of a lit bomb, burning in turn.
     std::vector<canvas> f;
     for (int i = 0; i < 6; i++)
         f.push_back(bomb_frame(i, true));
     return make_sheet(f, 6);
 }
+
+// A bomb that lies waiting to be picked up: the whole fuse, no spark.
+static canvas bomb_lying_sheet() { return bomb_frame(0, false); }
 
 // Items: 1 one more bomb, 2 a longer blast, 3 invulnerability.
 static canvas item_icon(int kind)
@@ -978,6 +1064,7 @@ void write_graphics(const std::string &dir)
     }
     write_png(g + "frame_text.png", textframe_pieces());
     write_png(g + "bomb.png", bomb_sheet());
+    write_png(g + "bomb_lying.png", bomb_lying_sheet());
     write_png(g + "bomberitems.png", items_sheet(false));
     write_png(g + "bomberitems_small.png", items_sheet(true));
     write_jpeg(g + "gbg.jpg", background(), 85);
