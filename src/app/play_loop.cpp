@@ -4,9 +4,7 @@
 // again.
 #include "app/play_loop.h"
 
-#include "app/pacer.h"
 #include "app/tick_sources.h"
-
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/menu_state.h"
@@ -16,6 +14,7 @@
 #include "platform/sound.h"
 #include "ui/endscreens.h"
 #include "ui/events.h"
+#include "ui/pacer.h"
 #include "ui/screen.h"
 
 void game_play_level()

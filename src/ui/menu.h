@@ -97,6 +97,9 @@ struct menu_screen {
     int escape_leaves;    // 1: Escape leaves the screen like F11
     void *data;
     void (*draw_extra)(menu_screen *screen);  // drawn after the rows, or null
+    // Keys of the whole screen, before the selected row sees them: 1 when
+    // the key was taken (the row does not see it), or null.
+    int (*screen_key)(menu_screen *screen, int key);
     int selection;
     int row;              // the row whose text a format function is making
 };

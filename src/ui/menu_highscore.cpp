@@ -1,5 +1,6 @@
 // The highscore browser: pick a mappack, a game mode, a level and a table
-// type and see the first fifteen records, to the highscore tune.
+// type and see the first fifteen records, to the highscore tune; a run that
+// has its tape can be watched.
 #include "ui/menu.h"
 
 #include <cstdio>
@@ -8,8 +9,12 @@
 #include "engine/configfile.h"
 #include "engine/highscore.h"
 #include "engine/mappack.h"
+#include "engine/tape.h"
+#include "engine/tape_recorder.h"
+#include "engine/utils.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
+#include "ui/tape_watch.h"
 #include "ui/text.h"
 
 enum { TYPE_MAP = 0, TYPE_MAPPACK = 1 };
@@ -19,19 +24,49 @@ struct browser_data {
     int mode;
     int level;
     int type;
+    // Rows of the level table that have the tape of their run, and the
+    // one Space plays (-1: none).
+    int has_tape[15];
+    int tape_row;
 };
 
 static int browser_mappacks() { return getMappackEntries(); }
 
+// The tape kept beside row j of the browsed level table, when it is the
+// tape of that row's run.
+static int browser_row_tape(const browser_data *d, int j, tape *out)
+{
+    char rel[300];
+    if (!tape_row_path(rel, sizeof rel, getMappackName(d->mappack), d->level, d->mode, j))
+        return 0;
+    std::string why;
+    if (!tape_read_file(utils_fullname(rel), out, &why))
+        return 0;
+    return tape_matches_row(*out, highscore_get_map_player_name(j), highscore_get_map_player_score(j));
+}
+
+static void browser_find_tapes(browser_data *d)
+{
+    d->tape_row = -1;
+    for (int j = 0; j < 15; j++) {
+        tape t;
+        d->has_tape[j] = browser_mappacks() > 0 && browser_row_tape(d, j, &t);
+        if (d->has_tape[j] && d->tape_row < 0)
+            d->tape_row = j;
+    }
+}
+
 // The tables of what is browsed. With no mappack at all there is no
 // directory to keep highscore files in, so the tables are only emptied.
-static void browser_load_map(const browser_data *d)
+static void browser_load_map(browser_data *d)
 {
     if (browser_mappacks() <= 0) {
         initMapHighscore();
+        browser_find_tapes(d);
         return;
     }
     highscore_load_map_highscore(d->mappack, d->level, d->mode);
+    browser_find_tapes(d);
 }
 
 static void browser_load_mappack(const browser_data *d)
@@ -171,7 +206,46 @@ static void browser_draw_table(menu_screen *s)
         text_write(text, 40, y, colour, 1);
         snprintf(text, sizeof text, "%d", score);
         text_write(text, w - 16 * (int)strlen(text) - 40, y, colour, 1);
+        // A run with its tape: a mark before the row, bright for the one
+        // Space plays.
+        if (d->type == TYPE_MAP && d->has_tape[j])
+            text_write(">", 20, y, j == d->tape_row ? 4 : colour, 1);
     }
+    if (d->type == TYPE_MAP && d->tape_row >= 0)
+        text_write("SPACE WATCHES  PAGE UP/DOWN CHOOSES", w / 2, 144 + 16 * 15 + 8, 4, 0);
+}
+
+// Space plays the chosen row's tape; Page Up and Page Down choose among the
+// rows that have one.
+static int browser_screen_key(menu_screen *s, int key)
+{
+    browser_data *d = (browser_data *)s->data;
+    if (d->type != TYPE_MAP || d->tape_row < 0)
+        return 0;
+    if (key == 280 || key == 281) {  // Page Up, Page Down
+        const int step = key == 280 ? -1 : 1;
+        for (int j = d->tape_row + step; j >= 0 && j < 15; j += step)
+            if (d->has_tape[j]) {
+                d->tape_row = j;
+                break;
+            }
+        return 1;
+    }
+    if (key != MENU_KEY_SPACE)
+        return 0;
+    tape t;
+    if (browser_row_tape(d, d->tape_row, &t)) {
+        std::string why;
+        if (!tape_watch(t, &why))
+            fprintf(stderr, "Can not play the tape: %s\n", why.c_str());
+    }
+    // Back in the browser: its tables and tune again.
+    browser_load_mappack(d);
+    const int row = d->tape_row;
+    browser_load_map(d);
+    if (row >= 0 && row < 15 && d->has_tape[row])
+        d->tape_row = row;
+    return 1;
 }
 
 static const menu_row browser_rows[] = {
@@ -185,7 +259,7 @@ static const menu_row browser_rows[] = {
 
 void menu_show_highscore_menu()
 {
-    browser_data d = {0, 0, 1, TYPE_MAP};
+    browser_data d = {0, 0, 1, TYPE_MAP, {}, -1};
     browser_load_map(&d);
     browser_load_mappack(&d);
     if (get_config_bool_debug()) {
@@ -199,6 +273,7 @@ void menu_show_highscore_menu()
     menu_screen s = menu_screen_with(browser_rows, 5, 5, 32, 1);
     s.data = &d;
     s.draw_extra = browser_draw_table;
+    s.screen_key = browser_screen_key;
     menu_run(&s);
 
     sdl_reset_keyboard();

@@ -76,6 +76,8 @@ void menu_draw_screen(menu_screen *screen)
 
 int menu_screen_key(menu_screen *screen, int key)
 {
+    if (screen->screen_key != nullptr && screen->screen_key(screen, key))
+        return 0;
     if (screen->cursor_keys) {
         if (key == MENU_KEY_UP)
             screen->selection--;

@@ -292,6 +292,23 @@ tapes)
   wait_for 20 "the main menu" eval '[ "$(levels_loaded)" -eq 3 ] && more_than flip "$(count flip)"' || true
   sleep 0.5
   check_tape last.tape menu 0
+  # The highscore browser marks the run of level 1 in SPEEDRUN and plays
+  # its tape in the game's own display.
+  loads=$(levels_loaded)
+  for _ in 1 2 3 4 5; do tap Down; done        # HIGHSCORE
+  tap Return
+  sleep 0.5
+  press Down; press Right; press Right         # GAMEMODE: SPEEDRUN
+  touch "$dir/exit.tape"; sleep 1.1
+  press space
+  wait_level_loads $((loads + 1))
+  sleep 1.5
+  screenshot
+  sleep 4
+  [ "$(levels_loaded)" -eq $((loads + 1)) ] || fail "watching the tape loaded more than its level"
+  press Escape
+  watched=$(cd "$dir/data" && find . -type f -newer "$dir/exit.tape" | sort)
+  [ -z "$watched" ] || fail "watching the tape wrote files: $watched"
   # Replaying writes nothing: no tape and no highscore file changes.
   before=$(cd "$dir/data" && find . -type f -newer "$dir/exit.tape" | sort)
   (cd "$dir" && "$replay" --check exit.tape >/dev/null) || fail "the kept exit tape no longer replays"

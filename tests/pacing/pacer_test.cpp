@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/pacer.h"
+#include "ui/pacer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The pace of play; see pacer.h.
-#include "app/pacer.h"
+#include "ui/pacer.h"
 
 void pacer_start(pacer &p, unsigned int now)
 {

@@ -1,0 +1,144 @@
+// Watching a tape; see tape_watch.h.
+#include "ui/tape_watch.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/game.h"
+#include "engine/play.h"
+#include "engine/tape_player.h"
+#include "platform/keys.h"
+#include "platform/sdl_video.h"
+#include "ui/events.h"
+#include "ui/pacer.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+const int tape_watch_speeds[TAPE_WATCH_SPEEDS] = {1, 2, 4, 8, 16};
+
+void tape_watch_key(tape_watch_state &s, int key)
+{
+    switch (key) {
+    case KEY_RIGHT:
+    case '+':
+    case 270:  // keypad +
+        if (s.speed < TAPE_WATCH_SPEEDS - 1)
+            s.speed++;
+        break;
+    case KEY_LEFT:
+    case '-':
+    case 269:  // keypad -
+        if (s.speed > 0)
+            s.speed--;
+        break;
+    case KEY_SPACE:
+    case 'p':
+        s.paused = !s.paused;
+        break;
+    case KEY_ESCAPE:
+        s.leave = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+int tape_matches_row(const tape &t, const char *name, int score)
+{
+    if (name == nullptr || t.end_reason != TAPE_END_EXIT)
+        return 0;
+    for (int p = 0; p < t.players && p < PLAYERS_MAX; p++) {
+        // In COOP every record scores what player 1 holds.
+        const int scored = t.mode == 1 ? t.ends[0].score : t.ends[p].score;
+        if (t.names[p] == name && scored == score)
+            return 1;
+    }
+    return 0;
+}
+
+// The line over the playfield: the speed or the pause.
+static void draw_state(const tape_watch_state &s)
+{
+    char text[40];
+    if (s.paused)
+        snprintf(text, sizeof text, "TAPE PAUSED");
+    else
+        snprintf(text, sizeof text, "TAPE %dX", tape_watch_speeds[s.speed]);
+    text_write(text, getScreenWidth() / 2, 4, 4, 0);
+    sdl_flip();
+}
+
+// The keys pressed since the last look, one at a time.
+static void take_keys(tape_watch_state &s)
+{
+    sdl_poll_events();
+    if (sdl_last_key != 0) {
+        tape_watch_key(s, sdl_last_key);
+        sdl_last_key = 0;
+    }
+    if (sdl_q_pressed()) {
+        s.leave = 1;
+        sdl_key_q = 0;
+    }
+}
+
+int tape_watch(const tape &t, std::string *why)
+{
+    if (!tape_player_start(t, why)) {
+        tape_player_stop();
+        return 0;
+    }
+    sdl_reset_keyboard();
+    tape_watch_state s;
+    pacer pace;
+    pacer_start(pace, sdl_get_ticks());
+    size_t k = 0;
+    int end = TICK_GO_ON;
+    while (k < t.ticks.size() && end == TICK_GO_ON && !s.leave) {
+        take_keys(s);
+        if (s.paused) {
+            display_update(t.players, game_frame);
+            draw_state(s);
+            sdl_delay(50);
+            pacer_start(pace, sdl_get_ticks());
+            continue;
+        }
+        // The ticks of one shown tick: all but the last run unseen.
+        const int steps = tape_watch_speeds[s.speed];
+        for (int n = 0; n < steps && k < t.ticks.size() && end == TICK_GO_ON; n++) {
+            end = tape_player_tick(t, k++);
+            if (end != TICK_GO_ON)
+                break;
+            for (int f = 0; f < 2; f++) {
+                game_tick_frame_glide(f == 0);
+                if (n == steps - 1 || k == t.ticks.size()) {
+                    display_update(t.players, game_frame);
+                    draw_state(s);
+                    game_tick_frame_done();
+                    if (f == 1)
+                        pacer_next_tick(pace);
+                    unsigned int wait = pacer_wait(pace, f == 0 ? 1 : 0, sdl_get_ticks());
+                    if (wait > 0)
+                        sdl_delay(wait);
+                } else {
+                    game_tick_frame_done();
+                }
+            }
+        }
+    }
+    if (end == TICK_GO_ON && k == t.ticks.size())
+        tape_player_finish(t);
+    // The last picture stays a moment, or until a key.
+    const unsigned int until = sdl_get_ticks() + 1500;
+    sdl_last_key = 0;
+    while (!s.leave && sdl_last_key == 0 && (int)(until - sdl_get_ticks()) > 0) {
+        display_update(t.players, game_frame);
+        text_write("TAPE ENDS", getScreenWidth() / 2, 4, 4, 0);
+        sdl_flip();
+        sdl_delay(50);
+        sdl_poll_events();
+    }
+    tape_player_stop();
+    sdl_reset_keyboard();
+    return 1;
+}
