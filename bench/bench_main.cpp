@@ -117,6 +117,18 @@ int main(int argc, char **argv)
              "MiB", 1, 64, 0);
     else
         line("peak memory, 4-player game", -1, -1, "MiB", 1, 64, 0);
+    // Headless replay: the ticks a second a tape plays back, beside the
+    // ticks a second of the bare tick loop on the stress level.
+    for (const char *name : {"BM_replay_largest", "BM_replay_stress"}) {
+        auto it = find(name);
+        const char *what = name[10] == 'l' ? "replay, largest shipped level" : "replay, 512 x 512 stress level";
+        if (it == reporter.runs.end()) {
+            printf("  %-34s (not measured)\n", what);
+            continue;
+        }
+        printf("  %-34s %10.0f ticks/s (%g ticks a tape)\n", what, it->second.counters["ticks_per_s"],
+               it->second.counters["ticks"]);
+    }
     printf("%s\n", missed == 0 ? "All targets met." : "Some targets were missed (see above).");
     benchmark::Shutdown();
     return 0;
