@@ -1,0 +1,20 @@
+# Replays TAPE with REPLAY --check (from the repository root) and wants the
+# run to replay as recorded, end at an exit, and be the game its file name
+# says: <pack>/level<L>-<mode>-<P>p.tape.
+execute_process(COMMAND ${REPLAY} --check ${TAPE} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "replay failed (status ${status}):\n${out}${err}")
+endif()
+get_filename_component(name ${TAPE} NAME_WE)
+get_filename_component(dir ${TAPE} DIRECTORY)
+get_filename_component(pack ${dir} NAME)
+if(NOT name MATCHES "^level([0-9]+)-([a-z]+)-([1-4])p$")
+  message(FATAL_ERROR "${TAPE}: the name is not level<L>-<mode>-<P>p.tape")
+endif()
+set(level ${CMAKE_MATCH_1})
+string(TOUPPER ${CMAKE_MATCH_2} mode)
+set(players ${CMAKE_MATCH_3})
+set(want "mappack ${pack} level ${level} mode ${mode} players ${players} ticks [0-9]+ end exit .* ok\n")
+if(NOT out MATCHES "${want}")
+  message(FATAL_ERROR "${TAPE} is not a checked win of ${pack} level ${level} in ${mode} with ${players}:\n${out}${err}")
+endif()
