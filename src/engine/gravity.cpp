@@ -7,6 +7,7 @@
 
 #include "engine/edge.h"
 #include "engine/game.h"
+#include "engine/moves.h"
 #include "engine/player.h"
 #include "engine/random.h"
 #include "engine/world.h"
@@ -43,6 +44,7 @@ static void move_object(int x, int y, int tx, int ty, int moving)
     game_level_map_state[tx][ty] = game_level_map_state[x][y];
     game_level_map_check[tx][ty] = 1;
     game_level_map[x][y] = OBJ_FREE;
+    moves_note(x, y, tx, ty, moving);
 }
 
 void game_gravity(int x, int y, int code)

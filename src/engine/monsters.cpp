@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/configfile.h"
+#include "engine/moves.h"
 #include "engine/player.h"
 #include "engine/random.h"
 #include "engine/world.h"
@@ -58,6 +59,7 @@ static void shove(int x, int y, int s, int object, bool keep_state)
     game_level_map[x + 2 * s][y] = object;
     if (keep_state)
         game_level_map_state[x + 2 * s][y] = game_level_map_state[x + s][y];
+    moves_note(x + s, y, x + 2 * s, y, object);
 }
 
 void game_monster_m(int x, int y, int code)
@@ -116,6 +118,7 @@ void monster_move(int x, int y, int kind, int turn)
             game_level_map[tx][ty] = kind;
             game_level_map_check[tx][ty] = 1;
             game_level_map_state[tx][ty] = d;
+            moves_note(x, y, tx, ty, kind);
             if (debug_on())
                 printf("MONSTER_MOVE[%i][%i] %i\n", tx, ty, d);
             return;

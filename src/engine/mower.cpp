@@ -8,12 +8,18 @@
 
 #include "engine/configfile.h"
 #include "engine/game.h"
+#include "engine/moves.h"
 #include "engine/player.h"
 #include "engine/world.h"
 
 static int debug_on() { return get_config_bool_debug() == 1; }
 
 static int code_at(int x, int y) { return grid_get(game_level_map, x, y, OBJ_BORDER); }
+
+// Where the mower stood when the player followed it into its cell (the
+// player stands there now), as y * GRID_SIZE + x; -1 otherwise. Only for
+// the moves list of the display.
+static int followed_mower = -1;
 
 void player_pushes_object(int player, int x, int y, int dx, int dy, int distance, int code)
 {
@@ -26,16 +32,21 @@ void player_pushes_object(int player, int x, int y, int dx, int dy, int distance
         facing = 2;
 
     // The player's mower leaves its place beside the player.
+    int from = followed_mower;
     for (int j = y - 1; j <= y + 1; j++)
         for (int i = x - 1; i <= x + 1; i++)
-            if (code_at(i, j) == OBJ_MOWER && grid_get(game_level_map_object_hold_by_player, i, j, -1) == player)
+            if (code_at(i, j) == OBJ_MOWER && grid_get(game_level_map_object_hold_by_player, i, j, -1) == player) {
                 grid_set(game_level_map, i, j, OBJ_FREE);
+                from = j * GRID_SIZE + i;
+            }
 
     int tx = x + distance * dx;
     int ty = y + distance * dy;
     grid_set(game_level_map, tx, ty, code);
     grid_set(game_level_map_state, tx, ty, facing);
     grid_set(game_level_map_object_hold_by_player, tx, ty, player);
+    if (from >= 0)
+        moves_note(from % GRID_SIZE, from / GRID_SIZE, tx, ty, code);
 }
 
 void game_mower_grab(int p, int tx, int ty)
@@ -56,6 +67,7 @@ void game_mower_follow(int p, int x, int y, int dx, int dy, int t2)
         fprintf(stderr, "move %d %d %d %d\n", x, y, dx, dy);
     int tx = x + dx;
     int ty = y + dy;
+    followed_mower = ty * GRID_SIZE + tx;
     auto open = [](int code) { return code == OBJ_FREE || code == OBJ_DIRT; };
     // Two cells ahead as they stood at the start of the turn, else around
     // the player's new cell: below, right, above, left.
@@ -80,4 +92,5 @@ void game_mower_follow(int p, int x, int y, int dx, int dy, int t2)
         if (debug_on())
             fprintf(stderr, "notfree1\n");
     }
+    followed_mower = -1;
 }

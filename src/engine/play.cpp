@@ -8,6 +8,7 @@
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
+#include "engine/moves.h"
 #include "engine/rules.h"
 #include "engine/tape_recorder.h"
 #include "engine/world.h"
@@ -168,6 +169,7 @@ int game_tick_reload_if_empty()
 
 int game_tick_simulate()
 {
+    moves_clear();
     game_tick_clear_check();
     if (game_tick_main_pass())
         return TICK_LEVEL_FINISHED;

@@ -8,6 +8,8 @@
 
 #include "engine/configfile.h"
 #include "engine/edge.h"
+#include "engine/moves.h"
+#include "engine/objects.h"
 #include "engine/player_record.h"
 
 // Cells the view glides per displayed frame.
@@ -33,6 +35,7 @@ void player_move(int p)
     player_get_dir(p, &dx, &dy, &dig);
     players[p].x += dx;
     players[p].y += dy;
+    moves_note(players[p].x - dx, players[p].y - dy, players[p].x, players[p].y, OBJ_PLAYER);
 }
 
 void player_beam_to(int p, int x, int y)

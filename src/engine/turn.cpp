@@ -11,6 +11,7 @@
 #include "engine/configfile.h"
 #include "engine/edge.h"
 #include "engine/game.h"
+#include "engine/moves.h"
 #include "engine/play.h"
 #include "engine/player.h"
 #include "engine/random.h"
@@ -193,6 +194,7 @@ int game_player_turn(int x, int y)
         game_level_map[bx][y] = OBJ_BOULDER;
         game_level_map_check[bx][y] = 1;
         game_level_map_state[bx][y] = game_level_map_state[x][y];
+        moves_note(tx, y, bx, y, OBJ_BOULDER);
     }
 
     player_can_move(p, 1);
