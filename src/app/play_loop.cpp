@@ -4,6 +4,7 @@
 // again.
 #include "app/play_loop.h"
 
+#include "app/frame_clock.h"
 #include "app/tick_sources.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
@@ -14,12 +15,43 @@
 #include "platform/sound.h"
 #include "ui/endscreens.h"
 #include "ui/events.h"
+#include "ui/display_scale.h"
 #include "ui/pacer.h"
 #include "ui/screen.h"
+#include "ui/smooth.h"
+
+// Smooth motion: the frames of half f of the tick, from its deadline until
+// the next one; each shows the things the tick moved as far along as its
+// slot lies in the tick. game_frame stays as it is meanwhile.
+static void smooth_frames(const pacer &pace, int f)
+{
+    const unsigned int start = pace.t0 + pace.tick * PACER_TICK_MS + (f == 0 ? 0 : PACER_FRAME_MS);
+    int slot = 0;
+    while (slot >= 0) {
+        smooth_set_phase(frame_clock_phase(f, slot));
+        display_update(game_players_num, game_frame);
+        unsigned int wait = 0;
+        slot = frame_clock_next(start, slot, sdl_get_ticks(), &wait);
+        if (slot >= 0 && wait > 0)
+            sdl_delay(wait);
+    }
+}
+
+// The sheets at the pixel scale of play while the level runs, at 1x again
+// for the menus; smooth motion starts afresh with every game.
+struct play_display {
+    play_display() { display_apply_scale(game_players_num); }
+    ~play_display()
+    {
+        smooth_stop();
+        display_unscale();
+    }
+};
 
 void game_play_level()
 {
     game_mode_ID = getMenuGamemodeID();
+    play_display display;
     pacer pace;
     for (;;) {
         // Restart point: at entry, after a reload and after a finished level.
@@ -37,10 +69,22 @@ void game_play_level()
             }
             if (game_tick_step(input) != TICK_GO_ON)
                 break;
+            // The screen may have changed size (Alt+Return, a resize).
+            display_apply_scale(game_players_num);
+            const bool smooth = smooth_setting() != 0;
+            if (smooth)
+                smooth_tick_begin();
+            else
+                smooth_stop();
 
             for (int f = 0; f < 2; f++) {
                 game_tick_frame_glide(f == 0);
-                display_update(game_players_num, game_frame);
+                if (smooth) {
+                    smooth_views_glided(f);
+                    smooth_frames(pace, f);
+                } else {
+                    display_update(game_players_num, game_frame);
+                }
                 game_tick_frame_done();
                 is_music_playing();
                 // The next frame is due half-way through the tick, the

@@ -13,12 +13,18 @@
 #include <unistd.h>
 
 #include "engine/edge.h"
+#include "engine/extras.h"
 #include "engine/utils.h"
 #include "platform/x11_display.h"
 
 SDL_Surface *sdl_main_display = nullptr;
 
 static bool sdl_close_registered = false;
+static int pixel_scale = 1;
+// The desktop's size, read before the first video mode; the window's size
+// before full screen was switched on with Alt+Return.
+static int desktop_w = 0, desktop_h = 0;
+static int window_w = 0, window_h = 0;
 
 void sdl_close() { SDL_Quit(); }
 
@@ -46,6 +52,17 @@ void sdl_init()
         printf("Could not initialize SDL: %s.\n", SDL_GetError());
         exit(-1);
     }
+    if (desktop_w == 0) {
+        const SDL_VideoInfo *info = SDL_GetVideoInfo();
+        if (info != nullptr && info->current_w > 0 && info->current_h > 0) {
+            desktop_w = info->current_w;
+            desktop_h = info->current_h;
+        }
+    }
+    // Smooth motion draws many frames a tick: flips wait for the display's
+    // refresh where the driver can.
+    if (extras_get_bool("smooth_motion"))
+        setenv("SDL12COMPAT_SYNC_TO_VBLANK", "1", 1);
     Uint32 flags = getFullscreen() ? (SDL_FULLSCREEN | SDL_DOUBLEBUF | SDL_HWSURFACE)
                                    : (SDL_DOUBLEBUF | SDL_RESIZABLE | SDL_HWSURFACE);
     sdl_main_display = SDL_SetVideoMode(getScreenWidth(), getScreenHeight(), 0, flags);
@@ -113,6 +130,28 @@ static void report_image_failure(const char *path)
     fprintf(stderr, "%s: %s\n", path, reason);
 }
 
+// A frame s times as large, each pixel copied into an s x s square; the
+// small one is freed.
+static SDL_Surface *scaled_frame(SDL_Surface *small, int s)
+{
+    SDL_Surface *big = sdl_new_surface(small->w * s, small->h * s);
+    SDL_LockSurface(small);
+    SDL_LockSurface(big);
+    for (int y = 0; y < big->h; y++) {
+        const Uint32 *from = (const Uint32 *)((const Uint8 *)small->pixels + (y / s) * small->pitch);
+        Uint32 *to = (Uint32 *)((Uint8 *)big->pixels + y * big->pitch);
+        for (int x = 0; x < big->w; x++)
+            to[x] = from[x / s];
+    }
+    SDL_UnlockSurface(big);
+    SDL_UnlockSurface(small);
+    SDL_FreeSurface(small);
+    return big;
+}
+
+void sdl_set_pixel_scale(int scale) { pixel_scale = scale < 1 ? 1 : (scale > 4 ? 4 : scale); }
+int sdl_pixel_scale() { return pixel_scale; }
+
 sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows)
 {
     const char *path = utils_fullname(name);
@@ -153,6 +192,8 @@ sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows)
                 fprintf(stderr, "Error blitting %s\n", path);
                 exit(1);
             }
+            if (pixel_scale > 1)
+                sprite->frames[row * cols + col] = scaled_frame(frame, pixel_scale);
         }
     }
     SDL_FreeSurface(sheet);
@@ -237,6 +278,28 @@ unsigned int sdl_get_ticks() { return SDL_GetTicks(); }
 void sdl_delay(unsigned int ms) { SDL_Delay(ms); }
 
 int sdl_save_screen_bmp(const char *path) { return SDL_SaveBMP(sdl_main_display, path); }
+
+void sdl_toggle_fullscreen()
+{
+    if (getFullscreen() == 0) {
+        window_w = getScreenWidth();
+        window_h = getScreenHeight();
+        if (desktop_w > 0) {
+            setScreenWidth(desktop_w);
+            setScreenHeight(desktop_h);
+        }
+        setFullscreen(1);
+    } else {
+        setFullscreen(0);
+        if (window_w > 0) {
+            setScreenWidth(window_w);
+            setScreenHeight(window_h);
+        }
+    }
+    sdl_init();
+}
+
+int sdl_alt_held() { return (SDL_GetModState() & KMOD_ALT) != 0; }
 
 void sdl_resize_display(int w, int h)
 {

@@ -24,6 +24,18 @@ void sdl_resize_display(int w, int h);
 // Runs at process exit.
 void sdl_close();
 
+// Alt+Return: full screen at the desktop's size, or back to the window and
+// its size before; the screen settings follow, then sdl_init again.
+void sdl_toggle_fullscreen();
+// 1 while an Alt key is held.
+int sdl_alt_held();
+
+// Sheets loaded from now on are drawn that many times larger (1 to 4),
+// every pixel a square of scale x scale (nearest neighbour). Sheets loaded
+// before keep their size.
+void sdl_set_pixel_scale(int scale);
+int sdl_pixel_scale();
+
 // A blank w x h frame surface in display format with alpha.
 SDL_Surface *sdl_new_surface(int w, int h);
 // Loads "data/<name>" and cuts it into cols x rows frames; exits on failure.

@@ -13,6 +13,7 @@
 #include "engine/tape_recorder.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
+#include "ui/menu.h"
 
 int sdl_last_key = 0;
 int sdl_key_q = 0;
@@ -26,6 +27,17 @@ static void skip_level(int step, int reason)
     tape_level_ended(reason);
     player_null_score();
     game_level_load_relative(step);
+}
+
+// Alt+Return, in play and in every menu: full screen or the window again;
+// a menu waiting for a key is drawn again at once.
+static void toggle_fullscreen()
+{
+    sdl_toggle_fullscreen();
+    if (menu_active_screen != nullptr) {
+        menu_draw_screen(menu_active_screen);
+        sdl_flip();
+    }
 }
 
 // The keys that act wherever events are polled, in play and in the menus.
@@ -95,6 +107,10 @@ void sdl_poll_events()
         case SDL_EVENT_QUIT:
             exit(0);
         case SDL_EVENT_KEY_DOWN:
+            if (event.key == KEY_RETURN && sdl_alt_held()) {
+                toggle_fullscreen();
+                break;
+            }
             sdl_last_key = event.key;
             input_key_down(keyboard_input, event.key);
             sdl_function_key(event.key);

@@ -144,6 +144,8 @@ int menu_key_character(int key);
 // screens beyond the options, reached from the options menu's EXTRAS row.
 
 void menu_show_extras();
+// The DISPLAY screen (menu_display.cpp): smooth motion, pixel scale, full screen.
+void menu_show_display_extras();
 
 // ---------------------------------------------------------------------------
 // Highscore browser (menu_highscore.cpp) and hidden menu (menu_hidden.cpp)

@@ -17,7 +17,9 @@
 #include "engine/world.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
+#include "ui/display_scale.h"
 #include "ui/sheets.h"
+#include "ui/smooth.h"
 #include "ui/text.h"
 
 int blue_explosion_frame[4];
@@ -203,7 +205,16 @@ static sdl_sprite *base_first_frame(int code, int frame, int *f)
     }
 }
 
-static void draw_cell(int player, int flash, int cx, int cy, int frame, int sx, int sy)
+// The player standing in (cx, cy), with its hair while invulnerable.
+static void draw_player(int cx, int cy, int frame, int sx, int sy)
+{
+    int id = player_get_id(cx, cy);
+    sdl_sprite_draw(player_sheet(id), sx, sy, player_frame(id, frame));
+    if (frame % 3 != 0 && player_get_invulnerable(id) != 0)
+        sdl_sprite_draw(title_flash_player_hair, sx, sy, player_frame(id, frame));
+}
+
+static void draw_cell(int player, int flash, int cx, int cy, int frame, int sx, int sy, bool on_way)
 {
     int code = game_get_map_title(cx, cy);
     if (display_cell_hidden(cx, cy, frame))
@@ -215,8 +226,10 @@ static void draw_cell(int player, int flash, int cx, int cy, int frame, int sx, 
     if (first == nullptr ||
         !sdl_sprite_frame_covers(first, f, sdl_sprite_width(title_floor), sdl_sprite_height(title_floor)))
         sdl_sprite_draw(title_floor, sx, sy, flash);
-    draw_base(player, code, cx, cy, frame, sx, sy);
-    if (code == OBJ_PLAYER && frame % 3 != 0) {
+    // A thing on its way is drawn after all cells, where it is in the tick.
+    if (!on_way)
+        draw_base(player, code, cx, cy, frame, sx, sy);
+    if (code == OBJ_PLAYER && frame % 3 != 0 && !on_way) {
         int id = player_get_id(cx, cy);
         if (player_get_invulnerable(id) != 0)
             sdl_sprite_draw(title_flash_player_hair, sx, sy, player_frame(id, frame));
@@ -267,6 +280,8 @@ static void draw_held_item(int item, int x, int y)
 // glyphs whatever the font's real width.
 static void draw_status(int player, int x, int y, int w, int h, int tw, int th)
 {
+    // At a pixel scale of s every offset is s times as far.
+    const int s = display_scale();
     int fw = sdl_sprite_width(title_textframe);
     int fh = sdl_sprite_height(title_textframe);
     char line[128];
@@ -274,37 +289,70 @@ static void draw_status(int player, int x, int y, int w, int h, int tw, int th)
         snprintf(line, sizeof line, "DEBUG %d %d %d %d %d", player_get_diamonds_by_colourid(player, 0),
                  player_get_diamonds_by_colourid(player, 1), player_get_diamonds_by_colourid(player, 2),
                  player_get_diamonds_by_colourid(player, 3), player_get_diamonds_by_colourid(player, 4));
-        text_write(line, x + 4, y + 21, 4, 1);
+        text_write(line, x + 4 * s, y + 21 * s, 4, 1);
     }
-    display_textframe(w / fw - 1, x + 4, y + 4);
+    display_textframe(w / fw - 1, x + 4 * s, y + 4 * s);
 
     char score[16];
     int score_len = snprintf(score, sizeof score, "%d", player_get_score(player));
     snprintf(line, sizeof line, "%s %d", score, game_get_level_diamonds());
-    text_write(line, x + 4, y + 5, player, 1);
-    sdl_sprite_draw(title_diamonds_small, x + 4 + 16 * score_len, y + 5, 1);
+    text_write(line, x + 4 * s, y + 5 * s, player, 1);
+    sdl_sprite_draw(title_diamonds_small, x + (4 + 16 * score_len) * s, y + 5 * s, 1);
 
     int bomberdash = getMenuGamemodeID() == BOMBERDASH;
     if (bomberdash)
         snprintf(line, sizeof line, " %d  %d", player_get_max_active_bombs(player), player_get_bombrange(player));
     else
         snprintf(line, sizeof line, " %d", player_get_bombs(player));
-    sdl_sprite_draw(title_bomber_items_small, x + 128, y + 5, 1);
+    sdl_sprite_draw(title_bomber_items_small, x + 128 * s, y + 5 * s, 1);
     if (bomberdash)
-        sdl_sprite_draw(title_bomber_items_small, x + 176, y + 5, 2);
+        sdl_sprite_draw(title_bomber_items_small, x + 176 * s, y + 5 * s, 2);
     if (player_get_invulnerable(player) != 0)
-        sdl_sprite_draw(title_bomber_items_small, x + 240, y + 5, 3);
-    text_write(line, x + 128, y + 5, player, 1);
+        sdl_sprite_draw(title_bomber_items_small, x + 240 * s, y + 5 * s, 3);
+    text_write(line, x + 128 * s, y + 5 * s, player, 1);
 
     snprintf(line, sizeof line, "%d", player_get_total_score(player));
-    text_write(line, x + w - 16, y + 5, player, -1);
+    text_write(line, x + w - 16 * s, y + 5 * s, player, -1);
 
     const char *name = player_get_name(player);
     int n = (int)strlen(name);
-    display_textframe(n, x + w / 2 - 16 * n + (n * fw) / 2 - 8, y + h - fh - 3);
-    text_write(name, x + w / 2 - 8 * n + (n * fw) / 2, y + h - fh - 2, player, 0);
+    display_textframe(n, x + w / 2 - (16 * n + 8) * s + (n * fw) / 2, y + h - fh - 3 * s);
+    text_write(name, x + w / 2 - 8 * n * s + (n * fw) / 2, y + h - fh - 2 * s, player, 0);
 
     draw_held_item(player_get_active_item(player), x + w - tw, y + h - th);
+}
+
+// Smooth motion: the things the tick moved, between their cells, over the
+// cells of the view (ox, oy is where cell (0, 0) lands on the screen).
+static void draw_on_their_way(int player, int frame, int x, int y, int w, int h, int ox, int oy, int tw, int th)
+{
+    const smooth_move *moves = smooth_moves();
+    const double t = smooth_phase();
+    for (int i = 0; i < smooth_moves_count(); i++) {
+        const smooth_move &m = moves[i];
+        int sx = ox + smooth_move_pixel(m.from_x, m.to_x, tw, t);
+        int sy = oy + smooth_move_pixel(m.from_y, m.to_y, th, t);
+        if (sx + tw <= x || sy + th <= y || sx >= x + w || sy >= y + h)
+            continue;
+        int code = game_get_map_title(m.to_x, m.to_y);
+        if (code == OBJ_PLAYER)
+            draw_player(m.to_x, m.to_y, frame, sx, sy);
+        else
+            draw_base(player, code, m.to_x, m.to_y, frame, sx, sy);
+    }
+}
+
+// Where the view of the player is centred, in pixels.
+static void view_centre(int player, int tw, int th, int *px, int *py)
+{
+    if (!smooth_active()) {
+        player_get_view(player, px, py, tw, th);
+        return;
+    }
+    double vx, vy;
+    smooth_view(player, &vx, &vy);
+    *px = (int)(vx * tw);
+    *py = (int)(vy * th);
 }
 
 void display_player(int player, int frame, int x, int y, int w, int h)
@@ -318,7 +366,7 @@ void display_player(int player, int frame, int x, int y, int w, int h)
     int mw, mh;
     game_get_map_dimen(&mw, &mh);
     int px, py;
-    player_get_view(player, &px, &py, tw, th);
+    view_centre(player, tw, th, &px, &py);
     display_place_view(&px, &py, w, h, mw, mh, tw, th);
     int hw = w / 2;
     int hh = h / 2;
@@ -332,14 +380,17 @@ void display_player(int player, int frame, int x, int y, int w, int h)
     // Two extra rows and columns cover the partial cells while scrolling.
     int rows = h / th + 2;
     int cols = w / tw + 2;
+    const bool smooth = smooth_active() != 0;
     for (int i = 0; i < rows; i++) {
         int cy = r0 + i;
         int sy = y + hh + cy * th - py;
         for (int j = 0; j < cols; j++) {
             int cx = c0 + j;
-            draw_cell(player, flash, cx, cy, frame, x + hw + cx * tw - px, sy);
+            draw_cell(player, flash, cx, cy, frame, x + hw + cx * tw - px, sy, smooth && smooth_cell_moving(cx, cy));
         }
     }
+    if (smooth)
+        draw_on_their_way(player, frame, x, y, w, h, x + hw - px, y + hh - py, tw, th);
 
     draw_status(player, x, y, w, h, tw, th);
     sdl_unclip();

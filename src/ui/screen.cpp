@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
+#include "ui/display_scale.h"
 #include "ui/playfield.h"
 #include "ui/sheets.h"
 #include "ui/text.h"
@@ -90,7 +91,7 @@ static void display_intro_box(int screen_w, int screen_h)
     int gh = get_textfont_height();
     text_write(lines[0], screen_w / 2, by + get_tile_height() + gh / 2, 2, 0);
     for (int k = 1; k < INTRO_LINES; k++)
-        text_write(lines[k], bx + bw + gw / 2, by + bh + (k + 1) * gh + 8 * k, 3, 1);
+        text_write(lines[k], bx + bw + gw / 2, by + bh + (k + 1) * gh + 8 * k * display_scale(), 3, 1);
 }
 
 void display_update(int players, int frame)

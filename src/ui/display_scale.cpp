@@ -1,0 +1,50 @@
+// The pixel scale of play; see display_scale.h.
+#include "ui/display_scale.h"
+
+#include "engine/extras.h"
+#include "engine/settings.h"
+#include "platform/sdl_video.h"
+#include "ui/screen.h"
+#include "ui/sheets.h"
+#include "ui/text.h"
+
+static const char *const scale_names[] = {"1x", "2x", "3x", "auto"};
+[[maybe_unused]] static const int pixel_scale_id = extras_define_enum("pixel_scale", "PIXEL SCALE", scale_names, 4, 0);
+
+int display_scale_for(int setting, int players, int screen_w, int screen_h, int tile_w, int tile_h)
+{
+    if (setting >= 0 && setting < SCALE_AUTO)
+        return setting + 1;
+    for (int s = SCALE_MAX; s > 1; s--) {
+        bool fits = true;
+        for (int p = 0; p < players; p++) {
+            int x, y, w, h;
+            if (display_view_rect(players, p, screen_w, screen_h, &x, &y, &w, &h) &&
+                (w < SCALE_AUTO_COLS * tile_w * s || h < SCALE_AUTO_ROWS * tile_h * s))
+                fits = false;
+        }
+        if (fits)
+            return s;
+    }
+    return 1;
+}
+
+static void load_at(int scale)
+{
+    if (scale == sdl_pixel_scale() && title_free != nullptr)
+        return;
+    sdl_set_pixel_scale(scale);
+    display_load_titles();
+    text_font_unload();
+}
+
+void display_apply_scale(int players)
+{
+    int s = sdl_pixel_scale();
+    int tw = get_tile_width() / s, th = get_tile_height() / s;
+    load_at(display_scale_for(extras_get_enum("pixel_scale"), players, getScreenWidth(), getScreenHeight(), tw, th));
+}
+
+void display_unscale() { load_at(1); }
+
+int display_scale() { return sdl_pixel_scale(); }
