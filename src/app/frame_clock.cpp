@@ -8,15 +8,16 @@ unsigned int frame_clock_due(unsigned int start, int k)
     return start + (unsigned int)(k * PACER_FRAME_MS / FRAME_SLOTS);
 }
 
-int frame_clock_next(unsigned int start, int slot, unsigned int now, unsigned int *wait)
+int frame_clock_next(unsigned int start, int slot, unsigned int now, unsigned int cost, unsigned int *wait)
 {
     *wait = 0;
-    // The next game frame is due: its own frames come next.
-    if ((int)(start + PACER_FRAME_MS - now) <= 0)
-        return -1;
+    const unsigned int end = start + PACER_FRAME_MS;
     for (int k = slot + 1; k < FRAME_SLOTS; k++) {
         // Unsigned differences keep this right when the clock wraps.
         const int early = (int)(frame_clock_due(start, k) - now);
+        const unsigned int begin = early > 0 ? frame_clock_due(start, k) : now;
+        if ((int)(end - begin) < (int)cost || (int)(end - begin) <= 0)
+            return -1;  // it would still be drawing when the next game frame is due
         if (early > 0) {
             *wait = (unsigned int)early;
             return k;

@@ -29,9 +29,11 @@ static void smooth_frames(const pacer &pace, int f)
     int slot = 0;
     while (slot >= 0) {
         smooth_set_phase(frame_clock_phase(f, slot));
+        const unsigned int began = sdl_get_ticks();
         display_update(game_players_num, game_frame);
+        const unsigned int now = sdl_get_ticks();
         unsigned int wait = 0;
-        slot = frame_clock_next(start, slot, sdl_get_ticks(), &wait);
+        slot = frame_clock_next(start, slot, now, now - began, &wait);
         if (slot >= 0 && wait > 0)
             sdl_delay(wait);
     }
