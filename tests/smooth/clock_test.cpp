@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/frame_clock.h"
-#include "app/pacer.h"
+#include "ui/pacer.h"
 #include "ui/display_scale.h"
 #include "ui/smooth.h"
 
