@@ -101,6 +101,9 @@ void menu_show_exit_menu()
 
 void menu_main_enter(int *selection)
 {
+    // An entry without a leave before it (a test) keeps no old sheets.
+    sdl_sprite_free(logo);
+    sdl_sprite_free(tile_curtain);
     logo = sdl_sprite_load("gfx/logo.png", 1, 1);
     tile_curtain = sdl_sprite_load("gfx/curtain.jpg", 4, 1);
     *selection = ROW_PLAYERS;

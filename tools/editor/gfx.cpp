@@ -147,6 +147,12 @@ int editor_gfx::tile_id(char c, int x, int y)
     return ids[(unsigned char)c];
 }
 
+editor_gfx::~editor_gfx()
+{
+    for (SDL_Surface *g : small_glyphs_)
+        SDL_FreeSurface(g);
+}
+
 void editor_gfx::build(SDL_Surface *screen)
 {
     screen_ = screen;

@@ -16,6 +16,10 @@ struct SDL_Surface;
 
 class editor_gfx {
 public:
+    editor_gfx() = default;
+    ~editor_gfx();
+    editor_gfx(const editor_gfx &) = delete;
+    editor_gfx &operator=(const editor_gfx &) = delete;
     // Builds the tiles from the loaded game sheets for the screen's format.
     void build(SDL_Surface *screen);
     // The tile of map character c at cell (x, y) (diamonds get colour
