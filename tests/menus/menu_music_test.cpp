@@ -51,7 +51,7 @@ TEST(MenuMusic, EnteringWhileATrackFadesOutDoesNotWaitForIt)
     music_fadeout(500);
     EXPECT_STREQ(music_queued(), "");
     Mix_HaltMusic();
-    load_music("00 keyboard_sid.mod");  // frees the stream before closing
+    free_music();  // the last stream goes before the mixer closes
     Mix_HaltMusic();
     Mix_CloseAudio();
 }
