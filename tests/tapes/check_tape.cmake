@@ -1,13 +1,18 @@
-# Replays TAPE with REPLAY --check (from the repository root) and wants the
-# run to replay as recorded, end at an exit, and be the game its file name
-# says: <pack>/level<L>-<mode>-<P>p.tape.
-execute_process(COMMAND ${REPLAY} --check ${TAPE} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "replay failed (status ${status}):\n${out}${err}")
-endif()
+# Replays TAPE with REPLAY --check in SCRATCH, which gets a copy of the level
+# files of LEVELS/<pack>, and wants the run to replay as recorded, end at an
+# exit, and be the game its file name says: <pack>/level<L>-<mode>-<P>p.tape.
 get_filename_component(name ${TAPE} NAME_WE)
 get_filename_component(dir ${TAPE} DIRECTORY)
 get_filename_component(pack ${dir} NAME)
+file(REMOVE_RECURSE ${SCRATCH})
+file(GLOB level_files ${LEVELS}/${pack}/level*.lev)
+file(COPY ${level_files} DESTINATION ${SCRATCH}/data/levels/${pack})
+execute_process(COMMAND ${REPLAY} --check ${TAPE} WORKING_DIRECTORY ${SCRATCH}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE_RECURSE ${SCRATCH})
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "replay failed (status ${status}):\n${out}${err}")
+endif()
 if(NOT name MATCHES "^level([0-9]+)-([a-z]+)-([1-4])p$")
   message(FATAL_ERROR "${TAPE}: the name is not level<L>-<mode>-<P>p.tape")
 endif()

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "plan_one.h"
+#include "scratch.h"
 #include "snapshot.h"
 #include "suite.h"
 
@@ -85,20 +86,22 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    if (suite != nullptr)
-        return i == argc ? suite_run(suite, (int)jobs, only, (int)seeds, rq.budget) : 2;
-    if (argc - i != 5) {
+    if (suite != nullptr ? i != argc : argc - i != 5) {
         usage(stderr);
         return 2;
     }
     long level = 0, players = 0;
-    rq.mappack = argv[i];
-    rq.mode = plan_mode_of(argv[i + 2]);
-    if (!number(argv[i + 1], 1, 100000, &level) || rq.mode < 0 || !number(argv[i + 3], 1, 4, &players)) {
-        usage(stderr);
-        return 2;
+    if (suite == nullptr) {
+        rq.mappack = argv[i];
+        rq.mode = plan_mode_of(argv[i + 2]);
+        if (!number(argv[i + 1], 1, 100000, &level) || rq.mode < 0 || !number(argv[i + 3], 1, 4, &players)) {
+            usage(stderr);
+            return 2;
+        }
+        rq.level = (int)level;
+        rq.players = (int)players;
     }
-    rq.level = (int)level;
-    rq.players = (int)players;
-    return plan_one(rq, (int)seeds, argv[i + 4]);
+    if (suite != nullptr)
+        return suite_run(scratch_outside(suite).c_str(), (int)jobs, only, (int)seeds, rq.budget);
+    return plan_one(rq, (int)seeds, scratch_outside(argv[i + 4]).c_str());
 }

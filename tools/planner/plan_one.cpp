@@ -6,6 +6,9 @@
 #include <strings.h>
 
 #include "record.h"
+#include "scratch.h"
+
+static int plan_in_scratch(plan_request rq, int seeds, const char *out_path);
 
 namespace {
 const char *const mode_names[] = {"VERSUS", "COOP", "SPEEDRUN", "RACE", "BOMBERDASH"};
@@ -22,6 +25,19 @@ int plan_mode_of(const char *name)
 const char *plan_mode_name(int mode) { return mode >= 0 && mode < 5 ? mode_names[mode] : "?"; }
 
 int plan_one(plan_request rq, int seeds, const char *out_path)
+{
+    std::string why;
+    if (!scratch_enter(&why)) {
+        printf("%s level %d: FAILED (%s)\n", rq.mappack.c_str(), rq.level, why.c_str());
+        fflush(stdout);
+        return 1;
+    }
+    const int status = plan_in_scratch(rq, seeds, out_path);
+    scratch_leave();
+    return status;
+}
+
+static int plan_in_scratch(plan_request rq, int seeds, const char *out_path)
 {
     const auto t0 = std::chrono::steady_clock::now();
     plan_result r;

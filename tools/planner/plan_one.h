@@ -9,7 +9,9 @@
 int plan_mode_of(const char *name);
 const char *plan_mode_name(int mode);
 
-// 0 when the tape was written and replays to its exit, 1 otherwise.
+// 0 when the tape was written and replays to its exit, 1 otherwise. It
+// plays in a scratch copy of the mappacks of its own (scratch.h); out_path
+// is best absolute.
 int plan_one(plan_request rq, int seeds, const char *out_path);
 
 #endif

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plan_one.h"
+#include "scratch.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int read_list(const char *file, const char *only, long budget, std::vector<suite
         l.rq.players = players;
         l.rq.seed = (uint32_t)seed;
         l.rq.budget = budget;
-        l.out = path;
+        l.out = scratch_outside(path);
         l.text = body;
         if (n != 6 || level < 1 || l.rq.mode < 0 || players < 1 || players > 4 || seed > 0xffffffffUL) {
             fprintf(stderr, "%s:%d: want MAPPACK LEVEL MODE PLAYERS SEED OUT\n", file, number);
