@@ -1,0 +1,155 @@
+// BOMBERDASH: flee every blast that is coming (own and others', chains
+// included), lay a bomb where it opens walls or catches an opponent and a
+// way out exists, pick up items and diamonds, and leave when the exit opens.
+#include "engine/computer/mind.h"
+
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/objects.h"
+#include "engine/player.h"
+#include "engine/world.h"
+
+namespace {
+
+// A bomb laid now goes off in the bomb pass of the 20th tick from now.
+const int own_bomb_ticks = 20;
+
+bool is_item(int c) { return c == OBJ_ITEM_BOMBRANGE || c == OBJ_ITEM_MAX_BOMBS || c == OBJ_ITEM_INVULNERABLE; }
+
+bool opponent_at(int p, int x, int y)
+{
+    if (grid_get(game_level_map, x, y) != OBJ_PLAYER)
+        return false;
+    for (int q = 0; q < PLAYERS_MAX; q++)
+        if (q != p && player_get_dead(q) == 0) {
+            int qx, qy;
+            player_get_position(q, &qx, &qy);
+            if (qx == x && qy == y)
+                return true;
+        }
+    return false;
+}
+
+// What a bomb of p's at (x, y) would be worth.
+int bomb_worth(const computer_turn &t, int x, int y, std::vector<int> &cells)
+{
+    cells.clear();
+    view_blast_cells(x, y, player_get_bombrange(t.p), cells);
+    int worth = 0;
+    for (int c : cells) {
+        int cx = c / GRID_SIZE, cy = c % GRID_SIZE;
+        if (cx == x && cy == y)
+            continue;
+        int code = game_level_map[cx][cy];
+        if (code == OBJ_WALL)
+            worth += 3;
+        else if (code == OBJ_DIRT)
+            worth += 1;
+        else if (code == OBJ_DIAMOND)
+            worth -= 2;
+        else if (is_item(code))
+            worth -= 3;
+        else if (code == OBJ_MONSTER_B || code == OBJ_MONSTER_F)
+            worth += 2;
+        else if (code == OBJ_PLAYER && opponent_at(t.p, cx, cy))
+            worth += t.traits->attack;
+    }
+    // An opponent a step beside the blast may still walk into it.
+    return worth;
+}
+
+struct bomber_goal : search_goal {
+    computer_turn *t = nullptr;
+    bool can_bomb = false;
+    bool want_exit = false;
+    std::vector<int> cells;
+    int value(int x, int y, int code) override
+    {
+        if (code == OBJ_EXIT)
+            return want_exit ? 80 : -1;
+        if (is_item(code))
+            return 14;
+        if (code == OBJ_DIAMOND && !want_exit)
+            return 10;
+        if (!can_bomb || (x == t->mind->no_bomb_x && y == t->mind->no_bomb_y))
+            return -1;
+        int w = bomb_worth(*t, x, y, cells);
+        return w >= 3 ? (w > 12 ? 12 : w) : -1;
+    }
+    int max_value() override { return 80; }
+};
+
+struct escape_goal : search_goal {
+    int value(int, int, int) override { return 0; }
+    int max_value() override { return 0; }
+    int stay_ticks() override { return -1; }
+};
+
+// p's bombs in the view (the rules count them over the level; the view
+// holds every bomb p can have laid nearby).
+int own_lit_bombs(const computer_view &v, int p)
+{
+    int n = 0;
+    for (int x = v.x0; x < v.x0 + v.w; x++)
+        for (int y = v.y0; y < v.y0 + v.h; y++)
+            if (v.bomb[(size_t)v.at(x, y)] != 0 && game_level_object_from_playerid[x][y] == p + 1)
+                n++;
+    return n;
+}
+
+}  // namespace
+
+input_record computer_bomber(computer_turn &t)
+{
+    const computer_view &v = *t.view;
+    input_record none = {0, 0, 1};
+    uint32_t here = search_lethal(v, t.rules, t.x, t.y);
+    int success = player_get_success(t.p);
+    t.rules.exit_open = success != 0;
+
+    // Harm on the way: go where it can stay.
+    if ((here >> 1) != 0) {
+        escape_goal g;
+        search_result r = search_run(v, t.x, t.y, t.rules, g);
+        if (!r.found) {
+            search_rules near_rules = t.rules;
+            near_rules.sees &= 0x7u;
+            r = search_run(v, t.x, t.y, near_rules, g);
+        }
+        int dir = r.found ? r.dir : computer_any_safe_step(t);
+        return {(uint8_t)dir, 0, 1};
+    }
+
+    bool can_bomb = player_get_bombs(t.p) > 0 && own_lit_bombs(v, t.p) < player_get_max_active_bombs(t.p) &&
+                    game_level_map_layer3[t.x][t.y] != OBJ_BOMB;
+
+    // A bomb here, when it is worth it and a way out exists.
+    static std::vector<int> blast;
+    if (can_bomb && !(t.x == t.mind->no_bomb_x && t.y == t.mind->no_bomb_y) && bomb_worth(t, t.x, t.y, blast) >= 3) {
+        search_rules r = t.rules;
+        r.own_blast = &blast;
+        r.own_bits = (1u << own_bomb_ticks) | (1u << (own_bomb_ticks + 1));
+        r.max_ticks = own_bomb_ticks - 3;
+        escape_goal g;
+        search_result e = search_run(v, t.x, t.y, r, g);
+        if (e.found && e.dir != 0)
+            return {(uint8_t)e.dir, (uint8_t)(OBJ_BOMB + 1), 1};
+        t.mind->no_bomb_x = t.x;
+        t.mind->no_bomb_y = t.y;
+    }
+
+    bomber_goal g;
+    g.t = &t;
+    g.can_bomb = can_bomb;
+    g.want_exit = success != 0;
+    search_result r = search_run(v, t.x, t.y, t.rules, g);
+    if (r.found && r.dir != 0)
+        return {(uint8_t)r.dir, 0, 1};
+    if (r.found && r.dir == 0) {
+        // Standing on a bomb spot without a way out: try elsewhere.
+        t.mind->no_bomb_x = t.x;
+        t.mind->no_bomb_y = t.y;
+    }
+    return none;
+}

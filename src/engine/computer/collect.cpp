@@ -1,0 +1,131 @@
+// VERSUS, COOP, SPEEDRUN and RACE: collect diamonds until the exit opens,
+// then leave; in COOP the players take different diamonds; when no diamond
+// can be reached, dig towards the nearest one; step out of harm's way.
+#include "engine/computer/mind.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/objects.h"
+#include "engine/player.h"
+#include "engine/world.h"
+
+int computer_claims[4] = {-1, -1, -1, -1};
+
+namespace {
+
+struct collect_goal : search_goal {
+    int p = 0;
+    bool want_exit = false;
+    bool want_diamonds = true;
+    std::vector<int> targets;  // grid cells, for near
+
+    bool claimed(int x, int y) const
+    {
+        if (game_mode_ID != COOP)
+            return false;
+        for (int q = 0; q < 4; q++)
+            if (q != p && computer_claims[q] == x * GRID_SIZE + y)
+                return true;
+        return false;
+    }
+    int value(int x, int y, int code) override
+    {
+        if (code == OBJ_EXIT)
+            return want_exit ? 60 : -1;
+        if (code == OBJ_DIAMOND && want_diamonds && !claimed(x, y))
+            return 0;
+        return -1;
+    }
+    int max_value() override { return want_exit ? 60 : 0; }
+    int near(int x, int y) override
+    {
+        int best = INT_MAX;
+        for (int c : targets) {
+            int d = abs(c / GRID_SIZE - x) + abs(c % GRID_SIZE - y);
+            if (d < best)
+                best = d;
+        }
+        return best;
+    }
+};
+
+// Anywhere it can stay, as long as it can see.
+struct flee_goal : search_goal {
+    int value(int, int, int) override { return 0; }
+    int max_value() override { return 0; }
+    int stay_ticks() override { return -1; }
+};
+
+}  // namespace
+
+int computer_any_safe_step(computer_turn &t)
+{
+    int options[4], n = 0;
+    const computer_view &v = *t.view;
+    for (int d = 1; d <= 4; d++) {
+        int nx = t.x + search_dx[d], ny = t.y + search_dy[d];
+        int c = v.code_at(nx, ny);
+        bool open = c == OBJ_FREE || c == OBJ_DIRT || c == OBJ_DIAMOND ||
+                    (c >= OBJ_ITEM_BOMBRANGE && c <= OBJ_ITEM_INVULNERABLE);
+        if (!open || (v.inside(nx, ny) && v.bomb[(size_t)v.at(nx, ny)] == 2))
+            continue;
+        if ((search_lethal(v, t.rules, nx, ny) & 2u) != 0)
+            continue;
+        options[n++] = d;
+    }
+    return n == 0 ? 0 : options[t.mind->rng.below(n)];
+}
+
+// The road to a cell it can stay in, when where it stands is not safe.
+static int flee_step(computer_turn &t)
+{
+    uint32_t here = search_lethal(*t.view, t.rules, t.x, t.y);
+    if ((here >> 1) == 0)
+        return 0;
+    flee_goal g;
+    search_result r = search_run(*t.view, t.x, t.y, t.rules, g);
+    if (r.found)
+        return r.dir;
+    // Nowhere is safe for good: at least out of the next ticks' harm.
+    search_rules near_rules = t.rules;
+    near_rules.sees &= 0x3fu;
+    r = search_run(*t.view, t.x, t.y, near_rules, g);
+    return r.found ? r.dir : computer_any_safe_step(t);
+}
+
+input_record computer_collect(computer_turn &t)
+{
+    const computer_view &v = *t.view;
+    collect_goal g;
+    g.p = t.p;
+    int success = player_get_success(t.p);
+    g.want_exit = success != 0;
+    g.want_diamonds = game_mode_ID != SPEEDRUN && !success;
+    t.rules.exit_open = success != 0;
+    search_result r = search_run(v, t.x, t.y, t.rules, g);
+    if (!r.found) {
+        for (int x = v.x0; x < v.x0 + v.w; x++)
+            for (int y = v.y0; y < v.y0 + v.h; y++) {
+                int c = v.code[(size_t)v.at(x, y)];
+                if ((g.want_exit && c == OBJ_EXIT) || (g.want_diamonds && c == OBJ_DIAMOND && !g.claimed(x, y)))
+                    g.targets.push_back(x * GRID_SIZE + y);
+                if (g.targets.size() >= 64)
+                    break;
+            }
+        g.use_near = !g.targets.empty();
+        if (g.use_near)
+            r = search_run(v, t.x, t.y, t.rules, g);
+    }
+    if (getenv("KORVADEL_AI_DEBUG"))
+        fprintf(stderr, "p%d at %d,%d found %d dir %d to %d,%d cost %d exit %d\n", t.p, t.x, t.y, r.found, r.dir, r.x, r.y, r.cost, (int)g.want_exit);
+    if (r.found)
+        computer_claims[t.p] = r.x * GRID_SIZE + r.y;
+    int dir = r.dir;
+    if (dir == 0)
+        dir = flee_step(t);
+    return {(uint8_t)dir, 0, 0};
+}

@@ -1,0 +1,171 @@
+// Headless games of computer players; see game_runner.h.
+#include "computer/game_runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/computer/computer.h"
+#include "engine/game.h"
+#include "engine/level_start.h"
+#include "engine/mappack.h"
+#include "engine/menu_state.h"
+#include "engine/objects.h"
+#include "engine/play.h"
+#include "engine/player.h"
+#include "engine/tape_recorder.h"
+#include "engine/world.h"
+#include "support/seed.h"
+#include "support/test_dirs.h"
+
+// A picture of the level on stdout, for looking at a game by hand.
+static void dump_world(int tick)
+{
+    printf("tick %d frame %d\n", tick, game_frame);
+    for (int y = 0; y < game_level_h; y++) {
+        std::string row;
+        for (int x = 0; x < game_level_w; x++) {
+            int c = game_level_map[x][y];
+            char ch = '?';
+            switch (c) {
+            case OBJ_BORDER: ch = '#'; break;
+            case OBJ_FREE: ch = game_level_map_layer2[x][y] == OBJ_TELEPORTER ? 't' : (game_level_map_layer3[x][y] == OBJ_BOMB ? 'i' : ' '); break;
+            case OBJ_DIRT: ch = '.'; break;
+            case OBJ_WALL: ch = '='; break;
+            case OBJ_DIAMOND: ch = '*'; break;
+            case OBJ_BOULDER: ch = 'O'; break;
+            case OBJ_EXIT: ch = 'X'; break;
+            case OBJ_MONSTER_B: ch = 'B'; break;
+            case OBJ_MONSTER_F: ch = 'F'; break;
+            case OBJ_MONSTER_M: ch = 'M'; break;
+            case OBJ_MONSTER_SMALL_M: ch = 'm'; break;
+            case OBJ_PLAYER: ch = (char)('a' + player_get_id(x, y)); break;
+            case OBJ_PLAYER_DOOR: ch = 'P'; break;
+            case OBJ_OUTSIDE: ch = game_level_map_layer3[x][y] == OBJ_BOMB ? 'I' : 'w'; break;
+            case OBJ_FALLING_DIAMOND: ch = '+'; break;
+            case OBJ_FALLING_BOULDER: ch = 'o'; break;
+            case OBJ_EXPLOSION_1: case OBJ_EXPLOSION_2: case OBJ_EXPLOSION_ITEM: ch = '%'; break;
+            case OBJ_ITEM_BOMBRANGE: ch = 'r'; break;
+            case OBJ_ITEM_MAX_BOMBS: ch = 'n'; break;
+            case OBJ_ITEM_INVULNERABLE: ch = 'v'; break;
+            default: break;
+            }
+            row += ch;
+        }
+        printf("%s\n", row.c_str());
+    }
+}
+
+int shipped_levels(const std::string &pack)
+{
+    int n = 0;
+    while (std::filesystem::exists(source_dir() + "/data/levels/" + pack + "/level" + std::to_string(n + 1) + ".lev"))
+        n++;
+    return n;
+}
+
+game_outcome play_game(const game_setup &s, std::string *tape_bytes)
+{
+    game_outcome out;
+    scoped_data_dir dir;
+    dir.copy_shipped("levels/" + s.pack);
+    load_mappacks_list();
+    if (getMappackEntries() != 1) {
+        out.why = "catalogue";
+        return out;
+    }
+    setMenuMappackID(0);
+    setMenuGamemodeID(s.mode);
+    menu_players_num = s.players;
+    game_set_players_num(s.players);
+    for (int p = 0; p < PLAYERS_MAX; p++) {
+        player_set_default_keys(p);
+        computer_set_seat(p, s.seats[p]);
+    }
+    player_null_score();
+    test_seed(s.seed);
+    tape_recording = s.record ? 1 : 0;
+    game_level = s.level - 1;
+    game_level_load_next();
+    if (game_level != s.level || mappack_end_reaced) {
+        out.why = "the level did not load";
+        tape_recording = 0;
+        return out;
+    }
+    game_tick_restart();
+    int totals[4], still[4] = {0, 0, 0, 0}, px[4], py[4];
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        player_get_position(p, &px[p], &py[p]);
+    for (int tick = 0; tick < s.max_ticks; tick++) {
+        if (game_tick_begin()) {
+            out.why = "the mappack ended";
+            break;
+        }
+        for (int p = 0; p < PLAYERS_MAX; p++)
+            totals[p] = player_get_total_score(p);
+        tick_input in = {};
+        computer_fill(&in);
+        int exit_candidates = 0, exit_by = -1;
+        for (int p = 0; p < s.players; p++) {
+            int x, y;
+            player_get_position(p, &x, &y);
+            const input_record &r = in.players[p];
+            int dx = r.dir == 2 ? 1 : (r.dir == 4 ? -1 : 0), dy = r.dir == 3 ? 1 : (r.dir == 1 ? -1 : 0);
+            if (!player_get_dead(p) && player_get_success(p) && r.use == 0 && r.dir != 0 &&
+                grid_get(game_level_map, x + dx, y + dy) == OBJ_EXIT) {
+                exit_candidates++;
+                exit_by = p;
+            }
+        }
+        if (getenv("KORVADEL_TRACE")) {
+            int x, y;
+            player_get_position(0, &x, &y);
+            printf("%d: (%d,%d) dir %d use %d\n", tick, x, y, in.players[0].dir, in.players[0].use);
+        }
+        if (getenv("KORVADEL_DUMP") && tick % atoi(getenv("KORVADEL_DUMP")) == 0)
+            dump_world(tick);
+        out.records_valid = out.records_valid && input_valid(in);
+        out.inputs.push_back(in);
+        for (int p = 0; p < s.players; p++)
+            if (in.players[p].use == OBJ_BOMB + 1 && player_get_dead(p) == 0 && game_frame > 59 &&
+                game_level_map_layer3[px[p]][py[p]] != OBJ_BOMB)
+                out.bombs_laid[p]++;
+        int end = game_tick_step(in);
+        out.ticks = tick + 1;
+        if (end == TICK_LEVEL_FINISHED) {
+            (void)totals;
+            out.finisher = s.mode == COOP ? 4 : (exit_candidates >= 1 ? exit_by : -1);
+            break;
+        }
+        if (end == TICK_RELOADED) {
+            out.all_dead = true;
+            for (int p = 0; p < s.players; p++)
+                if (out.died_at[p] < 0)
+                    out.died_at[p] = tick;
+            break;
+        }
+        for (int p = 0; p < s.players; p++) {
+            int x, y;
+            player_get_position(p, &x, &y);
+            if (player_get_dead(p) && out.died_at[p] < 0)
+                out.died_at[p] = tick;
+            still[p] = (x == px[p] && y == py[p] && game_frame > 59) ? still[p] + 1 : 0;
+            if (!player_get_dead(p) && still[p] > out.longest_still[p])
+                out.longest_still[p] = still[p];
+            px[p] = x;
+            py[p] = y;
+        }
+        game_tick_frame_glide(1);
+        game_tick_frame_done();
+        game_tick_frame_glide(0);
+        game_tick_frame_done();
+    }
+    if (tape_active())
+        tape_level_ended(TAPE_END_MENU);
+    if (tape_bytes != nullptr)
+        *tape_bytes = dir.read("last.tape");
+    tape_recording = 0;
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        computer_set_seat(p, COMPUTER_PERSON);
+    return out;
+}

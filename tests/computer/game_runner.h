@@ -1,0 +1,43 @@
+// Headless games of computer players on shipped levels: the real level
+// load and the real tick, with the computer source filling the seats.
+#ifndef KORVADEL_TEST_COMPUTER_GAME_RUNNER_H
+#define KORVADEL_TEST_COMPUTER_GAME_RUNNER_H
+
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+
+struct game_setup {
+    std::string pack;
+    int level = 1;
+    int mode = 0;
+    int players = 1;
+    int seats[4] = {0, 0, 0, 0};  // computer_strength of each seat
+    unsigned seed = 1;
+    int max_ticks = 3000;
+    bool record = false;          // keep the tape (data/last.tape in the scratch dir)
+};
+
+struct game_outcome {
+    int ticks = 0;                // ticks played
+    int finisher = -1;            // who left through the exit (COOP: 4), -1 none
+    bool all_dead = false;        // nobody was left
+    int died_at[4] = {-1, -1, -1, -1};  // tick each seat died, -1 alive
+    int longest_still[4] = {0, 0, 0, 0}; // most ticks in a row a seat stood still
+    int bombs_laid[4] = {0, 0, 0, 0};
+    bool records_valid = true;    // every record the computer wrote was in range
+    std::vector<tick_input> inputs;      // what the computer asked each tick
+    std::string why;              // set when the level could not be played
+};
+
+// Plays level setup.level of the shipped pack in a scratch data directory
+// (the catalogue holds only that pack) until a player finishes it, nobody is
+// left or max_ticks pass. When record is set the tape of the level is
+// copied into *tape_bytes.
+game_outcome play_game(const game_setup &setup, std::string *tape_bytes = nullptr);
+
+// The level files of a shipped pack, counted.
+int shipped_levels(const std::string &pack);
+
+#endif
