@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include "app/play_loop.h"
+#include "app/tick_sources.h"
+#include "engine/computer/computer.h"
 #include "engine/configfile.h"
 #include "engine/extras.h"
 #include "engine/game.h"
@@ -73,8 +75,11 @@ void game_start()
     sdl_flip();
     // Every level of the game is recorded on a tape.
     tape_recording = 1;
+    // Computer players fill their seats after the keyboard and the pads.
+    tick_sources_add(20, computer_fill);
     game_level_load_next();
     game_play_level();
+    tick_sources_remove(computer_fill);
     tape_recording = 0;
     sdl_sprite_free(gamebackground);
     gamebackground = nullptr;

@@ -146,6 +146,8 @@ int menu_key_character(int key);
 void menu_show_extras();
 // The DISPLAY screen (menu_display.cpp): smooth motion, pixel scale, full screen.
 void menu_show_display_extras();
+// Who plays each seat: a person or the computer (menu_players.cpp).
+void menu_show_players();
 
 // ---------------------------------------------------------------------------
 // Highscore browser (menu_highscore.cpp) and hidden menu (menu_hidden.cpp)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/computer/computer.h"
 #include "engine/configfile.h"
 #include "engine/edge.h"
 #include "engine/game.h"
@@ -315,6 +316,12 @@ static void draw_status(int player, int x, int y, int w, int h, int tw, int th)
     text_write(line, x + w - 16 * s, y + 5 * s, player, -1);
 
     const char *name = player_get_name(player);
+    char marked[80];
+    if (computer_plays(player)) {
+        // A computer player's name carries its mark.
+        snprintf(marked, sizeof marked, "%s (CPU)", name);
+        name = marked;
+    }
     int n = (int)strlen(name);
     display_textframe(n, x + w / 2 - (16 * n + 8) * s + (n * fw) / 2, y + h - fh - 3 * s);
     text_write(name, x + w / 2 - 8 * n * s + (n * fw) / 2, y + h - fh - 2 * s, player, 0);

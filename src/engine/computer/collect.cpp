@@ -4,7 +4,6 @@
 #include "engine/computer/mind.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -120,8 +119,6 @@ input_record computer_collect(computer_turn &t)
         if (g.use_near)
             r = search_run(v, t.x, t.y, t.rules, g);
     }
-    if (getenv("KORVADEL_AI_DEBUG"))
-        fprintf(stderr, "p%d at %d,%d found %d dir %d to %d,%d cost %d exit %d\n", t.p, t.x, t.y, r.found, r.dir, r.x, r.y, r.cost, (int)g.want_exit);
     if (r.found)
         computer_claims[t.p] = r.x * GRID_SIZE + r.y;
     int dir = r.dir;

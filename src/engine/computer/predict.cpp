@@ -16,7 +16,8 @@ namespace {
 struct sim {
     computer_view &v;
     std::vector<int> code, state, amount;
-    std::vector<uint8_t> check;
+    std::vector<uint8_t> check, arrived;
+    std::vector<int> teleporter_cells;  // grid cells (x * 512 + y) in the view, row-major
     explicit sim(computer_view &view) : v(view) {}
 
     bool in(int x, int y) const { return v.inside(x, y); }
@@ -228,6 +229,46 @@ struct sim {
             }
     }
 
+    // The teleporter pass: a falling thing or a deadly monster on a
+    // teleporter comes out at a free partner, picked at random in the game:
+    // below (and beside) every free partner it is deadly.
+    void teleport(int k)
+    {
+        for (int c : teleporter_cells) {
+            int x = c / GRID_SIZE, y = c % GRID_SIZE;
+            size_t i = (size_t)idx(x, y);
+            int o = code[i];
+            if (o == OBJ_FREE) {
+                arrived[i] = 0;
+                continue;
+            }
+            if (arrived[i] || o == OBJ_MOWER || o == OBJ_PLAYER)
+                continue;
+            bool drop = o == OBJ_DIAMOND || o == OBJ_BOULDER || falling(o);
+            bool deadly = o == OBJ_MONSTER_B || o == OBJ_MONSTER_F;
+            int s = game_level_map_state_layer2[x][y];
+            int want = s % 2 == 0 ? s + 1 : s - 1;
+            int first = -1;
+            for (int d : teleporter_cells) {
+                int dx = d / GRID_SIZE, dy = d % GRID_SIZE;
+                if (game_level_map_state_layer2[dx][dy] != want || get(dx, dy) != OBJ_FREE)
+                    continue;
+                if (first < 0)
+                    first = d;
+                if (drop)
+                    for (int t = k; t <= k + 2; t++)
+                        mark(dx, dy + 1, t);
+                if (deadly)
+                    mark_square(dx, dy, k, k + 2);
+            }
+            if (first < 0)
+                continue;
+            int dx = first / GRID_SIZE, dy = first % GRID_SIZE;
+            move_to(x, y, dx, dy, o);
+            arrived[(size_t)idx(dx, dy)] = 1;
+        }
+    }
+
     // Marks what the state after tick k means for a player standing there.
     void mark_state(int k)
     {
@@ -255,17 +296,22 @@ void view_predict(computer_view &v, int ticks)
     s.state.resize(n);
     s.amount.resize(n);
     s.check.assign(n, 0);
-    for (int x = v.x0; x < v.x0 + v.w; x++)
-        for (int y = v.y0; y < v.y0 + v.h; y++) {
+    s.arrived.assign(n, 0);
+    for (int y = v.y0; y < v.y0 + v.h; y++)
+        for (int x = v.x0; x < v.x0 + v.w; x++) {
             size_t i = (size_t)v.at(x, y);
             s.state[i] = game_level_map_state[x][y];
             s.amount[i] = game_level_map_generate_amount[x][y];
+            s.arrived[i] = (uint8_t)(game_level_map_teleported[x][y] != 0);
+            if (game_level_map_layer2[x][y] == OBJ_TELEPORTER)
+                s.teleporter_cells.push_back(x * GRID_SIZE + y);
         }
     s.mark_state(0);
     if (game_frame <= 59)
         return;  // nothing moves during the freeze at the level's start
     for (int k = 1; k <= ticks && k < VIEW_TICKS; k++) {
         s.tick(k);
+        s.teleport(k);
         s.mark_state(k);
         v.sim_ticks = k;
     }

@@ -18,8 +18,8 @@ const computer_traits traits_table[4] = {
     // react hesitate blunder sees margin zone attack nodes
     {1, 0, 0, 31, 3, 12, 12, 40000},   // (a person's seat: never used)
     {3, 60, 40, 3, 0, 0, 3, 6000},     // EASY
-    {1, 10, 5, 8, 1, 4, 6, 20000},     // NORMAL
-    {1, 0, 0, 31, 3, 12, 12, 40000},   // HARD
+    {1, 10, 5, 8, 1, 10, 6, 20000},    // NORMAL
+    {1, 0, 0, 31, 3, 30, 12, 40000},   // HARD
 };
 
 // How far around the computer players the view reaches, and how many ticks
@@ -27,7 +27,7 @@ const computer_traits traits_table[4] = {
 const int view_reach = 40;
 // A level of at most this many cells is seen whole.
 const int whole_level_cells = 128 * 128;
-const int sim_ticks_max = 8;
+const int sim_ticks_max = 12;
 // Ticks without moving after which it takes any safe step.
 const int stuck_ticks = 40;
 
