@@ -93,6 +93,9 @@ int main(int argc, char **argv)
     printf("\nFigures against their floors (same run, this machine):\n");
     line("tick, VERSUS, 4 players", secs("BM_tick/mode:0"), secs("BM_tick_floor"), "ms", 1e3, 1e-3, 8);
     line("tick, BOMBERDASH, 4 players", secs("BM_tick/mode:4"), secs("BM_tick_floor"), "ms", 1e3, 1e-3, 8);
+    // Computer players beside the tick they decide for.
+    line("4 HARD computers, largest level", secs("BM_computer_shipped/mode:3"), secs("BM_tick/mode:0"), "ms", 1e3, 1e-3, 0);
+    line("4 HARD computers, stress level", secs("BM_computer_stress/mode:4"), secs("BM_tick/mode:4"), "ms", 1e3, 5e-3, 0);
     for (const char *size : {"640/h:480", "1920/h:1080"}) {
         for (int players : {1, 2, 4}) {
             std::string args = std::string("w:") + size + "/players:" + std::to_string(players);

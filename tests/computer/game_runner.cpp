@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
 
 #include "engine/computer/computer.h"
 #include "engine/game.h"
@@ -13,6 +15,10 @@
 #include "engine/objects.h"
 #include "engine/play.h"
 #include "engine/player.h"
+#include "engine/player_record.h"
+#include "engine/rules.h"
+#include "engine/tape.h"
+#include "engine/tape_player.h"
 #include "engine/tape_recorder.h"
 #include "engine/world.h"
 #include "support/seed.h"
@@ -56,6 +62,54 @@ static void dump_world(int tick)
     }
 }
 
+// The records of seats that do not play, the lit-bomb counts and the item
+// table are not on a tape: clear what an earlier game of this process left
+// in them, as a fresh process (the replayer) has them.
+static void fresh_process_state()
+{
+    for (int p = 0; p < PLAYERS_MAX; p++) {
+        std::string name = player_get_name(p);
+        players[p] = player_record();
+        player_set_name(p, name.c_str());
+        player_set_default_keys(p);
+        game_lit_bombs[p] = 0;
+    }
+    for (int &item : tmpitemlist)
+        item = 0;
+}
+
+// The tape of the level that just ended, through the rules again and
+// through the replayer.
+static void replay(const scoped_data_dir &dir, game_outcome &out)
+{
+    tape recorded = tape_last_ended();
+    out.taped = recorded.end_reason == TAPE_END_EXIT && !recorded.ticks.empty();
+    std::string path = dir.data_path("computer.tape");
+    if (!out.taped || tape_write_file(path.c_str(), recorded) != 0)
+        return;
+    std::string why;
+    fresh_process_state();
+    if (!tape_player_run(recorded, &why)) {
+        out.replay_what = "cannot start: " + why;
+        return;
+    }
+    tape_check c = tape_compare(recorded, tape_last_ended());
+    out.replay_ok = c.ok;
+    out.replay_what = c.what;
+    std::string tool = binary_dir() + "/korvadel-replay";
+    if (std::filesystem::exists(tool)) {
+        std::string cmd = "cd '" + dir.root() + "' && '" + tool + "' --check data/computer.tape > computer-replay.txt 2>&1";
+        int status = system(cmd.c_str());
+        out.replay_tool_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        if (out.replay_tool_status != 0) {
+            std::ifstream said(dir.root() + "/computer-replay.txt");
+            std::string line;
+            while (std::getline(said, line))
+                out.replay_what += line + "; ";
+        }
+    }
+}
+
 int shipped_levels(const std::string &pack)
 {
     int n = 0;
@@ -64,7 +118,7 @@ int shipped_levels(const std::string &pack)
     return n;
 }
 
-game_outcome play_game(const game_setup &s, std::string *tape_bytes)
+game_outcome play_game(const game_setup &s)
 {
     game_outcome out;
     scoped_data_dir dir;
@@ -83,6 +137,7 @@ game_outcome play_game(const game_setup &s, std::string *tape_bytes)
         computer_set_seat(p, s.seats[p]);
     }
     player_null_score();
+    fresh_process_state();
     test_seed(s.seed);
     tape_recording = s.record ? 1 : 0;
     game_level = s.level - 1;
@@ -160,10 +215,10 @@ game_outcome play_game(const game_setup &s, std::string *tape_bytes)
         game_tick_frame_glide(0);
         game_tick_frame_done();
     }
+    if (s.record && out.finisher >= 0)
+        replay(dir, out);
     if (tape_active())
         tape_level_ended(TAPE_END_MENU);
-    if (tape_bytes != nullptr)
-        *tape_bytes = dir.read("last.tape");
     tape_recording = 0;
     for (int p = 0; p < PLAYERS_MAX; p++)
         computer_set_seat(p, COMPUTER_PERSON);

@@ -29,13 +29,19 @@ struct game_outcome {
     bool records_valid = true;    // every record the computer wrote was in range
     std::vector<tick_input> inputs;      // what the computer asked each tick
     std::string why;              // set when the level could not be played
+    // With record: the tape of the level as it ended, played back through
+    // the rules and compared, and (when the replayer is built) checked by
+    // korvadel-replay --check (its exit status, -1 when it was not run).
+    bool taped = false;
+    bool replay_ok = false;
+    std::string replay_what;
+    int replay_tool_status = -1;
 };
 
 // Plays level setup.level of the shipped pack in a scratch data directory
 // (the catalogue holds only that pack) until a player finishes it, nobody is
-// left or max_ticks pass. When record is set the tape of the level is
-// copied into *tape_bytes.
-game_outcome play_game(const game_setup &setup, std::string *tape_bytes = nullptr);
+// left or max_ticks pass.
+game_outcome play_game(const game_setup &setup);
 
 // The level files of a shipped pack, counted.
 int shipped_levels(const std::string &pack);

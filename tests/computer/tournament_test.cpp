@@ -1,41 +1,181 @@
+// Computer players on the shipped levels: every mode played to its end with
+// fixed seeds, the figures of their strength, determinism and tapes.
 #include <gtest/gtest.h>
+
 #include <cstdio>
+#include <string>
+#include <vector>
+
 #include "computer/game_runner.h"
 #include "engine/computer/computer.h"
 #include "engine/objects.h"
 
-TEST(Explore, Speedrun)
+namespace {
+
+const char *const all_packs[] = {"1-first-steps", "2-deep-mines", "3-race-tracks", "4-bomber-arenas"};
+
+// 300 ticks are 30 seconds of play.
+const int stuck_limit = 300;
+
+game_setup setup(const char *pack, int level, int mode, int players, int strength, unsigned seed)
 {
-    const char *packs[] = {"1-first-steps", "2-deep-mines", "3-race-tracks", "4-bomber-arenas"};
-    for (const char *pack : packs)
-        for (int l = 1; l <= shipped_levels(pack); l++) {
-            game_setup s;
-            s.pack = pack;
-            s.level = l;
-            s.mode = getenv("MODE") ? atoi(getenv("MODE")) : SPEEDRUN;
-            s.players = getenv("PLAYERS") ? atoi(getenv("PLAYERS")) : 1;
-            for (int p = 0; p < 4; p++)
-                s.seats[p] = getenv("STR") ? atoi(getenv("STR")) : COMPUTER_HARD;
-            s.seed = getenv("SEED") ? atoi(getenv("SEED")) : 3;
-            s.max_ticks = 3000;
-            game_outcome o = play_game(s);
-            printf("%s %d: ticks %d finisher %d dead %d %d %d %d still %d %d bombs %d %d %s\n", pack, l, o.ticks, o.finisher, o.died_at[0], o.died_at[1], o.died_at[2], o.died_at[3], o.longest_still[0], o.longest_still[1], o.bombs_laid[0], o.bombs_laid[1], o.why.c_str());
-        }
+    game_setup s;
+    s.pack = pack;
+    s.level = level;
+    s.mode = mode;
+    s.players = players;
+    for (int p = 0; p < players; p++)
+        s.seats[p] = strength;
+    s.seed = seed;
+    return s;
 }
 
-TEST(Explore, One)
+// What every computer game must show, whatever its result.
+void expect_sound(const game_setup &s, const game_outcome &o)
 {
-    if (!getenv("PACK"))
-        return;
-    game_setup s;
-    s.pack = getenv("PACK");
-    s.level = atoi(getenv("LEVEL"));
-    s.mode = getenv("MODE") ? atoi(getenv("MODE")) : SPEEDRUN;
-    s.players = getenv("PLAYERS") ? atoi(getenv("PLAYERS")) : 1;
-    for (int p = 0; p < 4; p++)
-        s.seats[p] = getenv("STR") ? atoi(getenv("STR")) : COMPUTER_HARD;
-    s.seed = getenv("SEED") ? atoi(getenv("SEED")) : 3;
-    s.max_ticks = getenv("TICKS") ? atoi(getenv("TICKS")) : 3000;
+    EXPECT_TRUE(o.why.empty()) << s.pack << " " << s.level << ": " << o.why;
+    EXPECT_TRUE(o.records_valid) << s.pack << " " << s.level;
+    for (int p = 0; p < s.players; p++)
+        EXPECT_LT(o.longest_still[p], stuck_limit) << s.pack << " level " << s.level << " seat " << p;
+}
+
+}  // namespace
+
+TEST(ComputerTournament, HardWinsMostShippedLevelsAloneInSpeedrun)
+{
+    // The level's time: 3000 ticks, five minutes of play.
+    int played = 0, won = 0;
+    std::string lost;
+    for (const char *pack : all_packs)
+        for (int l = 1; l <= shipped_levels(pack); l++) {
+            game_setup s = setup(pack, l, SPEEDRUN, 1, COMPUTER_HARD, 3);
+            game_outcome o = play_game(s);
+            expect_sound(s, o);
+            played++;
+            if (o.finisher == 0)
+                won++;
+            else
+                lost += std::string(" ") + pack + "/" + std::to_string(l);
+        }
+    printf("HARD alone in SPEEDRUN: %d of %d shipped levels won;%s\n", won, played, lost.c_str());
+    ASSERT_GE(played, 25);
+    EXPECT_GE(won * 10, played * 9) << "lost:" << lost;
+}
+
+struct mode_case {
+    const char *name;
+    const char *pack;
+    int level;
+    int mode;
+    int players;
+};
+
+class ComputerModes : public ::testing::TestWithParam<mode_case> {};
+
+TEST_P(ComputerModes, HardPlayersFinishTheLevel)
+{
+    const mode_case &c = GetParam();
+    game_setup s = setup(c.pack, c.level, c.mode, c.players, COMPUTER_HARD, 5);
     game_outcome o = play_game(s);
-    printf("ticks %d finisher %d dead %d %d %d %d still %d bombs %d %d\n", o.ticks, o.finisher, o.died_at[0], o.died_at[1], o.died_at[2], o.died_at[3], o.longest_still[0], o.bombs_laid[0], o.bombs_laid[1]);
+    expect_sound(s, o);
+    EXPECT_GE(o.finisher, 0) << "nobody finished in " << o.ticks << " ticks";
+    EXPECT_LT(o.ticks, 1500);
+}
+
+const mode_case mode_cases[] = {
+    {"VersusAloneCollectsEveryDiamond", "1-first-steps", 2, VERSUS, 1},
+    {"VersusFourPlayers", "2-deep-mines", 1, VERSUS, 4},
+    {"CoopTwoShareTheDiamonds", "2-deep-mines", 3, COOP, 2},
+    {"CoopFour", "1-first-steps", 5, COOP, 4},
+    {"RaceFourCopies", "3-race-tracks", 1, RACE, 4},
+    {"RaceTwo", "1-first-steps", 3, RACE, 2},
+    {"SpeedrunThree", "2-deep-mines", 6, SPEEDRUN, 3},
+    {"BomberdashTwo", "4-bomber-arenas", 3, BOMBERDASH, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ComputerModes, ::testing::ValuesIn(mode_cases),
+                         [](const ::testing::TestParamInfo<mode_case> &i) { return std::string(i.param.name); });
+
+TEST(ComputerTournament, CoopPlayersTakeDifferentDiamonds)
+{
+    // Two players sharing the work finish sooner than one alone.
+    game_outcome one = play_game(setup("1-first-steps", 4, COOP, 1, COMPUTER_HARD, 2));
+    game_outcome two = play_game(setup("1-first-steps", 4, COOP, 2, COMPUTER_HARD, 2));
+    ASSERT_GE(one.finisher, 0);
+    ASSERT_GE(two.finisher, 0);
+    EXPECT_LT(two.ticks, one.ticks);
+}
+
+TEST(ComputerTournament, BomberdashPlayersSurviveAndLayBombs)
+{
+    for (int level = 1; level <= shipped_levels("4-bomber-arenas"); level++) {
+        game_setup s = setup("4-bomber-arenas", level, BOMBERDASH, 4, COMPUTER_HARD, 11);
+        s.max_ticks = 400;
+        game_outcome o = play_game(s);
+        expect_sound(s, o);
+        int alive = 0, bombs = 0;
+        for (int p = 0; p < 4; p++) {
+            alive += o.died_at[p] < 0;
+            bombs += o.bombs_laid[p];
+        }
+        EXPECT_GE(alive, 2) << "level " << level;
+        EXPECT_GE(bombs, 4) << "level " << level;
+    }
+}
+
+TEST(ComputerTournament, HardBeatsEasyInBomberdash)
+{
+    // Twenty games on the arenas, the seats swapped every other game; a win
+    // is leaving through the exit, or outliving the other.
+    int games = 20, hard_wins = 0;
+    std::string log;
+    for (int g = 0; g < games; g++) {
+        int hard = g % 2;
+        game_setup s = setup("4-bomber-arenas", 1 + g % shipped_levels("4-bomber-arenas"), BOMBERDASH, 2,
+                             COMPUTER_EASY, (unsigned)(100 + g));
+        s.seats[hard] = COMPUTER_HARD;
+        game_outcome o = play_game(s);
+        expect_sound(s, o);
+        int easy = 1 - hard;
+        bool win = o.finisher == hard || (o.died_at[easy] >= 0 && (o.died_at[hard] < 0 || o.died_at[hard] > o.died_at[easy]));
+        hard_wins += win;
+        log += win ? "W" : "-";
+    }
+    printf("HARD against EASY in BOMBERDASH: %d of %d won (%s)\n", hard_wins, games, log.c_str());
+    EXPECT_GE(hard_wins * 10, games * 7);
+}
+
+TEST(ComputerTournament, TheSameSeedGivesTheSameRecords)
+{
+    game_setup s = setup("4-bomber-arenas", 2, BOMBERDASH, 3, COMPUTER_EASY, 21);
+    s.seats[1] = COMPUTER_NORMAL;
+    s.seats[2] = COMPUTER_HARD;
+    s.max_ticks = 300;
+    game_outcome a = play_game(s);
+    game_outcome b = play_game(s);
+    ASSERT_GT(a.inputs.size(), 60u);
+    EXPECT_TRUE(a.inputs == b.inputs);
+    s.seed = 22;
+    game_outcome c = play_game(s);
+    EXPECT_FALSE(a.inputs == c.inputs) << "another seed plays another game";
+}
+
+TEST(ComputerTournament, TapesOfComputerGamesReplay)
+{
+    struct taped {
+        const char *pack;
+        int level, mode, players;
+    } cases[] = {{"2-deep-mines", 2, VERSUS, 2}, {"4-bomber-arenas", 1, BOMBERDASH, 2}};
+    for (const taped &c : cases) {
+        game_setup s = setup(c.pack, c.level, c.mode, c.players, COMPUTER_HARD, 9);
+        s.seats[1] = COMPUTER_EASY;
+        s.record = true;
+        game_outcome o = play_game(s);
+        ASSERT_GE(o.finisher, 0) << c.pack;
+        ASSERT_TRUE(o.taped) << c.pack;
+        EXPECT_TRUE(o.replay_ok) << c.pack << ": " << o.replay_what;
+        if (o.replay_tool_status >= 0) {
+            EXPECT_EQ(o.replay_tool_status, 0) << "korvadel-replay --check on " << c.pack << ": " << o.replay_what;
+        }
+    }
 }

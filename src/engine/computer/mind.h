@@ -12,7 +12,7 @@
 
 // What a strength changes.
 struct computer_traits {
-    int react;          // ticks between fresh decisions (the old one is held meanwhile)
+    int react;          // ticks from one decision to the next (it stands still between)
     int hesitate;       // per mille of ticks it stands still for no reason
     int blunder;        // per mille of decisions made blind to danger
     int sees;           // lethal ticks foreseen (1 .. 31)

@@ -17,7 +17,7 @@ namespace {
 const computer_traits traits_table[4] = {
     // react hesitate blunder sees margin zone attack nodes
     {1, 0, 0, 31, 3, 12, 12, 40000},   // (a person's seat: never used)
-    {3, 60, 40, 3, 0, 0, 3, 6000},     // EASY
+    {2, 60, 40, 3, 0, 0, 3, 6000},     // EASY
     {1, 10, 5, 8, 1, 10, 6, 20000},    // NORMAL
     {1, 0, 0, 31, 3, 30, 12, 40000},   // HARD
 };
@@ -85,11 +85,11 @@ input_record decide(int p, int strength, const computer_view &v)
         m.last_x = x;
         m.last_y = y;
     }
-    // Slow reactions hold the last decision a while.
+    // A slow player thinks a while between two steps.
     if (m.wait > 0) {
         m.wait--;
-        m.last.use = 0;
-        return m.last;
+        m.last = still;
+        return still;
     }
     computer_turn t;
     t.p = p;

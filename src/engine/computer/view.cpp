@@ -127,8 +127,6 @@ static bool arm_takes(int x, int y)
     case OBJ_ITEM_MAX_BOMBS:
     case OBJ_ITEM_INVULNERABLE:
         return true;
-    case OBJ_PLAYER:
-        return true;  // a shielded player stops the arm; count it as taken to be safe
     default:
         return game_level_map_layer3[x][y] == OBJ_BOMB;
     }
@@ -151,7 +149,9 @@ void view_blast_cells(int x0, int y0, int range, std::vector<int> &out)
             int x = x0 + k * a[0], y = y0 + k * a[1];
             if (!in_level(x, y))
                 break;
-            if (game_level_map[x][y] == OBJ_FREE && game_level_map_layer3[x][y] != OBJ_BOMB) {
+            // Players walk on: the arm is taken as if they were gone.
+            int c = game_level_map[x][y];
+            if ((c == OBJ_FREE || c == OBJ_PLAYER) && game_level_map_layer3[x][y] != OBJ_BOMB) {
                 out.push_back(x * GRID_SIZE + y);
                 continue;
             }
