@@ -33,22 +33,24 @@ protected:
 
 TEST_F(PlayersScreen, OpensFromTheExtrasAndStepsASeat)
 {
-    // Down to PLAYERS, open it; seat 2: Right three times (to HARD and round
-    // to PERSON with the fourth), Left once; Escape back, Escape out.
-    script_keys({SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_LEFT,
-                 SDLK_ESCAPE, SDLK_ESCAPE});
+    // Down past AUDIO and DISPLAY to PLAYERS, open it; seat 2: Right three
+    // times (to HARD and round to PERSON with the fourth), Left once; Escape
+    // back, Escape out.
+    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT,
+                 SDLK_LEFT, SDLK_ESCAPE, SDLK_ESCAPE});
     menu_show_extras();
     EXPECT_EQ(keys_left(), 0u);
     const auto &t = menu_trace();
-    ASSERT_EQ(t.size(), 10u);
-    EXPECT_EQ(t[2].rows, (Rows{"PLAYERS", "1 P1: PERSON", "2 P2: PERSON", "3 P3: PERSON", "4 P4: PERSON", "SAVE",
+    ASSERT_EQ(t.size(), 11u);
+    EXPECT_EQ(t[2].rows[t[2].selection], "PLAYERS");
+    EXPECT_EQ(t[3].rows, (Rows{"PLAYERS", "1 P1: PERSON", "2 P2: PERSON", "3 P3: PERSON", "4 P4: PERSON", "SAVE",
                                "BACK"}));
-    EXPECT_EQ(t[4].rows[2], "2 P2: EASY");
-    EXPECT_EQ(t[5].rows[2], "2 P2: NORMAL");
-    EXPECT_EQ(t[6].rows[2], "2 P2: HARD");
-    EXPECT_EQ(t[7].rows[2], "2 P2: PERSON") << "the strengths go round";
-    EXPECT_EQ(t[8].rows[2], "2 P2: HARD");
-    EXPECT_EQ(t[9].rows[0], "EXTRAS") << "Escape goes back to the extras screen";
+    EXPECT_EQ(t[5].rows[2], "2 P2: EASY");
+    EXPECT_EQ(t[6].rows[2], "2 P2: NORMAL");
+    EXPECT_EQ(t[7].rows[2], "2 P2: HARD");
+    EXPECT_EQ(t[8].rows[2], "2 P2: PERSON") << "the strengths go round";
+    EXPECT_EQ(t[9].rows[2], "2 P2: HARD");
+    EXPECT_EQ(t[10].rows[0], "EXTRAS") << "Escape goes back to the extras screen";
     EXPECT_EQ(computer_seat(1), COMPUTER_HARD);
     EXPECT_EQ(computer_seat(0), COMPUTER_PERSON);
     EXPECT_FALSE(world.dir().exists("korvadel-extras.cfg")) << "nothing is written without SAVE";
@@ -66,7 +68,8 @@ TEST_F(PlayersScreen, SaveWritesTheSeatsAndTheyComeBack)
     ASSERT_EQ(t.size(), 14u);
     EXPECT_EQ(t[12].rows[5], "SAVED");
     EXPECT_EQ(world.dir().read("korvadel-extras.cfg"),
-              "audio=on\ncomputer_p1=easy\ncomputer_p2=person\ncomputer_p3=person\ncomputer_p4=normal\n");
+              "audio=on\ncomputer_p1=easy\ncomputer_p2=person\ncomputer_p3=person\ncomputer_p4=normal\n"
+              "pixel_scale=1x\nsmooth_motion=off\n");
     extras_reset();
     EXPECT_EQ(computer_seat(3), COMPUTER_PERSON);
     extras_load();
