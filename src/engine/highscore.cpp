@@ -8,6 +8,7 @@
 
 #include "engine/configfile.h"
 #include "engine/mappack.h"
+#include "engine/tape_recorder.h"
 #include "engine/utils.h"
 
 highscore_entry maphighscores[HIGHSCORE_ENTRIES];
@@ -228,7 +229,9 @@ void highscore_load_map_highscore(int mappack, int level, int mode)
         printf("Init..\n");
     }
     initMapHighscore();
-    highscore_save_maphighscore(mappack, level, mode);
+    // A tape playing back writes nothing, not even a new empty table.
+    if (!game_playback)
+        highscore_save_maphighscore(mappack, level, mode);
 }
 
 void highscore_load_mappack_highscore(int mappack, int mode)
@@ -246,7 +249,8 @@ void highscore_load_mappack_highscore(int mappack, int mode)
         printf("Init..\n");
     }
     initMapPackHighscore();
-    highscore_save_mappack_highscore(mappack, mode);
+    if (!game_playback)
+        highscore_save_mappack_highscore(mappack, mode);
 }
 
 // --- Getters -------------------------------------------------------------

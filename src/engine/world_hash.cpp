@@ -63,12 +63,12 @@ uint64_t world_checksum()
     m.add(speedrun_set);
     m.add(mappack_end_reaced);
     m.add(game_living_count);
-    for (int p = 0; p < PLAYERS_MAX; p++)
-        m.add(game_lit_bombs[p]);
-    for (int i = 0; i < 100; i++)
-        m.add(monster_AI_disabled[i]);
-    for (int i = 0; i < 5; i++)
-        m.add(tmpitemlist[i]);
+    // The monster freezes (the only codes a freeze key switches). The lit
+    // bomb counts and the list of blast picks are scratch values, written
+    // right before each use, and stay out.
+    static const int frozen_codes[] = {OBJ_MONSTER_B, OBJ_MONSTER_F, OBJ_MONSTER_M, OBJ_MONSTER_SMALL_M};
+    for (int code : frozen_codes)
+        m.add(monster_AI_disabled[code]);
     // The records of the players who play; the others' records are left
     // over from earlier levels and games, and nothing in a level reads them.
     const int playing = game_players_num < 0 ? 0 : (game_players_num > PLAYERS_MAX ? PLAYERS_MAX : game_players_num);

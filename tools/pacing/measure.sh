@@ -5,7 +5,8 @@
 # 95th percentile of the tick length (two shown frames each).
 #   tools/pacing/measure.sh [--size WxH] [--ticks N] [--busy] [--cores LIST]
 # --busy keeps the same two cores busy with two spinning processes.
-# Run from the repository root after building (./run bench builds it too).
+# Run from the repository root after building (./run bench builds it too);
+# KORVADEL_GAME names another game binary to measure.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 size=1920x1080 ticks=600 busy=0 cores=0,1
@@ -19,7 +20,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 w=${size%x*} h=${size#*x}
-game=$PWD/build/korvadel lib=$PWD/build/tools/pacing/korvadel_flip_times.so
+game=${KORVADEL_GAME:-$PWD/build/korvadel} lib=$PWD/build/tools/pacing/korvadel_flip_times.so
 [ -x "$game" ] && [ -f "$lib" ] || { echo "build the game first (cmake --build build)" >&2; exit 2; }
 
 dir=$(mktemp -d /tmp/korvadel-pace-XXXXXX)
