@@ -9,6 +9,7 @@
 #include "app/tick_sources.h"
 #include "engine/computer/computer.h"
 #include "engine/configfile.h"
+#include "engine/controls.h"
 #include "engine/extras.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
@@ -60,6 +61,7 @@ void game_startup()
     set_music_volume(game_startup_music_volume());
     for (int p = 0; p < 4; p++)
         player_set_default_keys(p);
+    player_controls_load();  // the bindings kept in korvadel-extras.cfg
     setMenuMappackID(0);
     setMenuGamemodeID(BOMBERDASH);
     load_sounds();

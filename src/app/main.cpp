@@ -3,6 +3,7 @@
 #include "app/game_start.h"
 #include "engine/mappack.h"
 #include "platform/sound.h"
+#include "ui/events.h"
 #include "ui/menu.h"
 
 int SDL_main(int argc, char *argv[])
@@ -13,6 +14,7 @@ int SDL_main(int argc, char *argv[])
     for (;;) {
         load_mappacks_list();
         load_music_list();
+        pads_rescan();  // pads plugged in or out since the last menu
         menu_show();
         game_start();
     }

@@ -1,13 +1,20 @@
 // Key bindings of the four players and what a key press or release does to
-// a tick's input records: held direction, dig request and selected item.
+// a tick's input records: held direction, dig request and selected item;
+// the pads' players; the bindings kept in korvadel-extras.cfg.
+#include "engine/controls.h"
 #include "engine/input.h"
 #include "engine/player.h"
 
+#include <cstdio>
+
 #include "engine/configfile.h"
+#include "engine/extras.h"
 #include "engine/objects.h"
 #include "engine/player_record.h"
 
 int playeritemlist[PLAYER_ITEMS];
+
+static int pad_players[PADS_MAX] = {0, 1, 2, 3, -1, -1, -1, -1};
 
 // What player 1's dig key lays while a cheat key F1..F5 or F7 is down.
 static int cheat_code(int key)
@@ -60,66 +67,96 @@ void player_set_default_keys(int p)
         return;
     const int *k = defaults[p];
     player_set_keys(p, k[0], k[1], k[2], k[3], k[4], k[5], k[6]);
+    pad_set_player(p, p);
+}
+
+// One player's record after a press of the controls in pressed (one bit
+// per input_control): directions in table order so the later one wins, dig,
+// the item steps; the selected item is clamped whatever was pressed.
+static void controls_down(input_record &r, int pressed, int cheats)
+{
+    int index = r.item;
+    if (pressed & (1 << CONTROL_UP))
+        r.dir = 1;
+    if (pressed & (1 << CONTROL_RIGHT))
+        r.dir = 2;
+    if (pressed & (1 << CONTROL_DOWN))
+        r.dir = 3;
+    if (pressed & (1 << CONTROL_LEFT))
+        r.dir = 4;
+    if (pressed & (1 << CONTROL_DIG))
+        r.use = (uint8_t)(playeritemlist[index] + 1);
+    if ((pressed & (1 << CONTROL_PREVIOUS_ITEM)) && index > 0)
+        index -= 1;
+    if (pressed & (1 << CONTROL_NEXT_ITEM)) {
+        if (cheats) {
+            if (index < PLAYER_ITEMS - 1)
+                index += 1;
+        } else if (index <= 1) {
+            index += 1;
+        }
+    }
+    if (index < 0)
+        index = 0;
+    if (index > PLAYER_ITEMS - 1)
+        index = PLAYER_ITEMS - 1;
+    r.item = (uint8_t)index;
+}
+
+static void controls_up(input_record &r, int released)
+{
+    for (int c = CONTROL_UP; c <= CONTROL_LEFT; c++)
+        if ((released & (1 << c)) && r.dir == c + 1)
+            r.dir = 0;
+    if (released & (1 << CONTROL_DIG))
+        r.use = 0;
+}
+
+// The controls of player p that key is bound to, one bit each.
+static int controls_of_key(int p, int key)
+{
+    const player_record &k = players[p];
+    const int bound[CONTROLS] = {k.key_up, k.key_right, k.key_down, k.key_left,
+                                 k.key_dig, k.key_previous_item, k.key_next_item};
+    int bits = 0;
+    for (int c = 0; c < CONTROLS; c++)
+        if (key == bound[c])
+            bits |= 1 << c;
+    return bits;
 }
 
 void input_key_down(tick_input &in, int key)
 {
     const int cheats = get_config_bool_cheats();
     for (int p = 0; p < PLAYERS_MAX; p++) {
-        const player_record &keys = players[p];
         input_record &r = in.players[p];
-        int index = r.item;
-        if (key == keys.key_up)
-            r.dir = 1;
-        if (key == keys.key_right)
-            r.dir = 2;
-        if (key == keys.key_down)
-            r.dir = 3;
-        if (key == keys.key_left)
-            r.dir = 4;
-        if (key == keys.key_dig)
-            r.use = (uint8_t)(playeritemlist[index] + 1);
-        if (key == keys.key_previous_item && index > 0)
-            index -= 1;
-        if (key == keys.key_next_item) {
-            if (cheats) {
-                if (index < PLAYER_ITEMS - 1)
-                    index += 1;
-            } else if (index <= 1) {
-                index += 1;
-            }
-        }
-        if (index < 0)
-            index = 0;
-        if (index > PLAYER_ITEMS - 1)
-            index = PLAYER_ITEMS - 1;
-        r.item = (uint8_t)index;
+        controls_down(r, controls_of_key(p, key), cheats);
 
         const int cheat = cheat_code(key);
         if (cheats && p == 0 && cheat >= 0)
             r.use = (uint8_t)(cheat + 1);
         // F6 is everybody's dig key at once.
         if (key == INPUT_KEY_F6)
-            r.use = (uint8_t)(playeritemlist[index] + 1);
+            r.use = (uint8_t)(playeritemlist[r.item] + 1);
     }
 }
 
 void input_key_up(tick_input &in, int key)
 {
-    for (int p = 0; p < PLAYERS_MAX; p++) {
-        const player_record &keys = players[p];
-        input_record &r = in.players[p];
-        if (key == keys.key_up && r.dir == 1)
-            r.dir = 0;
-        if (key == keys.key_right && r.dir == 2)
-            r.dir = 0;
-        if (key == keys.key_down && r.dir == 3)
-            r.dir = 0;
-        if (key == keys.key_left && r.dir == 4)
-            r.dir = 0;
-        if (key == keys.key_dig)
-            r.use = 0;
-    }
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        controls_up(in.players[p], controls_of_key(p, key));
+}
+
+void input_control_down(tick_input &in, int p, int control)
+{
+    if (p >= 0 && p < PLAYERS_MAX && control >= 0 && control < CONTROLS)
+        controls_down(in.players[p], 1 << control, get_config_bool_cheats());
+}
+
+void input_control_up(tick_input &in, int p, int control)
+{
+    if (p >= 0 && p < PLAYERS_MAX && control >= 0 && control < CONTROLS)
+        controls_up(in.players[p], 1 << control);
 }
 
 // The key functions of old: one key at once, straight into the records.
@@ -137,4 +174,84 @@ void player_keydepress(int key)
     input_capture(&in);
     input_key_up(in, key);
     game_tick_input(in);
+}
+
+// ---------------------------------------------------------------------------
+// Pads' players and the kept bindings
+
+int pad_player(int pad) { return pad >= 0 && pad < PADS_MAX ? pad_players[pad] : -1; }
+
+void pad_set_player(int pad, int player)
+{
+    if (pad >= 0 && pad < PADS_MAX)
+        pad_players[pad] = player >= 0 && player < PLAYERS_MAX ? player : -1;
+}
+
+// The settings: player1_up .. player4_next_item hold a key or pad code,
+// pad1_player .. pad8_player the player a pad drives (0 for none).
+static const char *const control_keys[CONTROLS] = {"up", "right", "down", "left", "dig", "previous_item", "next_item"};
+
+static void control_setting(char *out, size_t size, int p, int c)
+{
+    snprintf(out, size, "player%d_%s", p + 1, control_keys[c]);
+}
+
+static void pad_setting(char *out, size_t size, int pad) { snprintf(out, size, "pad%d_player", pad + 1); }
+
+// Defined before any file is read, so their lines are known.
+static int define_control_settings()
+{
+    static const char *const labels[CONTROLS] = {"UP", "RIGHT", "DOWN", "LEFT", "DIG", "PREVIOUS ITEM", "NEXT ITEM"};
+    static const int defaults[PLAYERS_MAX][CONTROLS] = {
+        {273, 275, 274, 276, 305, 35, 43},
+        {119, 100, 115, 97, 9, 113, 101},
+        {264, 262, 261, 260, 256, 269, 270},
+        {105, 108, 107, 106, 110, 117, 111},
+    };
+    char key[EXTRAS_KEY_MAX + 1];
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        for (int c = 0; c < CONTROLS; c++) {
+            control_setting(key, sizeof key, p, c);
+            extras_define_int(key, labels[c], defaults[p][c], 1, PAD_CODE_LAST);
+        }
+    for (int pad = 0; pad < PADS_MAX; pad++) {
+        pad_setting(key, sizeof key, pad);
+        extras_define_int(key, "PLAYER", pad < PADS_ASSIGNED ? pad + 1 : 0, 0, PLAYERS_MAX);
+    }
+    return 1;
+}
+[[maybe_unused]] static const int control_settings_defined = define_control_settings();
+
+void player_controls_load()
+{
+    char key[EXTRAS_KEY_MAX + 1];
+    for (int p = 0; p < PLAYERS_MAX; p++) {
+        int k[CONTROLS];
+        for (int c = 0; c < CONTROLS; c++) {
+            control_setting(key, sizeof key, p, c);
+            k[c] = extras_get_int(key);
+        }
+        player_set_keys(p, k[0], k[1], k[2], k[3], k[4], k[5], k[6]);
+    }
+    for (int pad = 0; pad < PADS_MAX; pad++) {
+        pad_setting(key, sizeof key, pad);
+        pad_set_player(pad, extras_get_int(key) - 1);
+    }
+}
+
+void player_controls_store()
+{
+    char key[EXTRAS_KEY_MAX + 1];
+    for (int p = 0; p < PLAYERS_MAX; p++) {
+        int k[CONTROLS];
+        player_get_keys(p, &k[0], &k[1], &k[2], &k[3], &k[4], &k[5], &k[6]);
+        for (int c = 0; c < CONTROLS; c++) {
+            control_setting(key, sizeof key, p, c);
+            extras_set_int(key, k[c]);
+        }
+    }
+    for (int pad = 0; pad < PADS_MAX; pad++) {
+        pad_setting(key, sizeof key, pad);
+        extras_set_int(key, pad_player(pad) + 1);
+    }
 }

@@ -11,9 +11,7 @@ int sdl_next_event(sdl_event *out)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        out->key = 0;
-        out->w = 0;
-        out->h = 0;
+        *out = sdl_event{};
         switch (event.type) {
         case SDL_VIDEORESIZE:
             out->type = SDL_EVENT_RESIZE;
@@ -31,6 +29,27 @@ int sdl_next_event(sdl_event *out)
         case SDL_QUIT:
             out->type = SDL_EVENT_QUIT;
             return 1;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            out->type = event.type == SDL_JOYBUTTONDOWN ? SDL_EVENT_PAD_BUTTON_DOWN : SDL_EVENT_PAD_BUTTON_UP;
+            out->pad = event.jbutton.which;
+            out->index = event.jbutton.button;
+            return 1;
+        case SDL_JOYAXISMOTION:
+            out->type = SDL_EVENT_PAD_AXIS;
+            out->pad = event.jaxis.which;
+            out->index = event.jaxis.axis;
+            out->value = event.jaxis.value;
+            return 1;
+        case SDL_JOYHATMOTION:
+            out->type = SDL_EVENT_PAD_HAT;
+            out->pad = event.jhat.which;
+            out->index = event.jhat.hat;
+            out->value = (event.jhat.value & SDL_HAT_UP ? SDL_HAT_BIT_UP : 0) |
+                         (event.jhat.value & SDL_HAT_RIGHT ? SDL_HAT_BIT_RIGHT : 0) |
+                         (event.jhat.value & SDL_HAT_DOWN ? SDL_HAT_BIT_DOWN : 0) |
+                         (event.jhat.value & SDL_HAT_LEFT ? SDL_HAT_BIT_LEFT : 0);
+            return 1;
         default:
             break;
         }
@@ -40,6 +59,10 @@ int sdl_next_event(sdl_event *out)
 
 const char *sdl_key_name(int key)
 {
+    if (key < 0 || key >= SDLK_LAST) {
+        sdl_key_name_buf[0] = '\0';
+        return sdl_key_name_buf;
+    }
     const char *name = SDL_GetKeyName((SDLKey)key);
     if (name == nullptr)
         name = "";

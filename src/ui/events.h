@@ -9,12 +9,15 @@
 #include "platform/sdl_events.h"
 
 extern int sdl_last_key;
+extern int sdl_last_pad;   // the pad code of the latest pad press (engine/pad_codes.h)
 extern int sdl_key_q;      // raised by Escape
 extern int sdl_key_esc;    // raised by F11
 extern int sdl_key_space;  // raised by Space
 
-// The keyboard's input records: the key events since the level start land
-// here; the play loop hands them to the simulation once per tick.
+// The keyboard's input records: the key and pad events since the level
+// start land here; the play loop hands them to the simulation once per
+// tick. A key or pad input pressed and released between two polls still
+// shows here as pressed until the next poll, so each tick sees every tap.
 extern tick_input keyboard_input;
 
 // The menus: what player p's keys hold right now, as player_get_dir tells
@@ -24,8 +27,20 @@ void keyboard_get_dir(int p, int *dx, int *dy, int *dig);
 // The play loop once per tick, the menus while they wait: handles every
 // pending event (resize, key up, quit, key down with the function keys).
 void sdl_poll_events();
-// Dialogs and menus: the first key pressed after the call.
+// Dialogs and menus: the first key pressed after the call. A pad input ends
+// the wait too and comes back as the key it stands for in the menus (the
+// cursor keys, Return for button 0, F11 for button 1, which also raises the
+// F11 flag), or as its pad code.
 int sdl_get_key();
+// 1: sdl_get_key gives every pad input as its pad code (the key definition).
+void events_pad_raw(int raw);
+// The name of a key (sdl_key_name) or of a pad input ("PAD1 BUTTON 3").
+const char *sdl_input_name(int code);
+
+// Opens the pads present again (the first eight), after letting go of
+// whatever the old ones held; with the debug switch on it lists them.
+void pads_rescan();
+void pads_close();
 int sdl_esc_pressed();
 int sdl_q_pressed();
 int sdl_space_pressed();

@@ -148,6 +148,9 @@ void menu_show_extras();
 void menu_show_display_extras();
 // Who plays each seat: a person or the computer (menu_players.cpp).
 void menu_show_players();
+// The pads found, the player each drives, key definition and a test line
+// (menu_controllers.cpp).
+void menu_show_controllers();
 
 // ---------------------------------------------------------------------------
 // Highscore browser (menu_highscore.cpp) and hidden menu (menu_hidden.cpp)

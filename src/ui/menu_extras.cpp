@@ -24,6 +24,7 @@ static const extras_row extras_rows[] = {
     {"audio", nullptr, nullptr, "OFF: SILENT FROM THE NEXT START"},
     {nullptr, "DISPLAY", menu_show_display_extras, "SMOOTH MOTION, PIXEL SCALE, FULL SCREEN"},
     {nullptr, "PLAYERS", menu_show_players, "PERSON OR COMPUTER IN EACH SEAT"},
+    {nullptr, "CONTROLLERS", menu_show_controllers, "PADS: WHO DRIVES WHOM, KEYS, TEST"},
 };
 static const int extras_rows_num = (int)(sizeof extras_rows / sizeof extras_rows[0]);
 

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "engine/configfile.h"
+#include "engine/controls.h"
+#include "engine/extras.h"
 #include "engine/player.h"
 #include "ui/events.h"
 #include "platform/sdl_video.h"
@@ -51,8 +53,12 @@ static int options_sound_key(menu_screen *, int key)
 
 static int options_save_key(menu_screen *, int key)
 {
-    if (key == MENU_KEY_RETURN)
+    if (key == MENU_KEY_RETURN) {
         configfile_save();
+        // Keys and pads are kept beside the nine lines, in the extras file.
+        player_controls_store();
+        extras_save();
+    }
     return MENU_STAY;
 }
 
@@ -242,7 +248,8 @@ void menu_show_player_menu(int p)
 }
 
 // ---------------------------------------------------------------------------
-// Key definition: each key press binds the selected action, row by row
+// Key definition: each key press (or pad input) binds the selected action,
+// row by row
 
 struct player_keys_data {
     int p;
@@ -261,7 +268,7 @@ static void player_keys_title(menu_screen *s, char *out, int size)
 static void player_keys_text(menu_screen *s, char *out, int size, int row)
 {
     const player_keys_data *d = (const player_keys_data *)s->data;
-    snprintf(out, (size_t)size, "%s: %s", key_row_labels[row], sdl_key_name(d->keys[row - 1]));
+    snprintf(out, (size_t)size, "%s: %s", key_row_labels[row], sdl_input_name(d->keys[row - 1]));
 }
 static void player_keys_text1(menu_screen *s, char *o, int n) { player_keys_text(s, o, n, 1); }
 static void player_keys_text2(menu_screen *s, char *o, int n) { player_keys_text(s, o, n, 2); }
@@ -314,7 +321,9 @@ void menu_show_player_keys(int p)
     s.cursor_keys = 0;    // every key, the cursor keys included, is a binding
     s.escape_leaves = 0;  // Escape too: only F11 cancels
     s.draw_extra = player_keys_hint;
+    events_pad_raw(1);  // a pad input is a binding too, not a menu key
     menu_run(&s);
+    events_pad_raw(0);
 }
 
 // ---------------------------------------------------------------------------
