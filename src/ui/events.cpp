@@ -272,18 +272,26 @@ void sdl_reset_keyboard()
     sdl_last_pad = 0;
 }
 
-int sdl_get_key()
+int sdl_pressed_key()
 {
-    sdl_reset_keyboard();
-    while (sdl_last_key == 0 && sdl_last_pad == 0) {
-        sdl_delay(100);
-        sdl_poll_events();
-    }
-    if (sdl_last_key != 0 || pad_raw)
-        return sdl_last_key != 0 ? sdl_last_key : sdl_last_pad;
+    if (sdl_last_key != 0)
+        return sdl_last_key;
+    if (sdl_last_pad == 0 || pad_raw)
+        return sdl_last_pad;
     const int key = pad_menu_key(sdl_last_pad);
     if (key == KEY_F11)
         sdl_key_esc = 1;  // leaves a sub-menu as F11 does
+    return key;
+}
+
+int sdl_get_key()
+{
+    sdl_reset_keyboard();
+    int key;
+    while ((key = sdl_pressed_key()) == 0) {
+        sdl_delay(100);
+        sdl_poll_events();
+    }
     return key;
 }
 

@@ -32,6 +32,8 @@ void sdl_poll_events();
 // cursor keys, Return for button 0, F11 for button 1, which also raises the
 // F11 flag), or as its pad code.
 int sdl_get_key();
+// What sdl_get_key gives for the presses since the last reset, 0 for none.
+int sdl_pressed_key();
 // 1: sdl_get_key gives every pad input as its pad code (the key definition).
 void events_pad_raw(int raw);
 // The name of a key (sdl_key_name) or of a pad input ("PAD1 BUTTON 3").
