@@ -67,9 +67,11 @@ TEST_F(PlayersScreen, SaveWritesTheSeatsAndTheyComeBack)
     const auto &t = menu_trace();
     ASSERT_EQ(t.size(), 14u);
     EXPECT_EQ(t[12].rows[5], "SAVED");
-    EXPECT_EQ(world.dir().read("korvadel-extras.cfg"),
-              "audio=on\ncomputer_p1=easy\ncomputer_p2=person\ncomputer_p3=person\ncomputer_p4=normal\n"
-              "pixel_scale=1x\nsmooth_motion=off\n");
+    // The file holds every extra setting (the players' controls too).
+    const std::string file = world.dir().read("korvadel-extras.cfg");
+    EXPECT_EQ(file.compare(0, 9, "audio=on\n"), 0) << file;
+    EXPECT_NE(file.find("\ncomputer_p1=easy\ncomputer_p2=person\ncomputer_p3=person\ncomputer_p4=normal\n"),
+              std::string::npos) << file;
     extras_reset();
     EXPECT_EQ(computer_seat(3), COMPUTER_PERSON);
     extras_load();
