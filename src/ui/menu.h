@@ -109,6 +109,9 @@ struct menu_screen {
 // leaves like F11.
 menu_screen menu_screen_with(const menu_row *rows, int last_row, int back_row, int base_y, int gap);
 
+// The base height of a long screen: 180 like the options, higher up (down
+// to 40) when rows 0 to last_row and a foot note would not fit.
+int menu_fitted_base(int last_row);
 // The text of a row as shown on this pass.
 void menu_row_text(menu_screen *screen, int row, char *out, int size);
 // y of row i of a screen for a glyph height fh.

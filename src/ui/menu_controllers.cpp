@@ -147,13 +147,7 @@ static int controllers_once(int *player, int *last)
     rows[n++] = {"LOOK FOR PADS", nullptr, rescan_row_key};
     rows[n] = {"BACK", nullptr, back_row_key};
 
-    int fh = get_textfont_height();
-    int base = getScreenHeight() - 96 - fh - n * (fh + 2) - 16;
-    if (base > 180)
-        base = 180;
-    if (base < 40)
-        base = 40;
-    menu_screen s = menu_screen_with(rows, n, n, base, 8);
+    menu_screen s = menu_screen_with(rows, n, n, menu_fitted_base(n), 8);
     s.data = &d;
     s.draw_extra = controllers_test_line;
     menu_run(&s);

@@ -143,13 +143,7 @@ void menu_show_extras()
     rows[n] = {"BACK", nullptr, nullptr};
 
     // Rows from y 180 like the options, higher up when many do not fit.
-    int fh = get_textfont_height();
-    int base = getScreenHeight() - 96 - fh - n * (fh + 2) - 16;
-    if (base > 180)
-        base = 180;
-    if (base < 40)
-        base = 40;
-    menu_screen s = menu_screen_with(rows, n, n, base, 8);
+    menu_screen s = menu_screen_with(rows, n, n, menu_fitted_base(n), 8);
     s.data = &d;
     s.draw_extra = extras_draw_note;
     menu_run(&s);

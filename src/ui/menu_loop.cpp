@@ -132,3 +132,14 @@ menu_screen menu_screen_with(const menu_row *rows, int last_row, int back_row, i
     s.escape_leaves = 1;
     return s;
 }
+
+int menu_fitted_base(int last_row)
+{
+    int fh = get_textfont_height();
+    int base = getScreenHeight() - 96 - fh - last_row * (fh + 2) - 16;
+    if (base > 180)
+        base = 180;
+    if (base < 40)
+        base = 40;
+    return base;
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -471,13 +472,7 @@ std::string load_extras(const scoped_data_dir &dir, const std::string &text)
     return testing::internal::GetCapturedStderr();
 }
 
-int lines_of(const std::string &s)
-{
-    int n = 0;
-    for (char c : s)
-        n += c == '\n';
-    return n;
-}
+int lines_of(const std::string &s) { return (int)std::count(s.begin(), s.end(), '\n'); }
 
 std::vector<int> keys_of(int p)
 {
