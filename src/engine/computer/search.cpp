@@ -250,13 +250,16 @@ search_result search_run(const computer_view &v, int sx, int sy, const search_ru
                 cost += r.margin_cost;
             if (v.zone[(size_t)ti] != 0)
                 cost += r.zone_cost;
+            uint8_t chased = 0;
+            if (game_mode_ID != BOMBERDASH && d == 3 && (cur.chased || drops(v.code_at(x, y - 1)))) {
+                chased = 1;
+                cost += 1;  // a road without something on its heels is better
+            }
             int ncost = cur.cost + cost;
             node_info &ni_info = nodes[(size_t)ti];
-            if (ni_info.stamp == done_stamp && ni_info.cost <= ncost)
+            if (ni_info.stamp == done_stamp &&
+                (ni_info.cost < ncost || (ni_info.cost == ncost && ni_info.chased <= chased)))
                 continue;
-            uint8_t chased = 0;
-            if (game_mode_ID != BOMBERDASH && d == 3 && (cur.chased || drops(v.code_at(x, y - 1))))
-                chased = 1;
             ni_info = {done_stamp, ncost, nt, (uint8_t)(cur.first ? cur.first : d), chased};
             open.push({ncost, ti});
         }
