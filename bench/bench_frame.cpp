@@ -28,6 +28,26 @@ extern "C" int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Sur
     return __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
 }
 
+// An opaque tile of tw x th in the screen's own format, for the floors.
+SDL_Surface *bench_opaque_tile(int tw, int th)
+{
+    SDL_Surface *raw = SDL_CreateRGBSurface(SDL_SWSURFACE, tw, th, 32, 0xff0000, 0xff00, 0xff, 0);
+    SDL_FillRect(raw, nullptr, SDL_MapRGB(raw->format, 90, 60, 30));
+    SDL_Surface *tile = SDL_DisplayFormat(raw);
+    SDL_FreeSurface(raw);
+    return tile;
+}
+
+// The blits one call of draw makes (the smooth frame's floor counts them too).
+long bench_count_blits(void (*draw)())
+{
+    blits_counting = true;
+    blits_counted = 0;
+    draw();
+    blits_counting = false;
+    return blits_counted;
+}
+
 namespace {
 
 // Blits per frame, by (width, players), measured by BM_frame.
@@ -86,10 +106,7 @@ void BM_frame_floor(benchmark::State &state)
     ensure_level();
     long blits = frame_blits.count({w, players}) ? frame_blits[{w, players}] : count_frame_blits(players);
     const int tw = get_tile_width(), th = get_tile_height();
-    SDL_Surface *raw = SDL_CreateRGBSurface(SDL_SWSURFACE, tw, th, 32, 0xff0000, 0xff00, 0xff, 0);
-    SDL_FillRect(raw, nullptr, SDL_MapRGB(raw->format, 90, 60, 30));
-    SDL_Surface *tile = SDL_DisplayFormat(raw);
-    SDL_FreeSurface(raw);
+    SDL_Surface *tile = bench_opaque_tile(tw, th);
     sdl_unclip();
     const int cols = w / tw + 1, rows = h / th + 1;
     for (auto _ : state) {

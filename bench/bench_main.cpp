@@ -113,6 +113,18 @@ int main(int argc, char **argv)
         line(what.c_str(), secs(std::string("BM_frame_clear_flip/w:") + size),
              secs(std::string("BM_frame_floor/w:") + size + "/players:4"), "ms", 1e3, 0, 0);
     }
+    // Smooth motion: a frame mid-tick against its floor; a minute of play.
+    for (int scale : {1, 2}) {
+        std::string arg = "/scale:" + std::to_string(scale);
+        std::string what = "smooth frame 1920x1080, 4 pl., " + std::to_string(scale) + "x";
+        line(what.c_str(), secs("BM_smooth_frame" + arg), secs("BM_smooth_frame_floor" + arg), "ms", 1e3,
+             1000.0 / 60 / 1e3, 0);
+        auto minute = find("BM_smooth_minute" + arg);
+        if (minute != reporter.runs.end())
+            printf("  %-34s worst %.2f ms, mean %.2f ms: %.0f frames/s possible\n",
+                   ("  a minute of play, " + std::to_string(scale) + "x").c_str(), minute->second.counters["worst_ms"],
+                   minute->second.counters["mean_ms"], minute->second.counters["fps_possible"]);
+    }
     line("start-up to the first menu frame", secs("BM_startup"), secs("BM_startup_floor"), "s", 1, 0.5, 0);
     auto mem = find("BM_peak_memory");
     if (mem != reporter.runs.end())

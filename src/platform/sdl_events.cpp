@@ -25,6 +25,7 @@ int sdl_next_event(sdl_event *out)
         case SDL_KEYDOWN:
             out->type = SDL_EVENT_KEY_DOWN;
             out->key = event.key.keysym.sym;
+            out->alt = (event.key.keysym.mod & KMOD_ALT) != 0;
             return 1;
         case SDL_QUIT:
             out->type = SDL_EVENT_QUIT;

@@ -22,6 +22,7 @@ enum sdl_hat_bits { SDL_HAT_BIT_UP = 1, SDL_HAT_BIT_RIGHT = 2, SDL_HAT_BIT_DOWN 
 struct sdl_event {
     int type;   // sdl_event_type
     int key;    // key events: the key symbol (platform/keys.h)
+    int alt;    // key down: 1 when an Alt key was held with it
     int w, h;   // resize: the new size
     int pad;    // pad events: the pad (0 .. sdl_joystick_count() - 1)
     int index;  // pad events: the button, axis or hat

@@ -299,8 +299,6 @@ void sdl_toggle_fullscreen()
     sdl_init();
 }
 
-int sdl_alt_held() { return (SDL_GetModState() & KMOD_ALT) != 0; }
-
 void sdl_resize_display(int w, int h)
 {
     sdl_main_display = SDL_SetVideoMode(w, h, 0, SDL_RESIZABLE | SDL_HWSURFACE);

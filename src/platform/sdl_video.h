@@ -27,8 +27,6 @@ void sdl_close();
 // Alt+Return: full screen at the desktop's size, or back to the window and
 // its size before; the screen settings follow, then sdl_init again.
 void sdl_toggle_fullscreen();
-// 1 while an Alt key is held.
-int sdl_alt_held();
 
 // Sheets loaded from now on are drawn that many times larger (1 to 4),
 // every pixel a square of scale x scale (nearest neighbour). Sheets loaded

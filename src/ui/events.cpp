@@ -236,7 +236,7 @@ void sdl_poll_events()
         case SDL_EVENT_QUIT:
             exit(0);
         case SDL_EVENT_KEY_DOWN:
-            if (event.key == KEY_RETURN && sdl_alt_held()) {
+            if (event.key == KEY_RETURN && event.alt) {
                 toggle_fullscreen();
                 break;
             }

@@ -40,3 +40,34 @@ wait_window() {
   done
   return 1
 }
+
+# The game's input as the preloaded event log (tests/e2e_flows/event_log.c)
+# sees it: EVENTS names the log, GAME_PID is the game, and the script's fail
+# reports and ends it.
+
+# wait_for SECONDS WHAT COMMAND...: until COMMAND succeeds; 1 on time-out or
+# when the game has ended.
+wait_for() {
+  local limit=$1; shift 2
+  local end=$((SECONDS + limit))
+  while ! "$@" 2>/dev/null; do
+    [ $SECONDS -ge $end ] && return 1
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    sleep 0.02
+  done
+}
+
+count() { grep -c "^$1\( \|$\)" "$EVENTS" 2>/dev/null || true; }
+more_than() { [ "$(count "$1")" -gt "$2" ]; }
+
+# tap KEY: pressed until the game has taken the press from its queue, then
+# released at once, so a game that acts on held keys once per pass (the main
+# menu, the players) acts exactly once.
+tap() {
+  local downs ups
+  downs=$(count down); ups=$(count up)
+  xdotool keydown "$1"
+  wait_for 10 "key $1 down" more_than down "$downs" || fail "the game did not take the key $1"
+  xdotool keyup "$1"
+  wait_for 10 "key $1 up" more_than up "$ups" || fail "the game did not take the release of $1"
+}

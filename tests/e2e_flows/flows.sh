@@ -12,6 +12,9 @@ mkdir -p "$artifacts"
 rm -f "$artifacts/$flow.png" "$artifacts/$flow-failed.png"
 
 dir=$(mktemp -d /tmp/korvadel-flow-XXXXXX)
+# wait_for, count, more_than and tap; the flows' own start_xvfb below wins.
+source "$src/tests/e2e/lib.sh"
+EVENTS="$dir/events.log"
 XVFB_PID=""
 GAME_PID=""
 cleanup() {
@@ -70,32 +73,6 @@ start_game() {
   # The main menu is up once it shows frame after frame (it polls the
   # keyboard once per frame).
   wait_for 30 "the main menu" more_than flip 5 || fail "the main menu did not come up"
-}
-
-# wait_for SECONDS WHAT COMMAND...: until COMMAND succeeds.
-wait_for() {
-  local limit=$1 what=$2; shift 2
-  local end=$((SECONDS + limit))
-  while ! "$@" 2>/dev/null; do
-    [ $SECONDS -ge $end ] && return 1
-    kill -0 "$GAME_PID" 2>/dev/null || return 1
-    sleep 0.02
-  done
-}
-
-count() { grep -c "^$1\( \|$\)" "$dir/events.log" 2>/dev/null || true; }
-more_than() { [ "$(count "$1")" -gt "$2" ]; }
-
-# tap KEY: pressed until the game has taken the press from its queue, then
-# released at once, so a game that acts on held keys once per pass (the main
-# menu, the players) acts exactly once.
-tap() {
-  local downs ups
-  downs=$(count down); ups=$(count up)
-  xdotool keydown "$1"
-  wait_for 10 "key $1 down" more_than down "$downs" || fail "the game did not take the key $1"
-  xdotool keyup "$1"
-  wait_for 10 "key $1 up" more_than up "$ups" || fail "the game did not take the release of $1"
 }
 
 # hold KEY SECONDS: the key held down for a while (walking).

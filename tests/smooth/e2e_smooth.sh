@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Smooth motion, the pixel scale and Alt+Return in the real game under Xvfb:
+#   e2e_smooth.sh GAME EVENT_LOG_LIB SHOT REPLAY SOURCE_DIR
+# The scale is set to 2X from the DISPLAY screen of the extras, Alt+Return
+# switches full screen on (the desktop's size) and off (the window's size
+# again) in a menu and in play, a level is played with smooth motion on,
+# the frames per second are counted, frames are saved in the middle of ticks,
+# and the level's tape replays headless to the checksums it recorded.
+# Pictures: tests/artifacts/smooth/.
+set -euo pipefail
+game=$1 eventlib=$2 shot=$3 replay=$4 src=$5
+artifacts="$src/tests/artifacts/smooth"
+mkdir -p "$artifacts"
+rm -f "$artifacts"/*.png
+
+dir=$(mktemp -d /tmp/korvadel-smooth-XXXXXX)
+source "$src/tests/e2e/lib.sh"  # wait_for, count, more_than, tap
+EVENTS="$dir/events.log"
+XVFB_PID="" GAME_PID="" WIN=""
+cleanup() {
+  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+fail() {
+  echo "SMOOTH E2E FAILED: $*"
+  [ -n "$WIN" ] && "$shot" "$WIN" "$artifacts/failed.png" 2>/dev/null || true
+  grep -v "Name: -" "$dir/game.err" | tail -n 40 2>/dev/null || true; tail -n 5 "$dir/game.out" 2>/dev/null || true; if ! kill -0 "$GAME_PID" 2>/dev/null; then status=0; wait "$GAME_PID" || status=$?; GAME_PID=""; echo "the game has ended with status $status"; fi
+  exit 1
+}
+
+mkdir -p "$dir/data/levels" "$dir/data/music"
+cp -r "$src/data/gfx" "$src/data/sounds" "$dir/data/"
+cp -r "$(dirname "$0")/fixtures/smooth" "$dir/data/levels/smooth"
+printf 'name_player1=ANN\nname_player2=BOB\nname_player3=CY\nname_player4=DEE\nscreen_width=640\nscreen_height=480\nfullscreen=0\nsound_volume=0\nmusic_volume=0\ndebug=1\n' \
+  >"$dir/data/korvadel.cfg"
+printf 'smooth_motion=on\n' >"$dir/data/korvadel-extras.cfg"
+
+fifo="$dir/xvfb.fifo"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+XVFB_PID=$!
+read -r -t 20 num <"$fifo" || fail "Xvfb did not start"
+export DISPLAY=":$num"
+
+: >"$dir/events.log"
+(cd "$dir" && SDL_AUDIODRIVER=dummy KORVADEL_EVENT_LOG="$dir/events.log" LD_PRELOAD="$eventlib" \
+   exec "$game" >"$dir/game.out" 2>"$dir/game.err") &
+GAME_PID=$!
+
+press() { xdotool key "$1"; sleep 0.3; }
+size() { xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p'; }
+find_window() {
+  WIN=""
+  for _ in $(seq 1 100); do
+    WIN=$(xdotool search --name '^Korvadel$' 2>/dev/null | tail -n 1 || true)
+    [ -n "$WIN" ] && return 0
+    sleep 0.1
+  done
+  fail "no window"
+}
+
+find_window
+wait_for 30 "the main menu" more_than flip 5 || fail "the main menu did not come up"
+
+# Main menu, OPTIONS (row 4), then EXTRAS (Up from PLAYER), DISPLAY (row 2),
+# PIXEL SCALE (row 2) one to the right.
+for _ in 1 2 3 4; do tap Down; done
+tap Return; sleep 0.5
+press Up; press Return
+press Down; press Return
+press Down; press Right
+"$shot" "$WIN" "$artifacts/display_screen.png" || fail "no picture of the DISPLAY screen"
+
+# Alt+Return in a menu: the desktop's size, then the window's again.
+press alt+Return; sleep 0.5; find_window
+[ "$(size)" = "1280x960" ] || fail "full screen is $(size), not the desktop's 1280x960"
+"$shot" "$WIN" "$artifacts/display_screen_full.png" || true
+press alt+Return; sleep 0.5; find_window
+[ "$(size)" = "640x480" ] || fail "back from full screen the window is $(size), not 640x480"
+press Down; press Down; press Return          # SAVE
+grep -q '^pixel_scale=2x$' "$dir/data/korvadel-extras.cfg" || fail "SAVE did not keep pixel_scale=2x"
+press Escape; press Escape; press Escape      # back to the main menu
+sleep 0.5
+
+# START with one player in SPEEDRUN (the menu's rows: players, ..., mode 3).
+tap Down; tap Down; tap Down
+for _ in 1 2 3 4 5; do tap Left; done
+tap Right; tap Right
+tap Up
+tap Return
+wait_for 20 "the level" grep -q '^Level loaded: ' "$dir/game.err" || fail "the level did not load"
+frames=$(count flip)
+wait_for 60 "the end of the freeze" more_than flip $((frames + 200)) || fail "the level did not get past its freeze"
+
+# Two seconds of play: frames per second with smooth motion on.
+f0=$(count flip); sleep 2; f1=$(count flip)
+fps=$(( (f1 - f0) / 2 ))
+echo "smooth motion under Xvfb at 2x: $fps frames a second"
+[ "$fps" -ge 45 ] || fail "only $fps frames a second"
+
+# Walk right towards the exit, saving frames as it goes; Alt+Return in play.
+xdotool keydown Right
+for i in 1 2 3 4 5 6; do "$shot" "$WIN" "$artifacts/walk$i.png" || true; sleep 0.037; done
+xdotool keyup Right
+press alt+Return; sleep 0.6; find_window
+[ "$(size)" = "1280x960" ] || fail "full screen in play is $(size)"
+"$shot" "$WIN" "$artifacts/play_full.png" || true
+press alt+Return; sleep 0.6; find_window
+[ "$(size)" = "640x480" ] || fail "back from full screen in play the window is $(size)"
+xdotool keydown Right; sleep 3; xdotool keyup Right
+wait_for 20 "the end score" grep -q '^ENDSCORE:' "$dir/game.err" || fail "the exit was not reached"
+
+out=$(cd "$dir" && "$replay" --check --json data/last.tape 2>&1) || fail "korvadel-replay --check: $out"
+echo "$out" | grep -q '"ok":true' || fail "the tape recorded with smooth motion did not replay: $out"
+echo "$out" | grep -q '"end":"exit"' || fail "the tape does not end at the exit: $out"
+echo "tape: $out"
+kill "$GAME_PID"; GAME_PID=""
+echo "smooth e2e passed"
