@@ -181,6 +181,7 @@ sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows)
     sdl_sprite *sprite = (sdl_sprite *)utils_malloc((int)sizeof(sdl_sprite));
     sprite->frames_num = cols * rows;
     sprite->frames = (SDL_Surface **)utils_malloc((int)sizeof(SDL_Surface *) * cols * rows);
+    sprite->copies = nullptr;
     for (int row = 0; row < rows; row++) {
         for (int col = 0; col < cols; col++) {
             SDL_Surface *frame = sdl_new_surface(fw, fh);
@@ -200,10 +201,22 @@ sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows)
     return sprite;
 }
 
+static void drop_copies(sdl_sprite *sprite)
+{
+    if (sprite->copies == nullptr)
+        return;
+    for (int i = 0; i < sprite->frames_num; i++)
+        if (sprite->copies[i] != nullptr)
+            SDL_FreeSurface(sprite->copies[i]);
+    free(sprite->copies);
+    sprite->copies = nullptr;
+}
+
 void sdl_sprite_free(sdl_sprite *sprite)
 {
     if (sprite == nullptr)
         return;
+    drop_copies(sprite);
     for (int i = 0; i < sprite->frames_num; i++)
         SDL_FreeSurface(sprite->frames[i]);
     free(sprite->frames);
@@ -216,6 +229,8 @@ void sdl_sprite_draw(sdl_sprite *sprite, int x, int y, int frame)
     // Negative frame numbers wrap from the end like the positive ones do.
     int index = ((frame % n) + n) % n;
     SDL_Surface *surface = sprite->frames[index];
+    if (sprite->copies != nullptr && sprite->copies[index] != nullptr)
+        surface = sprite->copies[index];
     SDL_Rect src = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
     SDL_Rect dst = {(Sint16)x, (Sint16)y, 0, 0};
     if (SDL_BlitSurface(surface, &src, sdl_main_display, &dst) < 0) {
@@ -227,6 +242,12 @@ void sdl_sprite_draw(sdl_sprite *sprite, int x, int y, int frame)
 int sdl_sprite_set_opaque_copy(sdl_sprite *sprite, int enable)
 {
     int opaque = 0;
+    drop_copies(sprite);
+    if (enable && sdl_main_display != nullptr) {
+        sprite->copies = (SDL_Surface **)utils_malloc((int)sizeof(SDL_Surface *) * sprite->frames_num);
+        for (int i = 0; i < sprite->frames_num; i++)
+            sprite->copies[i] = nullptr;
+    }
     for (int i = 0; i < sprite->frames_num; i++) {
         SDL_Surface *surface = sprite->frames[i];
         bool all_opaque = surface->format->Amask != 0;
@@ -243,9 +264,13 @@ int sdl_sprite_set_opaque_copy(sdl_sprite *sprite, int enable)
         SDL_UnlockSurface(surface);
         if (all_opaque)
             opaque++;
-        if (enable && all_opaque)
+        if (enable && all_opaque) {
             SDL_SetAlpha(surface, 0, 0);
-        else
+            // A copy between surfaces of one format is a plain memory copy;
+            // from one with an alpha channel every pixel is converted.
+            if (sprite->copies != nullptr)
+                sprite->copies[i] = SDL_DisplayFormat(surface);
+        } else
             SDL_SetAlpha(surface, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
     }
     return opaque;

@@ -12,6 +12,10 @@ struct SDL_Surface;
 struct sdl_sprite {
     int frames_num;
     SDL_Surface **frames;
+    // Per frame, while opaque copies are on (sdl_sprite_set_opaque_copy): the
+    // fully opaque frame in the screen's own format, drawn instead of it by a
+    // plain copy; null for the others. frames keeps the alpha originals.
+    SDL_Surface **copies;
 };
 
 extern SDL_Surface *sdl_main_display;

@@ -211,3 +211,61 @@ TEST_F(PixelScaleDrawing, NothingIsDrawnOutsideTheViews)
 }
 
 }  // namespace
+
+namespace {
+
+Uint32 pixel(SDL_Surface *s, int x, int y)
+{
+    SDL_LockSurface(s);
+    Uint32 v = ((const Uint32 *)((const Uint8 *)s->pixels + y * s->pitch))[x];
+    SDL_UnlockSurface(s);
+    return v;
+}
+
+}  // namespace
+
+// A sheet loaded at 3x: every pixel of every frame becomes a 3 x 3 square of
+// the same value, alpha included.
+TEST_F(PixelScaleDrawing, ScaledSheetsRepeatEveryPixelInASquare)
+{
+    render_open_display(320, 240);
+    sdl_set_pixel_scale(1);
+    sdl_sprite *small = sdl_sprite_load("gfx/player_new_blue.png", 3, 4);
+    sdl_set_pixel_scale(3);
+    sdl_sprite *big = sdl_sprite_load("gfx/player_new_blue.png", 3, 4);
+    sdl_set_pixel_scale(1);
+    ASSERT_EQ(big->frames_num, small->frames_num);
+    for (int f = 0; f < small->frames_num; f += 5) {
+        SDL_Surface *a = small->frames[f], *b = big->frames[f];
+        ASSERT_EQ(b->w, a->w * 3);
+        ASSERT_EQ(b->h, a->h * 3);
+        for (int y = 0; y < b->h; y += 2)
+            for (int x = 0; x < b->w; x += 2)
+                ASSERT_EQ(pixel(b, x, y), pixel(a, x / 3, y / 3)) << "frame " << f << " at " << x << "," << y;
+    }
+    sdl_sprite_free(small);
+    sdl_sprite_free(big);
+}
+
+// Opaque frames are drawn from a copy in the screen's own format (a plain
+// copy, no conversion per pixel); frames with transparent pixels are not.
+TEST_F(PixelScaleDrawing, OpaqueFramesAreCopiedInTheScreensFormat)
+{
+    render_open_display(320, 240);
+    sdl_sprite *floor = sdl_sprite_load("gfx/farmland0003_small.jpg", 4, 1);
+    sdl_sprite *boulder = sdl_sprite_load("gfx/boulder.png", 1, 1);
+    EXPECT_EQ(sdl_sprite_set_opaque_copy(floor, 1), 4);
+    EXPECT_EQ(sdl_sprite_set_opaque_copy(boulder, 1), 0);
+    ASSERT_NE(floor->copies, nullptr);
+    for (int f = 0; f < 4; f++) {
+        ASSERT_NE(floor->copies[f], nullptr);
+        EXPECT_EQ(floor->copies[f]->format->BitsPerPixel, sdl_main_display->format->BitsPerPixel);
+        EXPECT_EQ(floor->copies[f]->format->Amask, sdl_main_display->format->Amask);
+        EXPECT_EQ(floor->copies[f]->format->Rmask, sdl_main_display->format->Rmask);
+    }
+    EXPECT_EQ(boulder->copies[0], nullptr);
+    sdl_sprite_set_opaque_copy(floor, 0);
+    EXPECT_EQ(floor->copies, nullptr) << "blending again: the copies go";
+    sdl_sprite_free(floor);
+    sdl_sprite_free(boulder);
+}
