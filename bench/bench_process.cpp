@@ -105,7 +105,7 @@ void BM_peak_memory(benchmark::State &state)
             break;
         }
         state.counters["peak_MiB"] = (double)kib / 1024.0;
-        state.counters["grid_MiB"] = 14.0 * sizeof(grid_layer) / (1024.0 * 1024.0);
+        state.counters["grid_MiB"] = sizeof(world) / (1024.0 * 1024.0);
     }
 }
 

@@ -139,52 +139,21 @@ void bench_load_stress(int mode, int players)
 
 namespace {
 
-grid_layer *const *const layers = world_layers;
-const int layer_count = WORLD_LAYERS;
-
-struct snapshot {
-    std::vector<int> cells;
-    teleporter_record teleporters_copy[TELEPORTERS_MAX];
-    int teleporters_num_copy, teleporter_state_copy;
-    player_record players_copy[PLAYERS_MAX];
-    int frame, diamonds, speedrun, mappack_end, w, h;
-};
-snapshot *saved = nullptr;
+// A whole world: the grid, the teleporters, the players, the game values.
+world *saved = nullptr;
 
 }  // namespace
 
 void bench_snapshot_take()
 {
     if (saved == nullptr)
-        saved = new snapshot();
-    saved->cells.resize((size_t)layer_count * GRID_SIZE * GRID_SIZE);
-    for (int i = 0; i < layer_count; i++)
-        memcpy(&saved->cells[(size_t)i * GRID_SIZE * GRID_SIZE], *layers[i], sizeof(grid_layer));
-    memcpy(saved->teleporters_copy, teleporters, sizeof teleporters);
-    saved->teleporters_num_copy = teleporters_num;
-    saved->teleporter_state_copy = teleporter_state;
-    memcpy(saved->players_copy, players, sizeof players);
-    saved->frame = game_frame;
-    saved->diamonds = game_diamonds;
-    saved->speedrun = speedrun_set;
-    saved->mappack_end = mappack_end_reaced;
-    saved->w = game_level_w;
-    saved->h = game_level_h;
+        saved = new world(game_world);
+    else
+        *saved = game_world;
 }
 
 void bench_snapshot_restore()
 {
-    for (int i = 0; i < layer_count; i++)
-        memcpy(*layers[i], &saved->cells[(size_t)i * GRID_SIZE * GRID_SIZE], sizeof(grid_layer));
-    memcpy(teleporters, saved->teleporters_copy, sizeof teleporters);
-    teleporters_num = saved->teleporters_num_copy;
-    teleporter_state = saved->teleporter_state_copy;
-    memcpy(players, saved->players_copy, sizeof players);
-    game_frame = saved->frame;
-    game_diamonds = saved->diamonds;
-    speedrun_set = saved->speedrun;
-    mappack_end_reaced = saved->mappack_end;
-    game_level_w = saved->w;
-    game_level_h = saved->h;
+    game_world = *saved;
     game_random_seed(7);
 }

@@ -13,7 +13,7 @@
 #include "engine/random.h"
 #include "engine/world.h"
 
-int tmpitemlist[5];
+int (&tmpitemlist)[5] = game_world.tmpitemlist;
 
 static int debug_on() { return get_config_bool_debug() == 1; }
 
@@ -91,7 +91,7 @@ void game_bomb_pass()
         int x = cells[i] % GRID_SIZE, y = cells[i] / GRID_SIZE;
         if (game_level_map_layer3[x][y] != OBJ_BOMB)
             continue;
-        int &fuse = game_level_map_state_layer3[x][y];
+        uint8_t &fuse = game_level_map_state_layer3[x][y];
         // Nothing may enter the cell of a lit bomb once its layer has left.
         if (game_level_map[x][y] == OBJ_FREE && fuse > 0) {
             game_level_map[x][y] = OBJ_OUTSIDE;

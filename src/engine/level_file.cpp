@@ -117,8 +117,8 @@ static void add_teleporter(int x, int y, int digit, int limit)
 // Sets cell (x, y) from one map character; counts entries and exits.
 static void read_cell(int x, int y, signed char c, int mode, int teleporter_limit, int *entries, int *exits)
 {
-    int &base = game_level_map[x][y];
-    int &state = game_level_map_state[x][y];
+    int16_t &base = game_level_map[x][y];
+    int16_t &state = game_level_map_state[x][y];
     switch (c) {
     case 'w': base = OBJ_OUTSIDE; break;
     case ' ': base = OBJ_FREE; break;

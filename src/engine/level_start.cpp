@@ -130,7 +130,7 @@ static void place_players()
     }
     // Entries nobody took become earth.
     for (int i = 0; i < entry_count; i++) {
-        int &cell = game_level_map[entry_list[i].x][entry_list[i].y];
+        int16_t &cell = game_level_map[entry_list[i].x][entry_list[i].y];
         if (cell == OBJ_ENTRY)
             cell = OBJ_DIRT;
     }

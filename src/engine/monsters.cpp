@@ -14,7 +14,7 @@
 
 // 1 = monsters of that code do not move. Never reset: a frozen kind stays
 // frozen across levels and games until it is switched again.
-int monster_AI_disabled[100];
+int (&monster_AI_disabled)[100] = game_world.monster_AI_disabled;
 
 static int debug_on() { return get_config_bool_debug() == 1; }
 

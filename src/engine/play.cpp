@@ -13,8 +13,8 @@
 #include "engine/tape_recorder.h"
 #include "engine/world.h"
 
-int game_living_count = 0;
-int game_lit_bombs[PLAYERS_MAX];
+int &game_living_count = game_world.living_count;
+int (&game_lit_bombs)[PLAYERS_MAX] = game_world.lit_bombs;
 void (*game_tick_reload_level)() = game_level_reload;
 
 // Rows and columns a pass may visit: the level, never more than the grid.
@@ -126,8 +126,8 @@ void game_tick_teleporter_pass()
         int x = cells[i] % GRID_SIZE, y = cells[i] / GRID_SIZE;
         int c = game_level_map[x][y];
         int b = game_level_map_layer3[x][y];
-        int &t = game_level_map_autoteleportertime[x][y];
-        int &arrived = game_level_map_teleported[x][y];
+        uint8_t &t = game_level_map_autoteleportertime[x][y];
+        uint8_t &arrived = game_level_map_teleported[x][y];
         if (c != OBJ_FREE) {
             if (t >= autoteleportertime_max || arrived == 0) {
                 teleport_object(x, y);

@@ -22,9 +22,9 @@ enum tick_end {
 };
 
 // Players and doors the main pass met in the running tick.
-extern int game_living_count;
+extern int &game_living_count;
 // Lit bombs of each player, counted during the player's turn.
-extern int game_lit_bombs[PLAYERS_MAX];
+extern int (&game_lit_bombs)[PLAYERS_MAX];
 
 // How the tick loads the level again when nobody is left; the game keeps
 // game_level_reload, tests may put a recorder here.

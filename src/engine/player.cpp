@@ -10,7 +10,7 @@
 #include "engine/objects.h"
 #include "engine/player_record.h"
 
-player_record players[PLAYERS_MAX];
+player_binding player_bindings[PLAYERS_MAX];
 
 // What a dig key can use, in the order the item keys step through it.
 static const int item_list_order[PLAYER_ITEMS] = {
@@ -139,18 +139,18 @@ int player_get_holds_object(int p) { return players[p].holds_object; }
 void player_set_holds_object(int p, int code) { players[p].holds_object = code; }
 int player_was_teleported(int p) { return players[p].was_teleported; }
 
-const char *player_get_name(int p) { return players[p].name; }
+const char *player_get_name(int p) { return player_bindings[p].name; }
 
 void player_set_name(int p, const char *text)
 {
-    char *name = players[p].name;
+    char *name = player_bindings[p].name;
     if (text == nullptr)
         text = "";
     if (text == name)
         return;
     size_t n = strlen(text);
-    if (n > sizeof players[p].name - 1)
-        n = sizeof players[p].name - 1;
+    if (n > sizeof player_bindings[p].name - 1)
+        n = sizeof player_bindings[p].name - 1;
     memmove(name, text, n);
     name[n] = '\0';
 }

@@ -32,7 +32,7 @@ static int cheat_code(int key)
 
 void player_set_keys(int p, int up, int right, int down, int left, int dig, int previous_item, int next_item)
 {
-    player_record &r = players[p];
+    player_binding &r = player_bindings[p];
     r.key_up = up;
     r.key_right = right;
     r.key_down = down;
@@ -44,7 +44,7 @@ void player_set_keys(int p, int up, int right, int down, int left, int dig, int 
 
 void player_get_keys(int p, int *up, int *right, int *down, int *left, int *dig, int *previous_item, int *next_item)
 {
-    const player_record &r = players[p];
+    const player_binding &r = player_bindings[p];
     *up = r.key_up;
     *right = r.key_right;
     *down = r.key_down;
@@ -115,7 +115,7 @@ static void controls_up(input_record &r, int released)
 // The controls of player p that key is bound to, one bit each.
 static int controls_of_key(int p, int key)
 {
-    const player_record &k = players[p];
+    const player_binding &k = player_bindings[p];
     const int bound[CONTROLS] = {k.key_up, k.key_right, k.key_down, k.key_left,
                                  k.key_dig, k.key_previous_item, k.key_next_item};
     int bits = 0;

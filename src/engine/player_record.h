@@ -1,5 +1,7 @@
-// The player record itself, shared by the player files only. Everything else
-// reaches the records through the functions of player.h.
+// The player records. A record's game state lives in the world (every world
+// has its own four); the key bindings and the names are the players' own
+// settings, one set for the process. Everything else reaches the records
+// through the functions of player.h.
 #ifndef KORVADEL_PLAYER_RECORD_H
 #define KORVADEL_PLAYER_RECORD_H
 
@@ -14,22 +16,14 @@ struct player_record {
     double view_y;
     int dir;
     int dig;
-    int key_up;
-    int key_down;
-    int key_right;
-    int key_left;
-    int key_dig;
     int can_move;
     int flash;
     int success;
     int dead;
-    char name[64];
     int holds_object;
     int was_teleported;
     int bombs;
     int active_item;
-    int key_next_item;
-    int key_previous_item;
     int active_item_index;
     int diamonds[5];
     int bombrange;
@@ -37,6 +31,19 @@ struct player_record {
     int invulnerable;
 };
 
-extern player_record players[PLAYERS_MAX];
+struct player_binding {
+    int key_up;
+    int key_down;
+    int key_right;
+    int key_left;
+    int key_dig;
+    int key_next_item;
+    int key_previous_item;
+    char name[64];
+};
+
+// The game world's records (engine/world.h) and the process's bindings.
+extern player_record (&players)[PLAYERS_MAX];
+extern player_binding player_bindings[PLAYERS_MAX];
 
 #endif

@@ -14,15 +14,47 @@ struct game_random_state {
     int back;   // index of the word it adds
 };
 
-// The generator of the running level; part of the world state.
-extern game_random_state game_random;
+// The next number, 0 to 2^31 - 1.
+constexpr int game_random_next(game_random_state &s)
+{
+    s.words[s.front] += s.words[s.back];
+    int out = (int)(s.words[s.front] >> 1);
+    s.front = s.front == 30 ? 0 : s.front + 1;
+    s.back = s.back == 30 ? 0 : s.back + 1;
+    return out;
+}
 
 // Starts the sequence of seed (0 acts as 1).
-void game_random_seed(game_random_state &s, uint32_t seed);
-inline void game_random_seed(uint32_t seed) { game_random_seed(game_random, seed); }
+constexpr void game_random_seed(game_random_state &s, uint32_t seed)
+{
+    if (seed == 0)
+        seed = 1;
+    int64_t word = (int32_t)seed;
+    s.words[0] = (uint32_t)word;
+    for (int i = 1; i < 31; i++) {
+        word = (16807 * word) % 2147483647;
+        if (word < 0)
+            word += 2147483647;
+        s.words[i] = (uint32_t)word;
+    }
+    s.front = 3;
+    s.back = 0;
+    for (int i = 0; i < 310; i++)
+        game_random_next(s);
+}
 
-// The next number, 0 to 2^31 - 1.
-int game_random_next(game_random_state &s);
+// The sequence of seed 1, as the C library's before anything seeds it.
+constexpr game_random_state game_random_first()
+{
+    game_random_state s{};
+    game_random_seed(s, 1);
+    return s;
+}
+
+// The generator of the game world (engine/world.h).
+extern game_random_state &game_random;
+
+inline void game_random_seed(uint32_t seed) { game_random_seed(game_random, seed); }
 inline int game_rand() { return game_random_next(game_random); }
 
 // Where a level start takes its fresh seed: the game reads the clock, a tape

@@ -22,7 +22,7 @@ void teleport_object(int x, int y);
 int game_player_turn(int x, int y);
 
 // Bombs and explosions (bombs.cpp).
-extern int tmpitemlist[5];
+extern int (&tmpitemlist)[5];
 void game_explosion(int x0, int y0, int kind, int range);
 int game_count_lit_bombs(int p);
 // Lays p's bomb on (x, y) when dig, stock, count and the target (tx, ty) allow.
@@ -33,7 +33,7 @@ void game_bomb_pass();
 void game_explosion_item_pick(int x, int y);
 
 // Monsters (monsters.cpp).
-extern int monster_AI_disabled[100];
+extern int (&monster_AI_disabled)[100];
 void game_monster_bf(int x, int y, int code);  // B and F: contact test and movement
 void game_monster_m(int x, int y, int code);   // M and m: shove and movement
 void monster_move(int x, int y, int kind, int turn);

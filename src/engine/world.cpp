@@ -1,64 +1,82 @@
-// The world grid and its level-wide values; see world.h.
+// The world value and the game world's old names; see world.h.
 #include "engine/world.h"
 
-#include <algorithm>
 #include <cstring>
 
-grid_layer game_level_map;
-grid_layer game_level_map_state;
-grid_layer game_level_map_layer2;
-grid_layer game_level_map_state_layer2;
-grid_layer game_level_map_layer3;
-grid_layer game_level_map_state_layer3;
-grid_layer game_level_object_from_playerid;
-grid_layer game_level_map_object_hold_by_player;
-grid_layer game_level_map_generate_amount;
-grid_layer game_level_map_teleported;
-grid_layer game_level_map_autoteleportertime;
-grid_layer game_level_map_check;
-grid_layer game_level_map_soundplayed;
-grid_layer game_level_map_race;
+world game_world;
 
-teleporter_record teleporters[TELEPORTERS_MAX];
-int teleporters_num = 0;
-int teleporter_state = 0;
+grid_wide &game_level_map = game_world.map;
+grid_wide &game_level_map_state = game_world.map_state;
+grid_byte &game_level_map_layer2 = game_world.map_layer2;
+grid_wide &game_level_map_state_layer2 = game_world.map_state_layer2;
+grid_byte &game_level_map_layer3 = game_world.map_layer3;
+grid_byte &game_level_map_state_layer3 = game_world.map_state_layer3;
+grid_byte &game_level_object_from_playerid = game_world.object_from_playerid;
+grid_wide &game_level_map_object_hold_by_player = game_world.map_object_hold_by_player;
+grid_byte &game_level_map_generate_amount = game_world.map_generate_amount;
+grid_byte &game_level_map_teleported = game_world.map_teleported;
+grid_byte &game_level_map_autoteleportertime = game_world.map_autoteleportertime;
+grid_byte &game_level_map_check = game_world.map_check;
+grid_byte &game_level_map_soundplayed = game_world.map_soundplayed;
+grid_wide &game_level_map_race = game_world.map_race;
 
-int game_level_w = GRID_SIZE;
-int game_level_h = GRID_SIZE;
-int game_level = 1;
-int game_diamonds = 1;
-char leveldesigner[1000] = "";
+teleporter_record (&teleporters)[TELEPORTERS_MAX] = game_world.teleporters;
+int &teleporters_num = game_world.teleporters_num;
+int &teleporter_state = game_world.teleporter_state;
+
+int &game_level_w = game_world.level_w;
+int &game_level_h = game_world.level_h;
+int &game_level = game_world.level;
+int &game_diamonds = game_world.diamonds;
+char (&leveldesigner)[1000] = game_world.leveldesigner;
 const int autoteleportertime_max = 40;
 
-grid_layer *const world_layers[WORLD_LAYERS] = {
-    &game_level_map, &game_level_map_state, &game_level_map_layer2,
-    &game_level_map_state_layer2, &game_level_map_layer3,
-    &game_level_map_state_layer3, &game_level_object_from_playerid,
-    &game_level_map_object_hold_by_player, &game_level_map_generate_amount,
-    &game_level_map_teleported, &game_level_map_autoteleportertime,
-    &game_level_map_check, &game_level_map_soundplayed, &game_level_map_race,
+player_record (&players)[PLAYERS_MAX] = game_world.players;
+game_random_state &game_random = game_world.random;
+
+static const char *const layer_names[WORLD_LAYERS] = {
+    "map", "map_state", "map_layer2", "map_state_layer2", "map_layer3", "map_state_layer3",
+    "object_from_playerid", "map_object_hold_by_player", "map_generate_amount", "map_teleported",
+    "map_autoteleportertime", "map_check", "map_soundplayed", "map_race",
 };
 
-void world_clear()
+const char *world_layer_name(int layer)
 {
-    for (grid_layer *layer : world_layers)
-        memset(*layer, 0, sizeof(grid_layer));
-    memset(teleporters, 0, sizeof teleporters);
-    teleporters_num = 0;
-    teleporter_state = 0;
+    return layer >= 0 && layer < WORLD_LAYERS ? layer_names[layer] : "?";
 }
 
-int world_find_cells(const grid_layer &layer, int value, int w, int h, int *out)
+int world_layer_get(const world &w, int layer, int x, int y)
 {
-    w = std::min(w, GRID_SIZE);
-    h = std::min(h, GRID_SIZE);
-    int n = 0;
-    for (int x = 0; x < w; x++)
-        for (int y = 0; y < h; y++)
-            if (layer[x][y] == value)
-                out[n++] = y * GRID_SIZE + x;
-    std::sort(out, out + n);
-    return n;
+    int value = 0, l = 0;
+    world_for_each_layer(w, [&](const auto &plane) {
+        if (l++ == layer)
+            value = grid_get(plane, x, y, 0);
+    });
+    return value;
+}
+
+void world_layer_set(world &w, int layer, int x, int y, int value)
+{
+    int l = 0;
+    world_for_each_layer(w, [&](auto &plane) {
+        if (l++ == layer)
+            grid_set(plane, x, y, value);
+    });
+}
+
+int world_rows(const world &w)
+{
+    int rows = w.rows_used > w.level_h ? w.rows_used : w.level_h;
+    return rows < 0 ? 0 : (rows > GRID_SIZE ? GRID_SIZE : rows);
+}
+
+void world_clear(world &w)
+{
+    world_for_each_layer(w, [](auto &plane) { memset(plane.cells, 0, sizeof plane.cells); });
+    w.rows_used = 0;
+    memset(w.teleporters, 0, sizeof w.teleporters);
+    w.teleporters_num = 0;
+    w.teleporter_state = 0;
 }
 
 static inline bool in_level(int x, int y)

@@ -1,34 +1,57 @@
-// The world grid: fourteen 512 x 512 layers of one level, the teleporter
-// table and the level-wide values. Cells are (x, y), column first.
+// The world: everything the simulation reads and writes, in one value. The
+// fourteen layers of the 512 x 512 grid (row by row, each in the narrowest
+// type its values need), the teleporter table, the level-wide values, the
+// game values of a tick, the players' game records and the generator.
+//
+// The game plays game_world; the old names (game_level_map, game_level_w,
+// players, game_random, ...) are references into it, so the display, the
+// menus, the tools and the tests read it as they always did. A copy of a
+// world runs on its own: the rules take the world they act on.
 #ifndef KORVADEL_WORLD_H
 #define KORVADEL_WORLD_H
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/objects.h"
+#include "engine/player_record.h"
+#include "engine/random.h"
 
 #define GRID_SIZE 512
 #define TELEPORTERS_MAX 1000
 
-// layer[x][y] is element x * 512 + y, as the level format expects.
-typedef int grid_layer[GRID_SIZE][GRID_SIZE];
+// One layer: cell (x, y) is element y * GRID_SIZE + x, so a row-by-row sweep
+// reads memory in order. layer[x][y] still works: layer[x] is a column view.
+template <typename T>
+struct grid_plane {
+    typedef T value_type;
+    T cells[GRID_SIZE * GRID_SIZE];
 
-extern grid_layer game_level_map;                       // object code
-extern grid_layer game_level_map_state;                 // state of the base object
-extern grid_layer game_level_map_layer2;                // 16 = teleporter
-extern grid_layer game_level_map_state_layer2;          // teleporter state
-extern grid_layer game_level_map_layer3;                // 17 = bomb; 0 or 1 = none
-extern grid_layer game_level_map_state_layer3;          // bomb fuse
-extern grid_layer game_level_object_from_playerid;      // bomb owner + 1
-extern grid_layer game_level_map_object_hold_by_player; // mower holder
-extern grid_layer game_level_map_generate_amount;       // generator stock
-extern grid_layer game_level_map_teleported;            // arrived by teleport
-extern grid_layer game_level_map_autoteleportertime;    // ticks on a teleporter
-extern grid_layer game_level_map_check;                 // handled this tick
-extern grid_layer game_level_map_soundplayed;           // landing sound due
-extern grid_layer game_level_map_race;                  // RACE replication scratch
+    struct column {
+        T *base;
+        int x;
+        T &operator[](int y) const { return base[(ptrdiff_t)y * GRID_SIZE + x]; }
+    };
+    struct const_column {
+        const T *base;
+        int x;
+        const T &operator[](int y) const { return base[(ptrdiff_t)y * GRID_SIZE + x]; }
+    };
+    column operator[](int x) { return {cells, x}; }
+    const_column operator[](int x) const { return {cells, x}; }
 
-// All fourteen layers, the RACE scratch layer last.
-#define WORLD_LAYERS 14
-extern grid_layer *const world_layers[WORLD_LAYERS];
+    T &at(int x, int y) { return cells[(ptrdiff_t)y * GRID_SIZE + x]; }
+    const T &at(int x, int y) const { return cells[(ptrdiff_t)y * GRID_SIZE + x]; }
+    T *row(int y) { return cells + (ptrdiff_t)y * GRID_SIZE; }
+    const T *row(int y) const { return cells + (ptrdiff_t)y * GRID_SIZE; }
+};
+
+// Object codes (up to 2002), states (teleporter states reach 309 in RACE)
+// and the mower's holder (up to 1004) need 16 bits; flags, fuses (up to 21),
+// owners (0 to 4), generator stock (up to 30) and teleporter time (up to 40)
+// fit a byte.
+typedef grid_plane<int16_t> grid_wide;
+typedef grid_plane<uint8_t> grid_byte;
 
 struct teleporter_record {
     int x;
@@ -36,45 +59,169 @@ struct teleporter_record {
     int state;
 };
 
-extern teleporter_record teleporters[TELEPORTERS_MAX];
-extern int teleporters_num;
-extern int teleporter_state;
+// A sound a rule asks for: effect id, mixing channel (-1 = first free).
+struct sound_request {
+    int8_t id;
+    int8_t channel;
+};
+#define SOUND_QUEUE_MAX 1024
 
-extern int game_level_w;
-extern int game_level_h;
-extern int game_level;
-extern int game_diamonds;
-extern char leveldesigner[1000];
+struct world {
+    // The layers, in the checksum's order.
+    grid_wide map;                        // object code
+    grid_wide map_state;                  // state of the base object
+    grid_byte map_layer2;                 // 16 = teleporter
+    grid_wide map_state_layer2;           // teleporter state
+    grid_byte map_layer3;                 // 17 = bomb; 0 or 1 = none
+    grid_byte map_state_layer3;           // bomb fuse
+    grid_byte object_from_playerid;       // bomb owner + 1
+    grid_wide map_object_hold_by_player;  // mower holder
+    grid_byte map_generate_amount;        // generator stock
+    grid_byte map_teleported;             // arrived by teleport
+    grid_byte map_autoteleportertime;     // ticks on a teleporter
+    grid_byte map_check;                  // handled this tick
+    grid_byte map_soundplayed;            // landing sound due
+    grid_wide map_race;                   // RACE replication scratch
+
+    teleporter_record teleporters[TELEPORTERS_MAX];
+    int teleporters_num = 0;
+    int teleporter_state = 0;
+
+    // The level.
+    int level_w = GRID_SIZE;
+    int level_h = GRID_SIZE;
+    int level = 1;
+    int diamonds = 1;
+    char leveldesigner[1000] = "";
+    // Rows below this one are zero in every layer (a copy or a clear stops
+    // there); the level's own rows are always counted.
+    int rows_used = GRID_SIZE;
+
+    // The game and its tick.
+    int players_num = 1;
+    int mode_ID = 0;
+    int mappack_ID = 0;
+    int frame = 0;
+    int speedrun_set = 0;
+    int mappack_end_reaced = 0;
+    int living_count = 0;
+    int lit_bombs[PLAYERS_MAX] = {};
+    int monster_AI_disabled[100] = {};
+    int tmpitemlist[5] = {};
+    player_record players[PLAYERS_MAX] = {};
+    game_random_state random = game_random_first();
+
+    // What the tick leaves for the edge: its sound requests, in order.
+    // Neither compared nor hashed.
+    sound_request sounds[SOUND_QUEUE_MAX];
+    int sounds_num = 0;
+    int sounds_dropped = 0;
+    // Bombs (layer 3 = OBJ_BOMB) of each owner 1..4, kept by the rules'
+    // writes and counted afresh at every tick's start.
+    int bombs_of[PLAYERS_MAX + 1] = {};
+};
+
+// The world the game plays and shows.
+extern world game_world;
+
+// The layers by number, in the checksum's order; the RACE scratch layer last.
+#define WORLD_LAYERS 14
+const char *world_layer_name(int layer);
+int world_layer_get(const world &w, int layer, int x, int y);
+void world_layer_set(world &w, int layer, int x, int y, int value);
+
+// Calls f(layer) for each layer in order.
+template <typename W, typename F>
+void world_for_each_layer(W &w, F f)
+{
+    f(w.map);
+    f(w.map_state);
+    f(w.map_layer2);
+    f(w.map_state_layer2);
+    f(w.map_layer3);
+    f(w.map_state_layer3);
+    f(w.object_from_playerid);
+    f(w.map_object_hold_by_player);
+    f(w.map_generate_amount);
+    f(w.map_teleported);
+    f(w.map_autoteleportertime);
+    f(w.map_check);
+    f(w.map_soundplayed);
+    f(w.map_race);
+}
+
+// The rows of w that may hold anything but zero.
+int world_rows(const world &w);
+
+// The old names of the game world's parts.
+extern grid_wide &game_level_map;
+extern grid_wide &game_level_map_state;
+extern grid_byte &game_level_map_layer2;
+extern grid_wide &game_level_map_state_layer2;
+extern grid_byte &game_level_map_layer3;
+extern grid_byte &game_level_map_state_layer3;
+extern grid_byte &game_level_object_from_playerid;
+extern grid_wide &game_level_map_object_hold_by_player;
+extern grid_byte &game_level_map_generate_amount;
+extern grid_byte &game_level_map_teleported;
+extern grid_byte &game_level_map_autoteleportertime;
+extern grid_byte &game_level_map_check;
+extern grid_byte &game_level_map_soundplayed;
+extern grid_wide &game_level_map_race;
+
+extern teleporter_record (&teleporters)[TELEPORTERS_MAX];
+extern int &teleporters_num;
+extern int &teleporter_state;
+
+extern int &game_level_w;
+extern int &game_level_h;
+extern int &game_level;
+extern int &game_diamonds;
+extern char (&leveldesigner)[1000];
 extern const int autoteleportertime_max;
 
 // Clears all fourteen layers over the full grid and the teleporter table.
-void world_clear();
+void world_clear(world &w);
+inline void world_clear() { world_clear(game_world); }
 
 // True for cells of the 512 x 512 grid.
 inline bool grid_inside(int x, int y)
 {
-    return x >= 0 && y >= 0 && x < GRID_SIZE && y < GRID_SIZE;
+    return (unsigned)x < GRID_SIZE && (unsigned)y < GRID_SIZE;
 }
 
 // Bounded cell access for the simulation: outside the grid a read gives
 // outside_value (OBJ_BORDER for the base layer) and a write does nothing.
-inline int grid_get(const grid_layer &layer, int x, int y, int outside_value = OBJ_BORDER)
+template <typename T>
+inline int grid_get(const grid_plane<T> &layer, int x, int y, int outside_value = OBJ_BORDER)
 {
-    return grid_inside(x, y) ? layer[x][y] : outside_value;
+    return grid_inside(x, y) ? (int)layer.at(x, y) : outside_value;
 }
 
-inline void grid_set(grid_layer &layer, int x, int y, int value)
+template <typename T>
+inline void grid_set(grid_plane<T> &layer, int x, int y, int value)
 {
     if (grid_inside(x, y))
-        layer[x][y] = value;
+        layer.at(x, y) = (T)value;
 }
 
 // The cells (0 <= x < w, 0 <= y < h, clipped to the grid) whose layer holds
-// value, in row-major order (rows from the top, each left to right), as
-// indexes y * GRID_SIZE + x into out (room for GRID_SIZE * GRID_SIZE);
-// returns how many. The layer is read column by column, the way it lies in
-// memory, which is many times faster than a row-major sweep over it.
-int world_find_cells(const grid_layer &layer, int value, int w, int h, int *out);
+// value, in row-major order, as indexes y * GRID_SIZE + x into out (room for
+// GRID_SIZE * GRID_SIZE); returns how many.
+template <typename T>
+int world_find_cells(const grid_plane<T> &layer, int value, int w, int h, int *out)
+{
+    w = w < GRID_SIZE ? w : GRID_SIZE;
+    h = h < GRID_SIZE ? h : GRID_SIZE;
+    int n = 0;
+    for (int y = 0; y < h; y++) {
+        const T *row = layer.row(y);
+        for (int x = 0; x < w; x++)
+            if (row[x] == value)
+                out[n++] = y * GRID_SIZE + x;
+    }
+    return n;
+}
 
 // Accessors for readers outside the simulation; they check the level size
 // and give a default outside it.

@@ -44,12 +44,11 @@ uint64_t world_checksum()
     m.add(game_level_h);
     m.add(game_level);
     m.add(game_diamonds);
-    for (int l = 0; l < WORLD_LAYERS; l++) {
-        const grid_layer &layer = *world_layers[l];
+    world_for_each_layer(game_world, [&](const auto &layer) {
         for (int x = 0; x < w; x++)
             for (int y = 0; y < h; y++)
                 m.add(layer[x][y]);
-    }
+    });
     m.add(teleporters_num);
     m.add(teleporter_state);
     for (int i = 0; i < teleporters_num && i < TELEPORTERS_MAX; i++) {
@@ -81,7 +80,8 @@ uint64_t world_checksum()
                               r.diamonds[3], r.diamonds[4]};
         for (int v : fields)
             m.add(v);
-        m.h = hash_bytes(m.h, r.name, strnlen(r.name, sizeof r.name));
+        const char *name = player_bindings[p].name;
+        m.h = hash_bytes(m.h, name, strnlen(name, sizeof player_bindings[p].name));
     }
     for (uint32_t word : game_random.words)
         m.add(word);

@@ -8,18 +8,18 @@ namespace {
 struct accessor_row {
     const char *name;
     int (*get)(int, int);
-    grid_layer *layer;
+    int layer;  // world_layer_get's number
     int outside;
 };
 
 const accessor_row accessors[] = {
-    {"title", game_get_map_title, &game_level_map, 1},
-    {"layer2", game_get_map_layer2, &game_level_map_layer2, 1},
-    {"layer3", game_get_map_layer3, &game_level_map_layer3, 1},
-    {"state", game_get_map_state, &game_level_map_state, 0},
-    {"state2", game_get_map_state_layer2, &game_level_map_state_layer2, 0},
-    {"state3", game_get_map_state_layer3, &game_level_map_state_layer3, 0},
-    {"amount", game_get_map_generate_amount, &game_level_map_generate_amount, 0},
+    {"title", game_get_map_title, 0, 1},
+    {"layer2", game_get_map_layer2, 2, 1},
+    {"layer3", game_get_map_layer3, 4, 1},
+    {"state", game_get_map_state, 1, 0},
+    {"state2", game_get_map_state_layer2, 3, 0},
+    {"state3", game_get_map_state_layer3, 5, 0},
+    {"amount", game_get_map_generate_amount, 8, 0},
 };
 
 }  // namespace
@@ -45,9 +45,9 @@ TEST(WorldGrid, AccessorDefaultsAtEveryEdgeEvenOverOldData)
     game_level_h = 6;
     for (const accessor_row &a : accessors) {
         // Data of an earlier, larger level still lies beyond the edges.
-        (*a.layer)[10][3] = 77;
-        (*a.layer)[3][6] = 77;
-        (*a.layer)[9][5] = 55;
+        world_layer_set(game_world, a.layer, 10, 3, 77);
+        world_layer_set(game_world, a.layer, 3, 6, 77);
+        world_layer_set(game_world, a.layer, 9, 5, 55);
         EXPECT_EQ(a.get(-1, 0), a.outside) << a.name;
         EXPECT_EQ(a.get(0, -1), a.outside) << a.name;
         EXPECT_EQ(a.get(10, 3), a.outside) << a.name;

@@ -117,17 +117,16 @@ std::string check_invariants()
     // looking two cells ahead would write.
     // (The RACE scratch layer, the last one, is the loader's own.)
     for (int l = 0; l < WORLD_LAYERS - 1; l++) {
-        grid_layer *layer = world_layers[l];
         for (int x = 0; x < w + 3 && x < GRID_SIZE; x++)
             for (int y = h; y < h + 3 && y < GRID_SIZE; y++)
-                if ((*layer)[x][y] != 0) {
-                    why << "layer " << l << " written below the level at " << x << "," << y << ": " << (*layer)[x][y];
+                if (world_layer_get(game_world, l, x, y) != 0) {
+                    why << "layer " << l << " written below the level at " << x << "," << y << ": " << world_layer_get(game_world, l, x, y);
                     return why.str();
                 }
         for (int x = w; x < w + 3 && x < GRID_SIZE; x++)
             for (int y = 0; y < h && y < GRID_SIZE; y++)
-                if ((*layer)[x][y] != 0) {
-                    why << "layer " << l << " written right of the level at " << x << "," << y << ": " << (*layer)[x][y];
+                if (world_layer_get(game_world, l, x, y) != 0) {
+                    why << "layer " << l << " written right of the level at " << x << "," << y << ": " << world_layer_get(game_world, l, x, y);
                     return why.str();
                 }
     }

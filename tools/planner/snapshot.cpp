@@ -21,9 +21,10 @@ int teleporter_count() { return teleporters_num < 0 ? 0 : (teleporters_num > TEL
 template <typename F>
 void for_each_region(int w, int h, int n, F f)
 {
-    for (int l = 0; l < WORLD_LAYERS; l++)
-        for (int x = 0; x < w; x++)
-            f(&(*world_layers[l])[x][0], sizeof(int) * (size_t)h);
+    world_for_each_layer(game_world, [&](auto &layer) {
+        for (int y = 0; y < h; y++)
+            f(layer.row(y), sizeof layer.cells[0] * (size_t)w);
+    });
     f(teleporters, sizeof(teleporter_record) * (size_t)n);
     int *const values[] = {&teleporters_num, &teleporter_state, &game_level_w, &game_level_h, &game_level,
                            &game_diamonds, &game_players_num, &game_mode_ID, &game_mappack_ID, &game_frame,
@@ -103,9 +104,9 @@ std::vector<unsigned char> snapshot_idle_words(const world_snapshot &layout)
             idle[i] = 1;
     };
     size_t at = 0;
-    const grid_layer *const idle_layers[] = {&game_level_map_check, &game_level_map_soundplayed};
+    const grid_byte *const idle_layers[] = {&game_level_map_check, &game_level_map_soundplayed};
     for_each_region(layout.w, layout.h, layout.teleporters, [&](const void *p, size_t n) {
-        for (const grid_layer *l : idle_layers)
+        for (const grid_byte *l : idle_layers)
             if (p >= (const void *)l && p < (const void *)(l + 1))
                 mark(at, n);
         if (p == &game_frame)
