@@ -4,11 +4,9 @@
 #include "engine/rules.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "engine/configfile.h"
-#include "engine/edge.h"
-#include "engine/game.h"
 #include "engine/player.h"
 #include "engine/random.h"
 #include "engine/world.h"
@@ -18,103 +16,146 @@ int (&tmpitemlist)[5] = game_world.tmpitemlist;
 static int debug_on() { return get_config_bool_debug() == 1; }
 
 // Cells of the level; a blast never reaches past them.
-static bool in_level(int x, int y)
+static bool in_level(const world &w, int x, int y)
 {
-    return x >= 0 && y >= 0 && x < game_level_w && y < game_level_h && grid_inside(x, y);
+    return x >= 0 && y >= 0 && x < w.level_w && y < w.level_h && grid_inside(x, y);
 }
 
-static bool has_bomb(int x, int y)
+static int clip(int v) { return v < 0 ? 0 : (v > GRID_SIZE ? GRID_SIZE : v); }
+
+static bool has_bomb(const world &w, int x, int y)
 {
-    return grid_get(game_level_map_layer3, x, y, 0) == OBJ_BOMB;
+    return grid_get(w.map_layer3, x, y, 0) == OBJ_BOMB;
 }
 
-static bool player_vulnerable_at(int x, int y)
+static bool player_vulnerable_at(const world &w, int x, int y)
 {
-    return player_get_invulnerable(player_get_id(x, y)) == 0;
+    return player_get_invulnerable(w, player_get_id(w, x, y)) == 0;
 }
 
-int game_count_lit_bombs(int p)
+// Does this cell count for its owner's bombs?
+static inline int counted_owner(int layer3, int owner)
 {
-    // A count: the order does not matter, so read the layers as they lie.
+    return layer3 == OBJ_BOMB && owner >= 1 && owner <= PLAYERS_MAX ? owner : 0;
+}
+
+void bomb_cell_set(world &w, int x, int y, int layer3)
+{
+    uint8_t &cell = w.map_layer3.at(x, y);
+    const int owner = w.object_from_playerid.at(x, y);
+    w.bombs_of[counted_owner(cell, owner)]--;
+    cell = (uint8_t)layer3;
+    w.bombs_of[counted_owner(cell, owner)]++;
+}
+
+void bomb_owner_set(world &w, int x, int y, int owner)
+{
+    uint8_t &cell = w.object_from_playerid.at(x, y);
+    const int layer3 = w.map_layer3.at(x, y);
+    w.bombs_of[counted_owner(layer3, cell)]--;
+    cell = (uint8_t)owner;
+    w.bombs_of[counted_owner(layer3, cell)]++;
+}
+
+// Calls f(x, y) for every cell of the level whose layer 3 holds a bomb when
+// its turn comes, row by row. (A blast in f only lights or removes bombs.)
+template <typename F>
+static void for_each_bomb(const world &w, F f)
+{
+    const int width = clip(w.level_w), h = clip(w.level_h);
+    for (int y = 0; y < h; y++) {
+        const uint8_t *row = w.map_layer3.row(y);
+        for (int x = 0; x < width;) {
+            const void *hit = memchr(row + x, OBJ_BOMB, (size_t)(width - x));
+            if (hit == nullptr)
+                break;
+            x = (int)((const uint8_t *)hit - row);
+            f(x, y);
+            x++;
+        }
+    }
+}
+
+void bomb_count_all(world &w)
+{
+    for (int &n : w.bombs_of)
+        n = 0;
+    for_each_bomb(w, [&w](int x, int y) { w.bombs_of[counted_owner(OBJ_BOMB, w.object_from_playerid.at(x, y))]++; });
+}
+
+int game_count_lit_bombs(const world &w, int p)
+{
     int n = 0;
-    for (int x = 0; x < game_level_w && x < GRID_SIZE; x++)
-        for (int y = 0; y < game_level_h && y < GRID_SIZE; y++)
-            if (game_level_map_layer3[x][y] == OBJ_BOMB && game_level_object_from_playerid[x][y] == p + 1)
-                n++;
+    for_each_bomb(w, [&](int x, int y) {
+        if (w.object_from_playerid.at(x, y) == p + 1)
+            n++;
+    });
     return n;
 }
 
-void game_bomb_lay(int p, int x, int y, int dig, int lit_bombs, int tx, int ty)
+void game_bomb_lay(world &w, int p, int x, int y, int dig, int lit_bombs, int tx, int ty)
 {
-    if (dig != OBJ_BOMB + 1 || player_get_bombs(p) <= 0 || lit_bombs >= player_get_max_active_bombs(p))
+    if (dig != OBJ_BOMB + 1 || player_get_bombs(w, p) <= 0 || lit_bombs >= player_get_max_active_bombs(w, p))
         return;
-    int target_l3 = grid_get(game_level_map_layer3, tx, ty, -1);
+    int target_l3 = grid_get(w.map_layer3, tx, ty, -1);
     if (target_l3 != 0 && target_l3 != 1)
         return;
     if (!grid_inside(x, y))
         return;
     if (debug_on())
-        printf("PLAYER%d ACTIVE BOMBS: %d MAX_ACTIVE_BOMBS: %d\n", p + 1, lit_bombs, player_get_max_active_bombs(p));
-    game_level_map_layer3[x][y] = OBJ_BOMB;
-    game_level_map_state_layer3[x][y] = 1;
-    game_level_object_from_playerid[x][y] = p + 1;
+        printf("PLAYER%d ACTIVE BOMBS: %d MAX_ACTIVE_BOMBS: %d\n", p + 1, lit_bombs, player_get_max_active_bombs(w, p));
+    bomb_cell_set(w, x, y, OBJ_BOMB);
+    w.map_state_layer3.at(x, y) = 1;
+    bomb_owner_set(w, x, y, p + 1);
     // Only VERSUS takes bombs from the stock.
-    if (game_mode_ID == VERSUS)
-        player_set_bombs(p, player_get_bombs(p) - 1);
+    if (w.mode_ID == VERSUS)
+        player_set_bombs(w, p, player_get_bombs(w, p) - 1);
 }
 
-void game_bomb_pickup(int p, int tx, int ty)
+void game_bomb_pickup(world &w, int p, int tx, int ty)
 {
-    if (!has_bomb(tx, ty) || game_level_map_state_layer3[tx][ty] != 0)
+    if (!has_bomb(w, tx, ty) || w.map_state_layer3.at(tx, ty) != 0)
         return;
-    player_got_bomb(p);
-    game_level_map_layer3[tx][ty] = 1;
+    player_got_bomb(w, p);
+    bomb_cell_set(w, tx, ty, 1);
 }
 
 // The blast range of the bomb at (x, y): 1, or its owner's range in BOMBERDASH.
-static int bomb_range(int owner)
+static int bomb_range(const world &w, int owner)
 {
     int range = 1;
-    if (game_mode_ID == BOMBERDASH && owner >= 1 && owner <= PLAYERS_MAX)
-        range = player_get_bombrange(owner - 1);
+    if (w.mode_ID == BOMBERDASH && owner >= 1 && owner <= PLAYERS_MAX)
+        range = player_get_bombrange(w, owner - 1);
     return range < 1 ? 1 : range;
 }
 
-void game_bomb_pass()
+void game_bomb_pass(world &w)
 {
-    // Row-major over the cells that hold a bomb when the pass begins: a blast
-    // in the pass never adds a bomb, it only lights or removes them, and every
-    // cell is looked at again when its turn comes.
-    static int cells[GRID_SIZE * GRID_SIZE];
-    int n = world_find_cells(game_level_map_layer3, OBJ_BOMB, game_level_w, game_level_h, cells);
-    for (int i = 0; i < n; i++) {
-        int x = cells[i] % GRID_SIZE, y = cells[i] / GRID_SIZE;
-        if (game_level_map_layer3[x][y] != OBJ_BOMB)
-            continue;
-        uint8_t &fuse = game_level_map_state_layer3[x][y];
+    for_each_bomb(w, [&w](int x, int y) {
+        uint8_t &fuse = w.map_state_layer3.at(x, y);
         // Nothing may enter the cell of a lit bomb once its layer has left.
-        if (game_level_map[x][y] == OBJ_FREE && fuse > 0) {
-            game_level_map[x][y] = OBJ_OUTSIDE;
+        if (w.map.at(x, y) == OBJ_FREE && fuse > 0) {
+            w.map.at(x, y) = OBJ_OUTSIDE;
             if (debug_on())
                 fprintf(stderr, "BOMB BLOCKED at %d,%d.\n", x, y);
         }
-        if (fuse > 0 && game_frame > 59)
+        if (fuse > 0 && w.frame > 59)
             fuse++;
         if (fuse > 20) {
-            int owner = game_level_object_from_playerid[x][y];
-            int range = bomb_range(owner);
+            int owner = w.object_from_playerid.at(x, y);
+            int range = bomb_range(w, owner);
             if (debug_on())
                 fprintf(stderr, "BOMB FROM: %d BOMBRANGE: %d.\n", owner - 1, range);
-            game_explosion(x, y, OBJ_EXPLOSION_2, range);
-            game_level_object_from_playerid[x][y] = 0;
+            game_explosion(w, x, y, OBJ_EXPLOSION_2, range);
+            bomb_owner_set(w, x, y, 0);
         }
-    }
+    });
 }
 
 // Does a cross arm take in this cell (and stop there)?
-static bool arm_takes(int x, int y)
+static bool arm_takes(const world &w, int x, int y)
 {
-    switch (game_level_map[x][y]) {
+    switch (w.map.at(x, y)) {
     case OBJ_WALL:
     case OBJ_DIRT:
     case OBJ_DIAMOND:
@@ -130,28 +171,28 @@ static bool arm_takes(int x, int y)
     case OBJ_PLAYER:
         // A shielded player stops the arm, unless it stands on a bomb: the
         // bomb under it is taken in (and lit) like any other bomb.
-        return player_vulnerable_at(x, y) || game_level_map_layer3[x][y] == OBJ_BOMB;
+        return player_vulnerable_at(w, x, y) || w.map_layer3.at(x, y) == OBJ_BOMB;
     default:
-        return game_level_map_layer3[x][y] == OBJ_BOMB;
+        return w.map_layer3.at(x, y) == OBJ_BOMB;
     }
 }
 
 // Length of one arm of a cross: free cells carry it on, the first other
 // cell ends it, included when the blast can take it. The level's edge ends
 // an arm like the border does.
-static int arm_length(int x0, int y0, int dx, int dy, int range)
+static int arm_length(const world &w, int x0, int y0, int dx, int dy, int range)
 {
     int len = 0;
     for (int k = 1; k <= range; k++) {
         int x = x0 + k * dx;
         int y = y0 + k * dy;
-        if (!in_level(x, y))
+        if (!in_level(w, x, y))
             break;
-        if (game_level_map[x][y] == OBJ_FREE) {
+        if (w.map.at(x, y) == OBJ_FREE) {
             len = k;
             continue;
         }
-        if (arm_takes(x, y))
+        if (arm_takes(w, x, y))
             len = k;
         break;
     }
@@ -160,43 +201,43 @@ static int arm_length(int x0, int y0, int dx, int dy, int range)
 
 // Kill scores: -1 for the own bomb, +10 to the owner of another's bomb;
 // in COOP every record loses 1 or 10 instead.
-static void score_kill(int owner, int victim)
+static void score_kill(world &w, int owner, int victim)
 {
     int loss = owner == victim ? 1 : 10;
-    if (game_mode_ID == COOP) {
+    if (w.mode_ID == COOP) {
         for (int i = 0; i < PLAYERS_MAX; i++)
-            player_add_total_score(i, -loss);
+            player_add_total_score(w, i, -loss);
     } else if (owner == victim) {
-        player_add_total_score(victim, -1);
+        player_add_total_score(w, victim, -1);
     } else if (owner >= 0) {
-        player_add_total_score(owner, 10);
+        player_add_total_score(w, owner, 10);
     }
 }
 
-void game_explosion(int x0, int y0, int kind, int range)
+void game_explosion(world &w, int x0, int y0, int kind, int range)
 {
     int a, b, c, d;
-    bool cross = game_mode_ID == BOMBERDASH;
+    bool cross = w.mode_ID == BOMBERDASH;
     if (cross) {
-        a = arm_length(x0, y0, -1, 0, range);
-        b = arm_length(x0, y0, 1, 0, range);
-        c = arm_length(x0, y0, 0, -1, range);
-        d = arm_length(x0, y0, 0, 1, range);
+        a = arm_length(w, x0, y0, -1, 0, range);
+        b = arm_length(w, x0, y0, 1, 0, range);
+        c = arm_length(w, x0, y0, 0, -1, range);
+        d = arm_length(w, x0, y0, 0, 1, range);
     } else {
         a = b = c = d = range;
     }
     if (debug_on())
         printf("explosion from-to: x(%d<->%d) y(%d<->%d)\n", -a, b, -c, d);
 
-    int centre_owner = grid_get(game_level_object_from_playerid, x0, y0, 0);
+    int centre_owner = grid_get(w.object_from_playerid, x0, y0, 0);
     int o = centre_owner - 1;
     for (int j = -c; j <= d; j++) {
         for (int i = -a; i <= b; i++) {
             int x = x0 + i;
             int y = y0 + j;
-            if (!in_level(x, y))
+            if (!in_level(w, x, y))
                 continue;
-            int code = game_level_map[x][y];
+            int code = w.map.at(x, y);
             if (object_has(code, TRAIT_BLAST_PROOF))
                 continue;
             if (cross) {
@@ -210,12 +251,12 @@ void game_explosion(int x0, int y0, int kind, int range)
             }
             bool shielded = false;
             if (code == OBJ_PLAYER) {
-                int v = player_get_id(x, y);
-                if (player_get_invulnerable(v) == 0) {
-                    score_kill(o, v);
-                    player_dead(v);
-                    play_sound(11, -1);
-                    game_level_map[x][y] = OBJ_FREE;
+                int v = player_get_id(w, x, y);
+                if (player_get_invulnerable(w, v) == 0) {
+                    score_kill(w, o, v);
+                    player_dead(w, v);
+                    world_sound(w, 11, -1);
+                    w.map.at(x, y) = OBJ_FREE;
                     code = OBJ_FREE;
                     if (debug_on())
                         printf("PLAYER killed by explosion at (%d,%d) initiated by id%d \n", x, y, o);
@@ -223,40 +264,42 @@ void game_explosion(int x0, int y0, int kind, int range)
                     shielded = true;
                 }
             }
-            if ((i != 0 || j != 0) && game_level_map_layer3[x][y] == OBJ_BOMB) {
+            if ((i != 0 || j != 0) && w.map_layer3.at(x, y) == OBJ_BOMB) {
                 // A chain reaction is credited to the owner of the first bomb.
-                game_level_map_state_layer3[x][y] = 19;
-                game_level_object_from_playerid[x][y] = centre_owner;
+                w.map_state_layer3.at(x, y) = 19;
+                bomb_owner_set(w, x, y, centre_owner);
             } else {
                 if (code == OBJ_WALL)
-                    game_level_map[x][y] = cross ? OBJ_EXPLOSION_ITEM : OBJ_EXPLOSION_2;
+                    w.map.at(x, y) = cross ? OBJ_EXPLOSION_ITEM : OBJ_EXPLOSION_2;
                 else if (!shielded)
-                    game_level_map[x][y] = kind;
-                grid_set(game_level_map_layer3, x0, y0, 1);
+                    w.map.at(x, y) = (int16_t)kind;
+                if (grid_inside(x0, y0))
+                    bomb_cell_set(w, x0, y0, 1);
                 if (debug_on())
                     printf("  explosion at (%d,%d) initiated by id%d \n", x, y, o);
             }
-            game_level_map_check[x][y] = 1;
+            w.map_check.at(x, y) = 1;
         }
     }
     // The exploding bomb is gone also when its cell stands the blast (a bomb
     // on the border ring would otherwise go off again every tick).
-    if (has_bomb(x0, y0))
-        grid_set(game_level_map_layer3, x0, y0, 1);
-    play_sound(2, 5);
+    if (has_bomb(w, x0, y0))
+        bomb_cell_set(w, x0, y0, 1);
+    world_sound(w, 2, 5);
 }
 
-void game_explosion_item_pick(int x, int y)
+void game_explosion_item_pick(world &w, int x, int y)
 {
-    tmpitemlist[0] = OBJ_FREE;
-    tmpitemlist[1] = OBJ_DIAMOND;
-    tmpitemlist[2] = OBJ_ITEM_BOMBRANGE;
-    tmpitemlist[3] = OBJ_ITEM_MAX_BOMBS;
-    tmpitemlist[4] = OBJ_ITEM_INVULNERABLE;
+    int *items = w.tmpitemlist;
+    items[0] = OBJ_FREE;
+    items[1] = OBJ_DIAMOND;
+    items[2] = OBJ_ITEM_BOMBRANGE;
+    items[3] = OBJ_ITEM_MAX_BOMBS;
+    items[4] = OBJ_ITEM_INVULNERABLE;
     if (!grid_inside(x, y))
         return;
-    int pick = tmpitemlist[game_rand() % 5];
-    game_level_map[x][y] = pick;
+    int pick = items[game_random_next(w.random) % 5];
+    w.map.at(x, y) = (int16_t)pick;
     if (pick == OBJ_DIAMOND)
-        game_level_map_state[x][y] = game_rand() % 5;
+        w.map_state.at(x, y) = (int16_t)(game_random_next(w.random) % 5);
 }

@@ -4,8 +4,18 @@
 #ifndef KORVADEL_EDGE_H
 #define KORVADEL_EDGE_H
 
+#include <cstdint>
+
 // Plays effect id (0..11) once on a mixing channel, -1 = first free one.
 void play_sound(int id, int channel);
+
+// A sound the rules ask for: effect id, mixing channel (-1 = first free).
+struct sound_request {
+    int8_t id;
+    int8_t channel;
+};
+// Plays a tick's requests in their order, as play_sound would one by one.
+void play_sounds(const sound_request *list, int n);
 
 // The volumes last set, 0..128 (the configuration file saves them).
 int get_sound_volume();

@@ -3,7 +3,6 @@
 #include "engine/rules.h"
 
 #include "engine/configfile.h"
-#include "engine/edge.h"
 #include "engine/game.h"
 #include "engine/highscore.h"
 #include "engine/level_start.h"
@@ -12,65 +11,71 @@
 #include "engine/tape_recorder.h"
 #include "engine/world.h"
 
-void game_diamond_pickup(int p, int tx, int ty)
+void game_diamond_pickup(world &w, int p, int tx, int ty)
 {
-    int colour = grid_get(game_level_map_state, tx, ty, 0);
-    switch (game_mode_ID) {
+    int colour = grid_get(w.map_state, tx, ty, 0);
+    switch (w.mode_ID) {
     case COOP:
         // Every diamond counts for all four records; the exits open together.
         for (int i = 0; i < PLAYERS_MAX; i++)
-            player_got_diamond(i, colour);
-        if (player_get_score(p) >= game_diamonds && player_get_success(p) == 0)
+            player_got_diamond(w, i, colour);
+        if (player_get_score(w, p) >= w.diamonds && player_get_success(w, p) == 0)
             for (int i = 0; i < PLAYERS_MAX; i++)
-                player_set_success(i);
+                player_set_success(w, i);
         break;
     case SPEEDRUN:
-        player_got_diamond(p, colour);
-        if (player_get_score(p) >= 0 && player_get_success(p) == 0)
-            player_set_success(p);
+        player_got_diamond(w, p, colour);
+        if (player_get_score(w, p) >= 0 && player_get_success(w, p) == 0)
+            player_set_success(w, p);
         break;
     default:  // VERSUS, RACE, BOMBERDASH: each player for itself
-        player_got_diamond(p, colour);
-        if (player_get_score(p) >= game_diamonds && player_get_success(p) == 0)
-            player_set_success(p);
+        player_got_diamond(w, p, colour);
+        if (player_get_score(w, p) >= w.diamonds && player_get_success(w, p) == 0)
+            player_set_success(w, p);
         break;
     }
-    grid_set(game_level_map, tx, ty, OBJ_FREE);
+    grid_set(w.map, tx, ty, OBJ_FREE);
 }
 
-void game_level_finish(int p)
+void game_level_finish(world &w, int p)
 {
-    int rows[PLAYERS_MAX];
-    int entered = 0;
-    switch (game_mode_ID) {
-    case COOP: {
+    const int coop_score = player_get_score(w, 0);
+    switch (w.mode_ID) {
+    case COOP:
         // All four records score what player 0 holds, whoever plays.
-        int score = player_get_score(0);
         for (int i = 0; i < PLAYERS_MAX; i++)
-            player_add_total_score(i, score);
-        tape_level_ended(TAPE_END_EXIT);
-        for (int i = 0; i < PLAYERS_MAX; i++)
-            rows[entered++] = highscore_addentry(player_get_name(i), score);
+            player_add_total_score(w, i, coop_score);
         break;
-    }
     case SPEEDRUN:
-        player_add_total_score(p, 1);
-        tape_level_ended(TAPE_END_EXIT);
-        rows[entered++] = highscore_addentry(player_get_name(p), player_get_score(p));
+        player_add_total_score(w, p, 1);
         break;
     default:  // VERSUS, RACE, BOMBERDASH
-        player_add_total_score(p, player_get_score(p));
-        tape_level_ended(TAPE_END_EXIT);
-        rows[entered++] = highscore_addentry(player_get_name(p), player_get_score(p));
+        player_add_total_score(w, p, player_get_score(w, p));
         break;
+    }
+    // A world beside the game's keeps its end to itself.
+    if (&w != &game_world) {
+        world_sound(w, 4, 0);
+        return;
+    }
+    tape_level_ended(TAPE_END_EXIT);
+    int rows[PLAYERS_MAX];
+    int entered = 0;
+    if (w.mode_ID == COOP) {
+        for (int i = 0; i < PLAYERS_MAX; i++)
+            rows[entered++] = highscore_addentry(player_get_name(i), coop_score);
+    } else {
+        rows[entered++] = highscore_addentry(player_get_name(p), player_get_score(w, p));
     }
     if (get_config_bool_debug() == 1)
         highscore_debug_show_map_hiscore();
-    play_sound(4, 0);
+    world_sound(w, 4, 0);
+    // Heard before the next level (or the end score) comes.
+    world_sounds_play(w);
     // A tape playing back leaves the tables and the files alone and ends here.
     if (game_playback)
         return;
-    highscore_save_maphighscore(getMenuMappackID(), game_level, game_mode_ID);
+    highscore_save_maphighscore(getMenuMappackID(), w.level, w.mode_ID);
     tape_save_rows(rows, entered);
     game_level_load_next();
 }

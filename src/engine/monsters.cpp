@@ -18,9 +18,9 @@ int (&monster_AI_disabled)[100] = game_world.monster_AI_disabled;
 
 static int debug_on() { return get_config_bool_debug() == 1; }
 
-static bool ai_disabled(int code)
+static bool ai_disabled(const world &w, int code)
 {
-    return code >= 0 && code < 100 && monster_AI_disabled[code] != 0;
+    return code >= 0 && code < 100 && w.monster_AI_disabled[code] != 0;
 }
 
 static bool falling(int code)
@@ -28,97 +28,97 @@ static bool falling(int code)
     return code == OBJ_FALLING_DIAMOND || code == OBJ_FALLING_BOULDER;
 }
 
-void game_monster_bf(int x, int y, int code)
+void game_monster_bf(world &w, int x, int y, int code)
 {
     static const int side[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // left, right, above, below
     bool explode = false;
     for (const auto &s : side) {
         int nx = x + s[0];
         int ny = y + s[1];
-        if (grid_get(game_level_map, nx, ny) == OBJ_PLAYER && player_get_invulnerable(player_get_id(nx, ny)) == 0) {
+        if (grid_get(w.map, nx, ny) == OBJ_PLAYER && player_get_invulnerable(w, player_get_id(w, nx, ny)) == 0) {
             explode = true;
             break;
         }
     }
-    if (!explode && falling(grid_get(game_level_map, x, y - 1)))
+    if (!explode && falling(grid_get(w.map, x, y - 1)))
         explode = true;
     if (explode) {
-        game_explosion(x, y, code == OBJ_MONSTER_B ? OBJ_EXPLOSION_1 : OBJ_EXPLOSION_2, 1);
+        game_explosion(w, x, y, code == OBJ_MONSTER_B ? OBJ_EXPLOSION_1 : OBJ_EXPLOSION_2, 1);
         return;
     }
-    if (!ai_disabled(code))
-        monster_move(x, y, code, +1);
+    if (!ai_disabled(w, code))
+        monster_move(w, x, y, code, +1);
 }
 
 // Moves the resting object at (x + s, y) to (x + 2s, y) when that is free.
-static void shove(int x, int y, int s, int object, bool keep_state)
+static void shove(world &w, int x, int y, int s, int object, bool keep_state)
 {
-    if (grid_get(game_level_map, x + s, y) != object || grid_get(game_level_map, x + 2 * s, y) != OBJ_FREE)
+    if (grid_get(w.map, x + s, y) != object || grid_get(w.map, x + 2 * s, y) != OBJ_FREE)
         return;
-    game_level_map[x + s][y] = OBJ_FREE;
-    game_level_map[x + 2 * s][y] = object;
+    w.map[x + s][y] = OBJ_FREE;
+    w.map[x + 2 * s][y] = object;
     if (keep_state)
-        game_level_map_state[x + 2 * s][y] = game_level_map_state[x + s][y];
-    moves_note(x + s, y, x + 2 * s, y, object);
+        w.map_state[x + 2 * s][y] = w.map_state[x + s][y];
+    world_move(w, x + s, y, x + 2 * s, y, object);
 }
 
-void game_monster_m(int x, int y, int code)
+void game_monster_m(world &w, int x, int y, int code)
 {
-    int heading = grid_get(game_level_map_state, x, y, 0);
+    int heading = grid_get(w.map_state, x, y, 0);
     if (debug_on())
         printf("MONSTER_STATE[%i][%i] %i\n", x, y, heading);
     // Heading right shoves right; every other heading shoves left.
     int s = heading == 1 ? 1 : -1;
     if (debug_on())
         printf("DIRECTION=%i\n", s);
-    shove(x, y, s, OBJ_DIAMOND, true);
-    shove(x, y, s, OBJ_BOULDER, false);
-    if (ai_disabled(code))
+    shove(w, x, y, s, OBJ_DIAMOND, true);
+    shove(w, x, y, s, OBJ_BOULDER, false);
+    if (ai_disabled(w, code))
         return;
     if (code == OBJ_MONSTER_M)
-        monster_move(x, y, OBJ_MONSTER_M, -1);
+        monster_move(w, x, y, OBJ_MONSTER_M, -1);
     else
-        monster_move(x, y, OBJ_MONSTER_SMALL_M, +1);
+        monster_move(w, x, y, OBJ_MONSTER_SMALL_M, +1);
 }
 
-static bool open_space(int x, int y)
+static bool open_space(const world &w, int x, int y)
 {
     for (int dy = -1; dy <= 1; dy++)
         for (int dx = -1; dx <= 1; dx++)
-            if ((dx != 0 || dy != 0) && grid_get(game_level_map, x + dx, y + dy) != OBJ_FREE)
+            if ((dx != 0 || dy != 0) && grid_get(w.map, x + dx, y + dy) != OBJ_FREE)
                 return false;
     return true;
 }
 
-void monster_move(int x, int y, int kind, int turn)
+void monster_move(world &w, int x, int y, int kind, int turn)
 {
     static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
     if (!grid_inside(x, y))
         return;
-    int d = (game_level_map_state[x][y] + 4 + turn) % 4;
+    int d = (w.map_state[x][y] + 4 + turn) % 4;
     if (d < 0)
         d += 4;
     for (int attempt = 0; attempt < 4; attempt++) {
         int dx = step[d][0];
         int dy = step[d][1];
-        game_level_map_check[x][y] = 1;
-        game_level_map_state[x][y] = d;
+        w.map_check[x][y] = 1;
+        w.map_state[x][y] = d;
         // Something coming down right below: stay and face left.
-        if (falling(grid_get(game_level_map, x, y + 1))) {
-            game_level_map_state[x][y] = 3;
+        if (falling(grid_get(w.map, x, y + 1))) {
+            w.map_state[x][y] = 3;
             return;
         }
         // In open space the step stays, the heading is drawn anew.
-        if (open_space(x, y))
-            d = game_rand() % 3;
+        if (open_space(w, x, y))
+            d = game_random_next(w.random) % 3;
         int tx = x + dx;
         int ty = y + dy;
-        if (grid_get(game_level_map, tx, ty) == OBJ_FREE && grid_get(game_level_map_layer3, tx, ty, 0) != OBJ_BOMB) {
-            game_level_map[x][y] = OBJ_FREE;
-            game_level_map[tx][ty] = kind;
-            game_level_map_check[tx][ty] = 1;
-            game_level_map_state[tx][ty] = d;
-            moves_note(x, y, tx, ty, kind);
+        if (grid_get(w.map, tx, ty) == OBJ_FREE && grid_get(w.map_layer3, tx, ty, 0) != OBJ_BOMB) {
+            w.map[x][y] = OBJ_FREE;
+            w.map[tx][ty] = kind;
+            w.map_check[tx][ty] = 1;
+            w.map_state[tx][ty] = d;
+            world_move(w, x, y, tx, ty, kind);
             if (debug_on())
                 printf("MONSTER_MOVE[%i][%i] %i\n", tx, ty, d);
             return;
@@ -135,9 +135,10 @@ void switch_AI(int code)
 
 int monster_frame(int x, int y, int frame, int block, int frames, int row)
 {
+    const world &w = game_world;
     int k = frames > 0 && frame >= 0 ? (frame / 2) % frames : 0;
     int base = k + row * frames;
-    switch (grid_get(game_level_map_state, x, y, 0)) {
+    switch (grid_get(w.map_state, x, y, 0)) {
     case 2:
         return base;
     case 3:

@@ -4,8 +4,10 @@
 #include "engine/play.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/configfile.h"
+#include "engine/edge.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/moves.h"
@@ -18,8 +20,17 @@ int (&game_lit_bombs)[PLAYERS_MAX] = game_world.lit_bombs;
 void (*game_tick_reload_level)() = game_level_reload;
 
 // Rows and columns a pass may visit: the level, never more than the grid.
-static int pass_w() { return game_level_w < GRID_SIZE ? game_level_w : GRID_SIZE; }
-static int pass_h() { return game_level_h < GRID_SIZE ? game_level_h : GRID_SIZE; }
+static int pass_w(const world &w) { return w.level_w < 0 ? 0 : (w.level_w < GRID_SIZE ? w.level_w : GRID_SIZE); }
+static int pass_h(const world &w) { return w.level_h < 0 ? 0 : (w.level_h < GRID_SIZE ? w.level_h : GRID_SIZE); }
+
+static bool is_game_world(const world &w) { return &w == &game_world; }
+
+void world_sounds_play(world &w)
+{
+    if (w.sounds_num > 0)
+        play_sounds(w.sounds, w.sounds_num);
+    w.sounds_num = 0;
+}
 
 void game_tick_restart()
 {
@@ -29,62 +40,66 @@ void game_tick_restart()
         fprintf(stderr, "play_level Gamemode %d\n", game_mode_ID);
 }
 
-int game_tick_begin()
+int game_tick_begin(world &w)
 {
-    if (mappack_end_reaced == 1)
+    if (w.mappack_end_reaced == 1)
         return 1;
-    game_living_count = 0;
-    if (game_mode_ID == SPEEDRUN && speedrun_set != 1) {
+    w.living_count = 0;
+    if (w.mode_ID == SPEEDRUN && w.speedrun_set != 1) {
         for (int p = 0; p < PLAYERS_MAX; p++)
-            player_set_success(p);
-        speedrun_set = 1;
+            player_set_success(w, p);
+        w.speedrun_set = 1;
     }
-    tape_note_begin();
+    if (is_game_world(w))
+        tape_note_begin();
     return 0;
 }
 
-void game_tick_clear_check()
+int game_tick_begin() { return game_tick_begin(game_world); }
+
+void game_tick_clear_check(world &w)
 {
-    int w = pass_w(), h = pass_h();
-    for (int x = 0; x < w; x++)
-        for (int y = 0; y < h; y++)
-            game_level_map_check[x][y] = 0;
+    const int width = pass_w(w), h = pass_h(w);
+    for (int y = 0; y < h; y++)
+        memset(w.map_check.row(y), 0, (size_t)width);
 }
 
+void game_tick_clear_check() { game_tick_clear_check(game_world); }
+
 // The rule of one cell in the main pass; 1 when the level was finished.
-static int dispatch(int x, int y, int c)
+static inline int dispatch(world &w, int x, int y, int c)
 {
     switch (c) {
     case OBJ_DIAMOND:
     case OBJ_BOULDER:
     case OBJ_FALLING_DIAMOND:
     case OBJ_FALLING_BOULDER:
-        if (game_mode_ID != BOMBERDASH)
-            game_gravity(x, y, c);
+        if (w.mode_ID != BOMBERDASH)
+            game_gravity(w, x, y, c);
         break;
     case OBJ_MONSTER_B:
     case OBJ_MONSTER_F:
-        game_monster_bf(x, y, c);
+        game_monster_bf(w, x, y, c);
         break;
     case OBJ_PLAYER:
-        return game_player_turn(x, y);
+        return game_player_turn(w, x, y);
     case OBJ_MONSTER_M:
     case OBJ_MONSTER_SMALL_M:
-        game_monster_m(x, y, c);
+        game_monster_m(w, x, y, c);
         break;
     case OBJ_DIAMOND_GENERATOR:
     case OBJ_BOULDER_GENERATOR:
-        game_generator(x, y, c);
+        game_generator(w, x, y, c);
         break;
     case OBJ_EXPLOSION_1:
         // The state stays and becomes the diamond's colour.
-        game_level_map[x][y] = OBJ_DIAMOND;
+        w.map.at(x, y) = OBJ_DIAMOND;
         break;
     case OBJ_EXPLOSION_2:
-        game_level_map[x][y] = OBJ_FREE;
+        w.map.at(x, y) = OBJ_FREE;
         break;
     case OBJ_EXPLOSION_ITEM:
-        game_explosion_item_pick(x, y);
+        game_explosion_item_pick(w, x, y);
         break;
     default:
         break;
@@ -92,92 +107,138 @@ static int dispatch(int x, int y, int c)
     return 0;
 }
 
-int game_tick_main_pass()
+int game_tick_main_pass(world &w)
 {
-    int w = pass_w(), h = pass_h();
+    const int width = pass_w(w), h = pass_h(w);
+    const bool frozen = w.frame <= 59;
     for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) {
-            if (game_level_map_check[x][y] == 1)
+        uint8_t *check = w.map_check.row(y);
+        const int16_t *map = w.map.row(y);
+        for (int x = 0; x < width; x++) {
+            if (check[x] == 1)
                 continue;
-            game_level_map_check[x][y] = 1;
-            int c = game_level_map[x][y];
+            check[x] = 1;
+            int c = map[x];
             if (c == OBJ_PLAYER_DOOR) {
-                if (game_frame > 59)
-                    game_level_map[x][y] = OBJ_PLAYER;
-                game_living_count++;
+                if (!frozen)
+                    w.map.at(x, y) = OBJ_PLAYER;
+                w.living_count++;
             }
-            if (game_frame <= 59)
+            if (frozen)
                 continue;
-            if (dispatch(x, y, c))
+            if (dispatch(w, x, y, c))
                 return 1;
         }
     }
     return 0;
 }
 
-void game_tick_teleporter_pass()
+int game_tick_main_pass()
 {
-    // Teleporter cells never change during play; finding them column by
-    // column and visiting them in row-major order is the same pass as a
-    // row-major sweep over the level, only faster.
-    static int cells[GRID_SIZE * GRID_SIZE];
-    int n = world_find_cells(game_level_map_layer2, OBJ_TELEPORTER, pass_w(), pass_h(), cells);
-    for (int i = 0; i < n; i++) {
-        int x = cells[i] % GRID_SIZE, y = cells[i] / GRID_SIZE;
-        int c = game_level_map[x][y];
-        int b = game_level_map_layer3[x][y];
-        uint8_t &t = game_level_map_autoteleportertime[x][y];
-        uint8_t &arrived = game_level_map_teleported[x][y];
-        if (c != OBJ_FREE) {
-            if (t >= autoteleportertime_max || arrived == 0) {
-                teleport_object(x, y);
-                t = 0;
-                arrived = 0;
-            }
-            t++;
-        }
-        // A bomb on a teleporter goes, unless it has just come in.
-        if (b == OBJ_BOMB && arrived == 0) {
-            game_level_map_layer3[x][y] = 1;
-            game_level_map_state_layer3[x][y] = 0;
-        }
-        if (c == OBJ_FREE) {
+    bomb_count_all(game_world);
+    int finished = game_tick_main_pass(game_world);
+    world_sounds_play(game_world);
+    return finished;
+}
+
+// One teleporter cell of the pass.
+static void teleporter_cell(world &w, int x, int y)
+{
+    int c = w.map.at(x, y);
+    int b = w.map_layer3.at(x, y);
+    uint8_t &t = w.map_autoteleportertime.at(x, y);
+    uint8_t &arrived = w.map_teleported.at(x, y);
+    if (c != OBJ_FREE) {
+        if (t >= autoteleportertime_max || arrived == 0) {
+            teleport_object(w, x, y);
             t = 0;
             arrived = 0;
+        }
+        t++;
+    }
+    // A bomb on a teleporter goes, unless it has just come in.
+    if (b == OBJ_BOMB && arrived == 0) {
+        bomb_cell_set(w, x, y, 1);
+        w.map_state_layer3.at(x, y) = 0;
+    }
+    if (c == OBJ_FREE) {
+        t = 0;
+        arrived = 0;
+    }
+}
+
+void game_tick_teleporter_pass(world &w)
+{
+    // Teleporter cells never change during play; a byte scan of their
+    // layer finds them row by row.
+    const int width = pass_w(w), h = pass_h(w);
+    for (int y = 0; y < h; y++) {
+        const uint8_t *row = w.map_layer2.row(y);
+        for (int x = 0; x < width;) {
+            const void *hit = memchr(row + x, OBJ_TELEPORTER, (size_t)(width - x));
+            if (hit == nullptr)
+                break;
+            x = (int)((const uint8_t *)hit - row);
+            teleporter_cell(w, x, y);
+            x++;
         }
     }
 }
 
-int game_tick_reload_if_empty()
+void game_tick_teleporter_pass()
 {
-    if (game_living_count != 0)
+    game_tick_teleporter_pass(game_world);
+    world_sounds_play(game_world);
+}
+
+int game_tick_reload_if_empty(world &w)
+{
+    if (w.living_count != 0)
         return 0;
     // A player the pass skipped (an invulnerable one in a cell a blast had
     // already marked) still stands in the level and keeps its level score.
-    int w = pass_w(), h = pass_h();
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            if (game_level_map[x][y] == OBJ_PLAYER) {
-                int p = player_get_id(x, y);
-                player_add_total_score(p, player_get_score(p));
+    const int width = pass_w(w), h = pass_h(w);
+    for (int y = 0; y < h; y++) {
+        const int16_t *row = w.map.row(y);
+        for (int x = 0; x < width; x++)
+            if (row[x] == OBJ_PLAYER) {
+                int p = player_get_id(w, x, y);
+                player_add_total_score(w, p, player_get_score(w, p));
             }
+    }
+    if (!is_game_world(w))
+        return 1;
     tape_level_ended(TAPE_END_DEAD);
+    world_sounds_play(w);
     if (game_tick_reload_level)
         game_tick_reload_level();
     return 1;
 }
 
-int game_tick_simulate()
+int game_tick_reload_if_empty() { return game_tick_reload_if_empty(game_world); }
+
+int game_tick_simulate(world &w)
 {
-    moves_clear();
-    game_tick_clear_check();
-    if (game_tick_main_pass())
+    w.sounds_num = 0;
+    w.sounds_dropped = 0;
+    if (is_game_world(w))
+        moves_clear();
+    game_tick_clear_check(w);
+    bomb_count_all(w);
+    if (game_tick_main_pass(w))
         return TICK_LEVEL_FINISHED;
-    game_tick_teleporter_pass();
-    game_bomb_pass();
-    if (game_tick_reload_if_empty())
+    game_tick_teleporter_pass(w);
+    game_bomb_pass(w);
+    if (game_tick_reload_if_empty(w))
         return TICK_RELOADED;
     return TICK_GO_ON;
+}
+
+int game_tick_simulate()
+{
+    int end = game_tick_simulate(game_world);
+    world_sounds_play(game_world);
+    return end;
 }
 
 int game_tick_step(const tick_input &in)

@@ -14,6 +14,8 @@
 #include "engine/input.h"
 #include "engine/player.h"
 
+struct world;
+
 // How game_tick_simulate ended.
 enum tick_end {
     TICK_GO_ON = 0,         // the tick ran through; show its two frames
@@ -33,11 +35,24 @@ extern void (*game_tick_reload_level)();
 // The restart point: the SPEEDRUN exits will be opened again.
 void game_tick_restart();
 
+// The tick's steps on a given world. On a world beside the game's a tick
+// asks nothing of the edge: no tape, no highscore, no level load (a
+// finished or emptied level just ends the tick with its tick_end), no moves
+// for the display; its sounds stay queued in the world until the next tick.
+
 // Steps before the input: 1 when the mappack is over (the loop returns),
 // else 0 with the living count cleared and, in SPEEDRUN, the exits open.
-int game_tick_begin();
-
+int game_tick_begin(world &w);
 // Steps after the input; see tick_end.
+int game_tick_simulate(world &w);
+void game_tick_clear_check(world &w);
+int game_tick_main_pass(world &w);  // 1 when a player finished the level
+void game_tick_teleporter_pass(world &w);
+// 1 (and, in the game world, the level reloaded) when the main pass met nobody.
+int game_tick_reload_if_empty(world &w);
+
+// The same on the game world, its sounds played at once.
+int game_tick_begin();
 int game_tick_simulate();
 
 // One tick's input and the steps after it, recorded on the running tape:
@@ -47,9 +62,8 @@ int game_tick_step(const tick_input &in);
 
 // Parts of game_tick_simulate, for tests that look between them.
 void game_tick_clear_check();
-int game_tick_main_pass();  // 1 when a player finished the level
+int game_tick_main_pass();
 void game_tick_teleporter_pass();
-// 1 (and the level reloaded) when the main pass met nobody.
 int game_tick_reload_if_empty();
 
 // One drawn frame: every playing player's view glides one step; first is 1

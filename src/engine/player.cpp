@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "engine/configfile.h"
-#include "engine/edge.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"
 #include "engine/player_record.h"
+#include "engine/rules.h"
+#include "engine/world.h"
 
 player_binding player_bindings[PLAYERS_MAX];
 
@@ -19,9 +20,9 @@ static const int item_list_order[PLAYER_ITEMS] = {
     OBJ_DIAMOND_GENERATOR,      OBJ_BOULDER_GENERATOR, OBJ_MOWER,
 };
 
-void player_init(int p, int x, int y, int view_x, int view_y)
+void player_init(world &w, int p, int x, int y, int view_x, int view_y)
 {
-    player_record &r = players[p];
+    player_record &r = w.players[p];
     for (int i = 0; i < PLAYER_ITEMS; i++)
         playeritemlist[i] = item_list_order[i];
 
@@ -55,6 +56,79 @@ void player_init(int p, int x, int y, int view_x, int view_y)
     r.invulnerable = get_config_bool_cheats_godmode() ? -1 : 0;
 }
 
+int player_get_score(const world &w, int p) { return w.players[p].score; }
+int player_get_total_score(const world &w, int p) { return w.players[p].total_score; }
+void player_add_total_score(world &w, int p, int n) { w.players[p].total_score += n; }
+
+void player_got_diamond(world &w, int p, int colour)
+{
+    player_record &r = w.players[p];
+    r.score += 1;
+    if (colour >= 0 && colour < 5)
+        r.diamonds[colour] += 1;
+    if (get_config_bool_debug())
+        fprintf(stderr, "Player%d got diamond with colour %d\n", p, colour);
+    world_sound(w, 7, -1);
+}
+
+void player_lost_diamond(world &w, int p, int colour)
+{
+    player_record &r = w.players[p];
+    r.score -= 1;
+    if (colour >= 0 && colour < 5)
+        r.diamonds[colour] -= 1;
+    world_sound(w, 7, -1);
+}
+
+int player_get_diamonds_by_colourid(const world &w, int p, int colour)
+{
+    return colour >= 0 && colour < 5 ? w.players[p].diamonds[colour] : 0;
+}
+
+void player_set_success(world &w, int p)
+{
+    w.players[p].flash = 1;
+    w.players[p].success = 1;
+}
+
+void player_remove_success(world &w, int p)
+{
+    w.players[p].flash = 0;
+    w.players[p].success = 0;
+}
+
+int player_get_success(const world &w, int p) { return w.players[p].success; }
+
+void player_dead(world &w, int p)
+{
+    w.players[p].dead = 1;
+    if (get_config_bool_debug())
+        fprintf(stderr, "Player%d  died at %dx%d\n", p, w.players[p].x, w.players[p].y);
+}
+
+int player_get_bombrange(const world &w, int p) { return w.players[p].bombrange; }
+void player_bombrange_levelup(world &w, int p) { w.players[p].bombrange += 1; }
+int player_get_max_active_bombs(const world &w, int p) { return w.players[p].max_active_bombs; }
+void player_max_active_bombs_levelup(world &w, int p) { w.players[p].max_active_bombs += 1; }
+void player_invulnerable(world &w, int p) { w.players[p].invulnerable = 100; }
+void player_decrease_invulnerable_time(world &w, int p) { w.players[p].invulnerable -= 1; }
+int player_get_invulnerable(const world &w, int p) { return w.players[p].invulnerable; }
+
+void player_got_bomb(world &w, int p)
+{
+    w.players[p].bombs += 1;
+    world_sound(w, 10, -1);
+}
+
+int player_get_bombs(const world &w, int p) { return w.players[p].bombs; }
+void player_set_bombs(world &w, int p, int n) { w.players[p].bombs = n; }
+int player_get_holds_object(const world &w, int p) { return w.players[p].holds_object; }
+void player_set_holds_object(world &w, int p, int code) { w.players[p].holds_object = code; }
+
+// The game world's records.
+
+void player_init(int p, int x, int y, int view_x, int view_y) { player_init(game_world, p, x, y, view_x, view_y); }
+
 void player_null_score()
 {
     for (int p = 0; p < PLAYERS_MAX; p++)
@@ -68,49 +142,22 @@ void player_lost_total_points(int p, int n) { players[p].total_score -= n; }
 
 void player_got_diamond(int p, int colour)
 {
-    players[p].score += 1;
-    if (colour >= 0 && colour < 5)
-        players[p].diamonds[colour] += 1;
-    if (get_config_bool_debug())
-        fprintf(stderr, "Player%d got diamond with colour %d\n", p, colour);
-    play_sound(7, -1);
+    player_got_diamond(game_world, p, colour);
+    world_sounds_play(game_world);
 }
 
 void player_lost_diamond(int p, int colour)
 {
-    players[p].score -= 1;
-    if (colour >= 0 && colour < 5)
-        players[p].diamonds[colour] -= 1;
-    play_sound(7, -1);
+    player_lost_diamond(game_world, p, colour);
+    world_sounds_play(game_world);
 }
 
-int player_get_diamonds_by_colourid(int p, int colour)
-{
-    return colour >= 0 && colour < 5 ? players[p].diamonds[colour] : 0;
-}
-
-void player_set_success(int p)
-{
-    players[p].flash = 1;
-    players[p].success = 1;
-}
-
-void player_remove_success(int p)
-{
-    players[p].flash = 0;
-    players[p].success = 0;
-}
-
+int player_get_diamonds_by_colourid(int p, int colour) { return player_get_diamonds_by_colourid(game_world, p, colour); }
+void player_set_success(int p) { player_set_success(game_world, p); }
+void player_remove_success(int p) { player_remove_success(game_world, p); }
 int player_get_success(int p) { return players[p].success; }
 int player_get_flash(int p) { return players[p].flash; }
-
-void player_dead(int p)
-{
-    players[p].dead = 1;
-    if (get_config_bool_debug())
-        fprintf(stderr, "Player%d  died at %dx%d\n", p, players[p].x, players[p].y);
-}
-
+void player_dead(int p) { player_dead(game_world, p); }
 int player_get_dead(int p) { return players[p].dead; }
 
 void player_set_bombrange(int p, int n) { players[p].bombrange = n; }
@@ -126,8 +173,8 @@ int player_get_invulnerable(int p) { return players[p].invulnerable; }
 
 void player_got_bomb(int p)
 {
-    players[p].bombs += 1;
-    play_sound(10, -1);
+    player_got_bomb(game_world, p);
+    world_sounds_play(game_world);
 }
 
 int player_get_bombs(int p) { return players[p].bombs; }

@@ -7,6 +7,40 @@
 #define PLAYERS_MAX 4
 #define PLAYER_ITEMS 11
 
+struct world;
+
+// The records of a given world, for the rules. The functions below without
+// a world act on the game world (engine/world.h) the same way.
+void player_init(world &w, int p, int x, int y, int view_x, int view_y);
+int player_get_score(const world &w, int p);
+int player_get_total_score(const world &w, int p);
+void player_add_total_score(world &w, int p, int n);
+void player_got_diamond(world &w, int p, int colour);
+void player_lost_diamond(world &w, int p, int colour);
+int player_get_diamonds_by_colourid(const world &w, int p, int colour);
+void player_set_success(world &w, int p);
+void player_remove_success(world &w, int p);
+int player_get_success(const world &w, int p);
+void player_dead(world &w, int p);
+int player_get_bombrange(const world &w, int p);
+void player_bombrange_levelup(world &w, int p);
+int player_get_max_active_bombs(const world &w, int p);
+void player_max_active_bombs_levelup(world &w, int p);
+void player_invulnerable(world &w, int p);
+void player_decrease_invulnerable_time(world &w, int p);
+int player_get_invulnerable(const world &w, int p);
+void player_got_bomb(world &w, int p);
+int player_get_bombs(const world &w, int p);
+void player_set_bombs(world &w, int p, int n);
+int player_get_holds_object(const world &w, int p);
+void player_set_holds_object(world &w, int p, int code);
+void player_get_dir(const world &w, int p, int *dx, int *dy, int *dig);
+void player_move(world &w, int p);
+void player_beam_to(world &w, int p, int x, int y);
+void player_can_move(world &w, int p, int value);
+void player_next_frame(world &w, int p, int flag);
+int player_get_id(const world &w, int x, int y);
+
 // Life and score.
 void player_init(int p, int x, int y, int view_x, int view_y);
 void player_null_score();

@@ -11,13 +11,15 @@
 #include "engine/moves.h"
 #include "engine/objects.h"
 #include "engine/player_record.h"
+#include "engine/rules.h"
+#include "engine/world.h"
 
 // Cells the view glides per displayed frame.
 static const double glide_step = 0.85;
 
-void player_get_dir(int p, int *dx, int *dy, int *dig)
+void player_get_dir(const world &w, int p, int *dx, int *dy, int *dig)
 {
-    const player_record &r = players[p];
+    const player_record &r = w.players[p];
     *dig = r.dig;
     switch (r.dir) {
     case 0: *dx = 0; *dy = 0; break;
@@ -29,28 +31,41 @@ void player_get_dir(int p, int *dx, int *dy, int *dig)
     }
 }
 
-void player_move(int p)
+void player_get_dir(int p, int *dx, int *dy, int *dig) { player_get_dir(game_world, p, dx, dy, dig); }
+
+void player_move(world &w, int p)
 {
     int dx = 0, dy = 0, dig = 0;
-    player_get_dir(p, &dx, &dy, &dig);
-    players[p].x += dx;
-    players[p].y += dy;
-    moves_note(players[p].x - dx, players[p].y - dy, players[p].x, players[p].y, OBJ_PLAYER);
+    player_get_dir(w, p, &dx, &dy, &dig);
+    player_record &r = w.players[p];
+    r.x += dx;
+    r.y += dy;
+    world_move(w, r.x - dx, r.y - dy, r.x, r.y, OBJ_PLAYER);
 }
 
-void player_beam_to(int p, int x, int y)
+void player_move(int p) { player_move(game_world, p); }
+
+void player_beam_to(world &w, int p, int x, int y)
 {
-    players[p].x = x;
-    players[p].y = y;
-    players[p].was_teleported = 1;
+    w.players[p].x = x;
+    w.players[p].y = y;
+    w.players[p].was_teleported = 1;
     if (get_config_bool_debug())
         fprintf(stderr, "Player%d set at %dx%d\n", p, x, y);
 }
 
+void player_beam_to(int p, int x, int y) { player_beam_to(game_world, p, x, y); }
+
+void player_can_move(world &w, int p, int value)
+{
+    w.players[p].can_move = value;
+    world_sound(w, 5, -1);
+}
+
 void player_can_move(int p, int value)
 {
-    players[p].can_move = value;
-    play_sound(5, -1);
+    player_can_move(game_world, p, value);
+    world_sounds_play(game_world);
 }
 
 // One glide step of a view coordinate towards the grid coordinate; it snaps
@@ -70,9 +85,11 @@ static void glide(double &view, int grid)
     }
 }
 
-void player_next_frame(int p, int flag)
+void player_next_frame(int p, int flag) { player_next_frame(game_world, p, flag); }
+
+void player_next_frame(world &w, int p, int flag)
 {
-    player_record &r = players[p];
+    player_record &r = w.players[p];
     glide(r.view_x, r.x);
     glide(r.view_y, r.y);
     if (flag != 0) {
@@ -101,14 +118,17 @@ int player_frame(int p, int frame)
     }
 }
 
-int player_get_id(int x, int y)
+int player_get_id(int x, int y) { return player_get_id(game_world, x, y); }
+
+int player_get_id(const world &w, int x, int y)
 {
     for (int p = 0; p < PLAYERS_MAX; p++) {
-        if (players[p].x == x && players[p].y == y && players[p].dead == 0)
+        const player_record &r = w.players[p];
+        if (r.x == x && r.y == y && r.dead == 0)
             return p;
     }
     // The grid and the records disagree; show the last record examined.
-    const player_record &last = players[PLAYERS_MAX - 1];
+    const player_record &last = w.players[PLAYERS_MAX - 1];
     fprintf(stderr, "Fatal error. Player lost at %dx%d. playerset at %dx%d dead=%d\n", x, y, last.x, last.y,
             last.dead);
     exit(1);

@@ -1,47 +1,120 @@
 // The object rules of a tick that other rule families call: gravity and
 // generators, pushing and the mower, teleporters, the player's turn, bombs
 // and explosions, monsters, and the mode rules of diamonds and level end.
+// Each acts on the world it is given; the forms without a world act on the
+// game world and play the sounds they asked for at once.
 #ifndef KORVADEL_RULES_H
 #define KORVADEL_RULES_H
 
+#include "engine/moves.h"
+#include "engine/world.h"
+
 // Falling and pushing (gravity.cpp, mower.cpp).
-void game_gravity(int x, int y, int code);    // a diamond or boulder cell in the main pass
-void game_generator(int x, int y, int code);  // a generator cell in the main pass
-int game_check_fall(int x, int y);            // -1 roll left, +1 right, 0 none
-void player_pushes_object(int player, int x, int y, int dx, int dy, int distance, int code);
+void game_gravity(world &w, int x, int y, int code);    // a diamond or boulder cell in the main pass
+void game_generator(world &w, int x, int y, int code);  // a generator cell in the main pass
+int game_check_fall(const world &w, int x, int y);      // -1 roll left, +1 right, 0 none
+void player_pushes_object(world &w, int player, int x, int y, int dx, int dy, int distance, int code);
 // Mower rules of the turn: grab or let go of the mower in (tx, ty); put the
 // mower down again after following it from (x, y), t2 = the code two cells
 // ahead at the start of the turn.
-void game_mower_grab(int p, int tx, int ty);
-void game_mower_follow(int p, int x, int y, int dx, int dy, int t2);
+void game_mower_grab(world &w, int p, int tx, int ty);
+void game_mower_follow(world &w, int p, int x, int y, int dx, int dy, int t2);
 
 // Teleporters (teleport.cpp).
-void teleport_object(int x, int y);
+void teleport_object(world &w, int x, int y);
 
 // The player's turn (turn.cpp): 1 when the player finished the level.
-int game_player_turn(int x, int y);
+int game_player_turn(world &w, int x, int y);
 
 // Bombs and explosions (bombs.cpp).
 extern int (&tmpitemlist)[5];
-void game_explosion(int x0, int y0, int kind, int range);
-int game_count_lit_bombs(int p);
+void game_explosion(world &w, int x0, int y0, int kind, int range);
+// p's bombs in the level, counted cell by cell.
+int game_count_lit_bombs(const world &w, int p);
 // Lays p's bomb on (x, y) when dig, stock, count and the target (tx, ty) allow.
-void game_bomb_lay(int p, int x, int y, int dig, int lit_bombs, int tx, int ty);
+void game_bomb_lay(world &w, int p, int x, int y, int dig, int lit_bombs, int tx, int ty);
 // Picks up the lying bomb in (tx, ty).
-void game_bomb_pickup(int p, int tx, int ty);
-void game_bomb_pass();
-void game_explosion_item_pick(int x, int y);
+void game_bomb_pickup(world &w, int p, int tx, int ty);
+void game_bomb_pass(world &w);
+void game_explosion_item_pick(world &w, int x, int y);
+// Layer 3 and the bomb owner of a cell inside the grid, written so that
+// w.bombs_of stays the count of each owner's bombs.
+void bomb_cell_set(world &w, int x, int y, int layer3);
+void bomb_owner_set(world &w, int x, int y, int owner);
+// Counts w.bombs_of afresh from the level's cells.
+void bomb_count_all(world &w);
 
 // Monsters (monsters.cpp).
 extern int (&monster_AI_disabled)[100];
-void game_monster_bf(int x, int y, int code);  // B and F: contact test and movement
-void game_monster_m(int x, int y, int code);   // M and m: shove and movement
-void monster_move(int x, int y, int kind, int turn);
+void game_monster_bf(world &w, int x, int y, int code);  // B and F: contact test and movement
+void game_monster_m(world &w, int x, int y, int code);   // M and m: shove and movement
+void monster_move(world &w, int x, int y, int kind, int turn);
 void switch_AI(int code);
 int monster_frame(int x, int y, int frame, int block, int frames, int row);
 
 // Modes and level end (modes.cpp).
-void game_diamond_pickup(int p, int tx, int ty);
-void game_level_finish(int p);
+void game_diamond_pickup(world &w, int p, int tx, int ty);
+void game_level_finish(world &w, int p);
+
+// A sound the rules ask for, queued in w (dropped, and counted, past
+// SOUND_QUEUE_MAX in one tick).
+inline void world_sound(world &w, int id, int channel)
+{
+    if (w.sounds_num < SOUND_QUEUE_MAX)
+        w.sounds[w.sounds_num++] = {(int8_t)id, (int8_t)channel};
+    else
+        w.sounds_dropped++;
+}
+// A rule carried `what` from (fx, fy) to (tx, ty): noted for the display
+// when w is the game world.
+inline void world_move(world &w, int fx, int fy, int tx, int ty, int what)
+{
+    if (&w == &game_world)
+        moves_note(fx, fy, tx, ty, what);
+}
+
+// Hands w's queued sounds to the edge and empties the queue.
+void world_sounds_play(world &w);
+
+// The same on the game world, its sounds played at once.
+#define KORVADEL_GAME_WORLD_RULE(call) \
+    do {                               \
+        call;                          \
+        world_sounds_play(game_world); \
+    } while (0)
+inline void game_gravity(int x, int y, int code) { KORVADEL_GAME_WORLD_RULE(game_gravity(game_world, x, y, code)); }
+inline void game_generator(int x, int y, int code) { KORVADEL_GAME_WORLD_RULE(game_generator(game_world, x, y, code)); }
+inline int game_check_fall(int x, int y) { return game_check_fall(game_world, x, y); }
+inline void player_pushes_object(int player, int x, int y, int dx, int dy, int distance, int code)
+{
+    KORVADEL_GAME_WORLD_RULE(player_pushes_object(game_world, player, x, y, dx, dy, distance, code));
+}
+inline void teleport_object(int x, int y) { KORVADEL_GAME_WORLD_RULE(teleport_object(game_world, x, y)); }
+inline void game_explosion(int x0, int y0, int kind, int range)
+{
+    KORVADEL_GAME_WORLD_RULE(game_explosion(game_world, x0, y0, kind, range));
+}
+inline int game_count_lit_bombs(int p) { return game_count_lit_bombs(game_world, p); }
+inline void game_bomb_lay(int p, int x, int y, int dig, int lit_bombs, int tx, int ty)
+{
+    KORVADEL_GAME_WORLD_RULE(game_bomb_lay(game_world, p, x, y, dig, lit_bombs, tx, ty));
+}
+inline void game_bomb_pickup(int p, int tx, int ty) { KORVADEL_GAME_WORLD_RULE(game_bomb_pickup(game_world, p, tx, ty)); }
+inline void game_explosion_item_pick(int x, int y) { KORVADEL_GAME_WORLD_RULE(game_explosion_item_pick(game_world, x, y)); }
+inline void game_mower_grab(int p, int tx, int ty) { KORVADEL_GAME_WORLD_RULE(game_mower_grab(game_world, p, tx, ty)); }
+inline void game_mower_follow(int p, int x, int y, int dx, int dy, int t2)
+{
+    KORVADEL_GAME_WORLD_RULE(game_mower_follow(game_world, p, x, y, dx, dy, t2));
+}
+inline void game_bomb_pass() { KORVADEL_GAME_WORLD_RULE(game_bomb_pass(game_world)); }
+inline void game_monster_bf(int x, int y, int code) { KORVADEL_GAME_WORLD_RULE(game_monster_bf(game_world, x, y, code)); }
+inline void game_monster_m(int x, int y, int code) { KORVADEL_GAME_WORLD_RULE(game_monster_m(game_world, x, y, code)); }
+inline void monster_move(int x, int y, int kind, int turn)
+{
+    KORVADEL_GAME_WORLD_RULE(monster_move(game_world, x, y, kind, turn));
+}
+inline void game_diamond_pickup(int p, int tx, int ty) { KORVADEL_GAME_WORLD_RULE(game_diamond_pickup(game_world, p, tx, ty)); }
+inline void game_level_finish(int p) { KORVADEL_GAME_WORLD_RULE(game_level_finish(game_world, p)); }
+#undef KORVADEL_GAME_WORLD_RULE
 
 #endif

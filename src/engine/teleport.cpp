@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "engine/configfile.h"
-#include "engine/edge.h"
 #include "engine/player.h"
 #include "engine/random.h"
 #include "engine/world.h"
@@ -22,17 +21,17 @@ static int partner_state(int s) { return s % 2 == 0 ? s + 1 : s - 1; }
 // (0, 0, 0) between the copies; they are not teleporters and must not draw
 // the tries away from the real partner. A record at (0, 0) counts once, and
 // only when that cell really is a teleporter of its state.
-static int collect_candidates(int d, int *out)
+static int collect_candidates(const world &w, int d, int *out)
 {
     int n = 0;
     bool origin_seen = false;
-    int num = teleporters_num < TELEPORTERS_MAX ? teleporters_num : TELEPORTERS_MAX;
+    int num = w.teleporters_num < TELEPORTERS_MAX ? w.teleporters_num : TELEPORTERS_MAX;
     for (int i = 0; i < num; i++) {
-        const teleporter_record &t = teleporters[i];
+        const teleporter_record &t = w.teleporters[i];
         if (t.state != d || !grid_inside(t.x, t.y))
             continue;
         if (t.x == 0 && t.y == 0) {
-            if (origin_seen || game_level_map_layer2[0][0] != OBJ_TELEPORTER || game_level_map_state_layer2[0][0] != d)
+            if (origin_seen || w.map_layer2[0][0] != OBJ_TELEPORTER || w.map_state_layer2[0][0] != d)
                 continue;
             origin_seen = true;
         }
@@ -43,15 +42,15 @@ static int collect_candidates(int d, int *out)
     return n;
 }
 
-void teleport_object(int sx, int sy)
+void teleport_object(world &w, int sx, int sy)
 {
     if (!grid_inside(sx, sy))
         return;
-    int o = game_level_map[sx][sy];
-    int d = partner_state(game_level_map_state_layer2[sx][sy]);
+    int o = w.map[sx][sy];
+    int d = partner_state(w.map_state_layer2[sx][sy]);
 
     static int candidates[TELEPORTERS_MAX];
-    int n = collect_candidates(d, candidates);
+    int n = collect_candidates(w, d, candidates);
 
     bool found = false;
     int r = 0, dx = 0, dy = 0;
@@ -59,13 +58,13 @@ void teleport_object(int sx, int sy)
         if (debug_on())
             printf("#2:%d teleporterdestinations found\n", n);
         for (int b = 0; b < n; b++) {
-            r = game_rand() % n;
-            const teleporter_record &t = teleporters[candidates[r]];
+            r = game_random_next(w.random) % n;
+            const teleporter_record &t = w.teleporters[candidates[r]];
             if (debug_on()) {
                 printf("rand=%d\n", r);
-                printf("b:%d checking random dst_teleporter at (%d,%d) dst has object %d\n", b, t.x, t.y, game_level_map[t.x][t.y]);
+                printf("b:%d checking random dst_teleporter at (%d,%d) dst has object %d\n", b, t.x, t.y, w.map[t.x][t.y]);
             }
-            if (game_level_map[t.x][t.y] == OBJ_FREE) {
+            if (w.map[t.x][t.y] == OBJ_FREE) {
                 dx = t.x;
                 dy = t.y;
                 found = true;
@@ -74,63 +73,63 @@ void teleport_object(int sx, int sy)
         }
         if (debug_on()) {
             if (found)
-                printf("using teleporter %d with %d,%d object at destination=%d\n", r, dx, dy, game_level_map[dx][dy]);
+                printf("using teleporter %d with %d,%d object at destination=%d\n", r, dx, dy, w.map[dx][dy]);
             else
                 printf("no free teleporterdestinations found\n");
         }
     }
 
     if (o == OBJ_FREE)
-        game_level_map_teleported[sx][sy] = 0;
-    if (o == OBJ_FREE || o == OBJ_MOWER || !found || game_level_map_teleported[sx][sy] == 1)
+        w.map_teleported[sx][sy] = 0;
+    if (o == OBJ_FREE || o == OBJ_MOWER || !found || w.map_teleported[sx][sy] == 1)
         return;
 
     if (debug_on()) {
-        fprintf(stderr, "is object already teleported?%d\n", game_level_map_teleported[sx][sy]);
+        fprintf(stderr, "is object already teleported?%d\n", w.map_teleported[sx][sy]);
         fprintf(stderr, "old sObject is: %d\n", o);
-        fprintf(stderr, "old dObject is: %d\n", game_level_map[dx][dy]);
+        fprintf(stderr, "old dObject is: %d\n", w.map[dx][dy]);
     }
 
     // The record still holds the player's old cell: look it up before the move.
-    int p = o == OBJ_PLAYER ? player_get_id(sx, sy) : -1;
+    int p = o == OBJ_PLAYER ? player_get_id(w, sx, sy) : -1;
 
-    game_level_map[dx][dy] = o;
-    game_level_map_state[dx][dy] = game_level_map_state[sx][sy];
-    game_level_map[sx][sy] = OBJ_FREE;
-    game_level_map_state[sx][sy] = 0;
-    game_level_map_teleported[dx][dy] = 1;
+    w.map[dx][dy] = o;
+    w.map_state[dx][dy] = w.map_state[sx][sy];
+    w.map[sx][sy] = OBJ_FREE;
+    w.map_state[sx][sy] = 0;
+    w.map_teleported[dx][dy] = 1;
 
     // A bomb goes along at its fuse count; the source's copy is removed by
     // the teleporter pass, and the owner stays behind.
-    if (game_level_map_layer3[sx][sy] == OBJ_BOMB) {
-        game_level_map_layer3[dx][dy] = OBJ_BOMB;
-        game_level_map_state_layer3[dx][dy] = game_level_map_state_layer3[sx][sy];
+    if (w.map_layer3[sx][sy] == OBJ_BOMB) {
+        bomb_cell_set(w, dx, dy, OBJ_BOMB);
+        w.map_state_layer3[dx][dy] = w.map_state_layer3[sx][sy];
         if (debug_on()) {
             fprintf(stderr, "BEAM BOMB at %d,%d to %d,%d\n", sx, sy, dx, dy);
-            fprintf(stderr, "src layer3 object: %d state: %d\n", game_level_map_layer3[sx][sy], game_level_map_state_layer3[sx][sy]);
-            fprintf(stderr, "dst layer3 object: %d state: %d\n", game_level_map_layer3[dx][dy], game_level_map_state_layer3[dx][dy]);
+            fprintf(stderr, "src layer3 object: %d state: %d\n", w.map_layer3[sx][sy], w.map_state_layer3[sx][sy]);
+            fprintf(stderr, "dst layer3 object: %d state: %d\n", w.map_layer3[dx][dy], w.map_state_layer3[dx][dy]);
         }
     }
 
-    play_sound(8, 7);
+    world_sound(w, 8, 7);
 
     if (p >= 0) {
-        player_beam_to(p, dx, dy);
+        player_beam_to(w, p, dx, dy);
         // The held mower does not travel: it vanishes from around the old
         // cell and comes back with the next mowing move.
-        if (player_get_holds_object(p) == OBJ_MOWER)
+        if (player_get_holds_object(w, p) == OBJ_MOWER)
             for (int j = sy - 1; j <= sy + 1; j++)
                 for (int i = sx - 1; i <= sx + 1; i++)
-                    if (grid_get(game_level_map, i, j) == OBJ_MOWER && grid_get(game_level_map_object_hold_by_player, i, j, -1) == p)
-                        grid_set(game_level_map, i, j, OBJ_FREE);
+                    if (grid_get(w.map, i, j) == OBJ_MOWER && grid_get(w.map_object_hold_by_player, i, j, -1) == p)
+                        grid_set(w.map, i, j, OBJ_FREE);
         if (debug_on())
             fprintf(stderr, "Player%d beamed to %dx%d\n", p, dx, dy);
     }
 
     if (debug_on()) {
         fprintf(stderr, "Teleport Object:%d from %dx%d to %dx%d\n", o, sx, sy, dx, dy);
-        fprintf(stderr, "new sObject is: %d\n", game_level_map[sx][sy]);
-        fprintf(stderr, "new dObject is: %d\n", game_level_map[dx][dy]);
+        fprintf(stderr, "new sObject is: %d\n", w.map[sx][sy]);
+        fprintf(stderr, "new dObject is: %d\n", w.map[dx][dy]);
         if (p >= 0)
             fprintf(stderr, "Player%d is at %dx%d\n", p, dx, dy);
     }

@@ -96,13 +96,15 @@ int utils_get_param_str(char *line, const char *name, char **value)
     return 1;
 }
 
-int utils_rnd(int n)
+int utils_rnd(game_random_state &r, int n)
 {
     if (n <= 0)
         return 0;
     // The draw (0 to 2^31 - 1) scaled to 0 .. n - 1, in integers.
-    return (int)(((int64_t)game_rand() * n) >> 31);
+    return (int)(((int64_t)game_random_next(r) * n) >> 31);
 }
+
+int utils_rnd(int n) { return utils_rnd(game_random, n); }
 
 void sortarray(char **strings, int count)
 {

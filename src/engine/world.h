@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/edge.h"
 #include "engine/objects.h"
 #include "engine/player_record.h"
 #include "engine/random.h"
@@ -59,11 +60,6 @@ struct teleporter_record {
     int state;
 };
 
-// A sound a rule asks for: effect id, mixing channel (-1 = first free).
-struct sound_request {
-    int8_t id;
-    int8_t channel;
-};
 #define SOUND_QUEUE_MAX 1024
 
 struct world {

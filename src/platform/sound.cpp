@@ -73,6 +73,17 @@ void play_sound(int id, int channel)
     Mix_PlayChannelTimed(channel, sounds[id], 0, -1);
 }
 
+void play_sounds(const sound_request *list, int n)
+{
+    if (n <= 0 || !mixer_ready())
+        return;
+    // One hold of the mixer's lock for the whole list.
+    SDL_LockAudio();
+    for (int i = 0; i < n; i++)
+        play_sound(list[i].id, list[i].channel);
+    SDL_UnlockAudio();
+}
+
 static void print_playlist()
 {
     for (int i = 0; i < music_entrys; i++)

@@ -35,3 +35,9 @@ int edge_sound_count(int id, int channel)
             n++;
     return n;
 }
+
+void play_sounds(const sound_request *list, int n)
+{
+    for (int i = 0; i < n; i++)
+        play_sound(list[i].id, list[i].channel);
+}

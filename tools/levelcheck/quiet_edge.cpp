@@ -3,6 +3,7 @@
 #include "engine/edge.h"
 
 void play_sound(int, int) {}
+void play_sounds(const sound_request *, int) {}
 int get_sound_volume() { return 0; }
 int get_music_volume() { return 0; }
 void next_music() {}
