@@ -84,7 +84,7 @@ static inline bool in_level(int x, int y)
     return x >= 0 && y >= 0 && x < game_level_w && y < game_level_h && x < GRID_SIZE && y < GRID_SIZE;
 }
 
-int game_get_map_title(int x, int y) { return in_level(x, y) ? game_level_map[x][y] : OBJ_FREE; }
+int game_get_map_title(int x, int y) { return in_level(x, y) ? (int)game_level_map[x][y] : (int)OBJ_FREE; }
 int game_get_map_layer2(int x, int y) { return in_level(x, y) ? game_level_map_layer2[x][y] : 1; }
 int game_get_map_layer3(int x, int y) { return in_level(x, y) ? game_level_map_layer3[x][y] : 1; }
 int game_get_map_state(int x, int y) { return in_level(x, y) ? game_level_map_state[x][y] : 0; }
