@@ -20,6 +20,8 @@
 #include "ui/screen.h"
 #include "ui/smooth.h"
 
+void (*play_loop_display)(int players, int frame) = display_update;
+
 // Smooth motion: the frames of half f of the tick, from its deadline until
 // the next one; each shows the things the tick moved as far along as its
 // slot lies in the tick. game_frame stays as it is meanwhile.
@@ -30,7 +32,7 @@ static void smooth_frames(const pacer &pace, int f)
     while (slot >= 0) {
         smooth_set_phase(frame_clock_phase(f, slot));
         const unsigned int began = sdl_get_ticks();
-        display_update(game_players_num, game_frame);
+        play_loop_display(game_players_num, game_frame);
         const unsigned int now = sdl_get_ticks();
         unsigned int wait = 0;
         slot = frame_clock_next(start, slot, now, now - began, &wait);
@@ -85,7 +87,7 @@ void game_play_level()
                     smooth_views_glided(f);
                     smooth_frames(pace, f);
                 } else {
-                    display_update(game_players_num, game_frame);
+                    play_loop_display(game_players_num, game_frame);
                 }
                 game_tick_frame_done();
                 is_music_playing();

@@ -5,4 +5,8 @@
 // Runs the levels of one game until the mappack ends or the players go back.
 void game_play_level();
 
+// Draws one frame of play (display_update; a network game shows only its
+// own players' views).
+extern void (*play_loop_display)(int players, int frame);
+
 #endif

@@ -26,6 +26,7 @@ int sdl_key_q = 0;
 int sdl_key_esc = 0;
 int sdl_key_space = 0;
 tick_input keyboard_input;
+int (*sdl_level_key_hook)(int key) = nullptr;
 
 // What is held right now. keyboard_input is the same but for the releases
 // of inputs pressed during this poll: those wait for the next poll, so a tap
@@ -169,6 +170,8 @@ static void toggle_fullscreen()
 static void sdl_function_key(int key)
 {
     const int cheats = get_config_bool_cheats();
+    if (sdl_level_key_hook != nullptr && sdl_level_key_hook(key))
+        return;
     switch (key) {
     case KEY_ESCAPE:
         sdl_key_q = 1;

@@ -14,6 +14,10 @@ extern int sdl_key_q;      // raised by Escape
 extern int sdl_key_esc;    // raised by F11
 extern int sdl_key_space;  // raised by Space
 
+// A network game takes Escape and the level keys F9 to F11 to send them to
+// the other machines: 1 when it took the key. Null otherwise.
+extern int (*sdl_level_key_hook)(int key);
+
 // The keyboard's input records: the key and pad events since the level
 // start land here; the play loop hands them to the simulation once per
 // tick. A key or pad input pressed and released between two polls still

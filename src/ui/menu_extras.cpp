@@ -8,6 +8,7 @@
 
 #include "engine/extras.h"
 #include "platform/sdl_video.h"
+#include "ui/menu_network.h"
 #include "ui/text.h"
 
 // The rows of the screen, in order. A row either shows a setting of
@@ -25,6 +26,7 @@ static const extras_row extras_rows[] = {
     {nullptr, "DISPLAY", menu_show_display_extras, "SMOOTH MOTION, PIXEL SCALE, FULL SCREEN"},
     {nullptr, "PLAYERS", menu_show_players, "PERSON OR COMPUTER IN EACH SEAT"},
     {nullptr, "CONTROLLERS", menu_show_controllers, "PADS: WHO DRIVES WHOM, KEYS, TEST"},
+    {nullptr, "NETWORK", menu_show_network, "PLAY ACROSS MACHINES"},
 };
 static const int extras_rows_num = (int)(sizeof extras_rows / sizeof extras_rows[0]);
 

@@ -71,8 +71,7 @@ void display_intro_lines(char lines[INTRO_LINES][INTRO_LINE_SIZE])
     snprintf(lines[5], INTRO_LINE_SIZE, " HIGHSCORE BY: %s", text_or_empty(highscore_get_no1_playername_of_map()));
 }
 
-// The level's facts in a box in the middle of the screen.
-static void display_intro_box(int screen_w, int screen_h)
+void display_intro_box(int screen_w, int screen_h)
 {
     char lines[INTRO_LINES][INTRO_LINE_SIZE];
     display_intro_lines(lines);

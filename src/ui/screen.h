@@ -14,6 +14,9 @@ int display_view_rect(int players, int index, int screen_w, int screen_h, int *x
 // with grid step bw x bh: its inner column count and its top-left corner.
 void display_intro_box_layout(int screen_w, int screen_h, int bw, int bh, int longest, int *cols, int *bx, int *by);
 
+// The level's facts in a box in the middle of the screen (while frame <= 45).
+void display_intro_box(int screen_w, int screen_h);
+
 // The six lines of the level intro box, formatted now (100 bytes each).
 #define INTRO_LINES 6
 #define INTRO_LINE_SIZE 100

@@ -1,0 +1,214 @@
+// One network game on this machine; see net_play.h.
+#include "net/net_play.h"
+
+#include "engine/configfile.h"
+#include "engine/game.h"
+#include "engine/level_start.h"
+#include "engine/mappack.h"
+#include "engine/menu_state.h"
+#include "engine/player.h"
+#include "engine/random.h"
+#include "engine/tape.h"
+#include "engine/tape_recorder.h"
+#include "engine/world_hash.h"
+#include "net/net_session.h"
+
+namespace {
+
+struct saved_settings {
+    uint32_t (*seed_source)() = nullptr;
+    int debug, cheats, hidmenu, godmode;
+    int mappack, mode, players;
+    std::string names[PLAYERS_MAX];
+};
+saved_settings saved;
+bool running = false;
+
+net_start game;
+uint32_t tick = 0;
+uint32_t seeds_given = 0;
+int pending_command = NET_CMD_NONE;
+int tick_command = NET_CMD_NONE;
+std::string message;
+net_play_stats stats;
+
+// Level start n of the game: the host's seed for the first, the ones after
+// it derived from it, the same on every machine.
+uint32_t net_seed()
+{
+    uint32_t n = seeds_given++;
+    if (n == 0)
+        return game.seed;
+    uint64_t z = game.seed + 0x9e3779b97f4a7c15ull * n;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return (uint32_t)(z ^ (z >> 31));
+}
+
+// The level keys, as the keyboard does them in a game on one machine.
+void skip_level(int step, int reason)
+{
+    tape_level_ended(reason);
+    player_null_score();
+    game_level_load_relative(step);
+}
+
+void level_key(int command)
+{
+    if (command == NET_CMD_F9) {
+        if (game_get_level_number() != 1)
+            skip_level(-1, TAPE_END_F9);
+        else
+            player_null_score();
+    } else if (command == NET_CMD_F10) {
+        if (game_get_level_number() != getMappacklevelsnum(getMenuMappackID()))
+            skip_level(1, TAPE_END_F10);
+        else
+            player_null_score();
+    }
+}
+
+}  // namespace
+
+int net_play_begin(const net_start &s, std::string *why)
+{
+    int pack = -1;
+    for (int i = 0; i < getMappackEntries(); i++)
+        if (s.mappack == getMappackName(i))
+            pack = i;
+    if (pack < 0) {
+        *why = "NO MAPPACK " + s.mappack + " HERE";
+        return 0;
+    }
+    if (!running) {
+        saved.seed_source = game_seed_source;
+        saved.debug = get_config_debug_value();
+        saved.cheats = get_config_cheats_value();
+        saved.godmode = get_config_godmode_value();
+        saved.hidmenu = get_config_bool_hidmenu();
+        saved.mappack = getMenuMappackID();
+        saved.mode = getMenuGamemodeID();
+        saved.players = game_players_num;
+        for (int p = 0; p < PLAYERS_MAX; p++)
+            saved.names[p] = player_get_name(p);
+    }
+    running = true;
+    game = s;
+    tick = 0;
+    seeds_given = 0;
+    pending_command = tick_command = NET_CMD_NONE;
+    message.clear();
+    stats = net_play_stats();
+    stats.delay = s.delay;
+    setMenuMappackID(pack);
+    setMenuGamemodeID(s.mode);
+    game_mode_ID = s.mode;
+    game_set_players_num(s.players);
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        player_set_name(p, p < s.players ? s.names[p].c_str() : saved.names[p].c_str());
+    configfile_set_switches(saved.debug, (s.switches & TAPE_CHEATS) ? 1 : 0, saved.hidmenu,
+                            (s.switches & TAPE_GODMODE) ? 1 : 0);
+    game_seed_source = net_seed;
+    return 1;
+}
+
+void net_play_end()
+{
+    if (!running)
+        return;
+    running = false;
+    game_seed_source = saved.seed_source;
+    configfile_set_switches(saved.debug, saved.cheats, saved.hidmenu, saved.godmode);
+    setMenuMappackID(saved.mappack);
+    setMenuGamemodeID(saved.mode);
+    game_set_players_num(saved.players);
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        player_set_name(p, saved.names[p].c_str());
+}
+
+int net_play_running() { return running ? 1 : 0; }
+
+void net_play_command(int command)
+{
+    if (command > pending_command && command <= NET_CMD_LAST)
+        pending_command = command;
+}
+
+int net_play_local_seats(uint8_t *seats)
+{
+    int n = 0;
+    net_session_with([&](net_node &node) { n = node.local_seats(seats); });
+    return n;
+}
+
+int net_play_tick(tick_input *in, net_wait_fn wait)
+{
+    tick_command = NET_CMD_NONE;
+    // The world before the tick, every few ticks, to compare.
+    const bool sum_due = tick > 0 && tick % NET_SUM_TICKS == 0;
+    const uint64_t sum = sum_due ? world_checksum() : 0;
+    input_record local[PLAYERS_MAX];
+    uint8_t seats[PLAYERS_MAX];
+    const int n = net_play_local_seats(seats);
+    for (int i = 0; i < n; i++)
+        local[i] = in->players[i];
+    const int command = pending_command;
+    pending_command = NET_CMD_NONE;
+    net_session_with([&](net_node &node) {
+        if (sum_due)
+            node.report_checksum(tick, sum);
+        // The first tick also fills the ticks the delay puts before the
+        // first records anyone could have sent.
+        const uint32_t from = tick == 0 ? 0 : tick + game.delay;
+        for (uint32_t t = from; t <= tick + game.delay; t++)
+            node.submit(t, local, in->frozen, t == tick + game.delay ? (uint8_t)command : 0);
+    });
+
+    const uint32_t began = net_now_ms();
+    tick_input frame;
+    uint8_t cmd = 0, by = 0;
+    for (;;) {
+        bool got = false, over = false;
+        std::string who;
+        net_session_with([&](net_node &node) {
+            if (node.phase() != NET_PHASE_PLAYING) {
+                over = true;
+                message = node.message().empty() ? "THE GAME ENDED" : node.message();
+                return;
+            }
+            got = node.frame(tick, &frame, &cmd, &by) != 0;
+            if (!got) {
+                uint8_t w = node.waiting_on(tick);
+                who = game.machine_names[w < NET_MACHINES_MAX ? w : 0];
+            }
+        });
+        if (over)
+            return NET_TICK_LEAVE;
+        if (got)
+            break;
+        if (wait != nullptr)
+            wait(who.c_str(), net_now_ms() - began);
+    }
+    const uint32_t waited = net_now_ms() - began;
+    stats.ticks++;
+    stats.waited_ms += waited;
+    if (waited > stats.longest_ms)
+        stats.longest_ms = waited;
+    if (waited > 100)
+        stats.stalls++;
+    tick++;
+    *in = frame;
+    tick_command = cmd;
+    if (cmd == NET_CMD_MENU) {
+        message = game.machine_names[by & 3] + " WENT BACK TO THE LOBBY";
+        return NET_TICK_LEAVE;
+    }
+    level_key(cmd);
+    return NET_TICK_GO;
+}
+
+int net_play_tick_command() { return tick_command; }
+
+const std::string &net_play_message() { return message; }
+
+const net_play_stats &net_play_figures() { return stats; }
