@@ -205,8 +205,10 @@ void net_node::set_choice(const std::string &mappack, int mode, int level, int l
 
 void net_node::set_rtt(int peer, int ms)
 {
-    if (peer >= 0 && peer < NET_MACHINES_MAX)
+    if (peer >= 0 && peer < NET_MACHINES_MAX) {
         rtt_[peer] = ms;
+        machines_[peer].rtt_ms = (uint16_t)std::clamp(ms, 0, 65535);
+    }
 }
 
 int net_node::start(net_start s, uint32_t now, std::string *why)

@@ -194,7 +194,8 @@ int net_play_tick(tick_input *in, net_wait_fn wait)
     stats.waited_ms += waited;
     if (waited > stats.longest_ms)
         stats.longest_ms = waited;
-    if (waited > 100)
+    // The first tick waits one round trip for everyone's first records.
+    if (waited > 100 && tick > 0)
         stats.stalls++;
     tick++;
     *in = frame;

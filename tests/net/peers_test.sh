@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Network games between real processes on loopback, each in a data
+# directory of its own holding tests/net/fixtures/netpack.
+#   peers_test.sh CASE PEER RELAY REPLAY PORT
+# Cases:
+#   two, four    2 / 4 machines play the mappack through: the same level
+#                ends, checksums and scores on every machine, and each
+#                machine's tapes replay headless to their checksums
+#   relay50, relay150
+#                host and joiner through a relay of 50 / 150 ms round trip
+#                losing 2 % of the packets: still the same to the end
+#   killed       one of three machines is killed mid-game: the others end
+#                with "<name> LEFT" well before they could hang
+#   levels       a joiner whose level file differs is refused, naming it
+set -euo pipefail
+case_=$1 peer=$2 relay=$3 replay=$4 port=$5
+src=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d /tmp/korvadel-net-XXXXXX)
+pids=()
+cleanup() {
+  for p in "${pids[@]}" ${relay_pid:-}; do kill -9 "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "NET $case_ FAILED: $*"
+  for f in "$work"/*/out.json "$work"/*/err.txt; do [ -f "$f" ] && { echo "--- $f"; tail -n 20 "$f"; }; done
+  exit 1
+}
+
+machine() {  # NAME: a data directory with the fixture mappack
+  mkdir -p "$work/$1/data/levels"
+  cp -r "$src/tests/net/fixtures/netpack" "$work/$1/data/levels/"
+}
+
+run_peer() {  # NAME ARGS...: starts a peer in NAME's directory
+  local name=$1; shift
+  (cd "$work/$name" && exec "$peer" --name "$name" "$@" >out.json 2>err.txt) &
+  pids+=($!)
+}
+
+wait_all() {  # waits for every peer (60 s at most); 0 when all ended
+  local end=$((SECONDS + 60))
+  for p in "${pids[@]}"; do
+    while kill -0 "$p" 2>/dev/null; do
+      [ $SECONDS -ge $end ] && fail "a machine hung"
+      sleep 0.1
+    done
+  done
+}
+
+field() {  # FILE KEY: a field of a peer's JSON line
+  python3 -c 'import json,sys; print(json.dumps(json.loads(open(sys.argv[1]).read())[sys.argv[2]]))' "$1" "$2"
+}
+
+# Every machine ended well, with the same levels, scores and world, and
+# its last tape replays to the checksum it recorded.
+same_everywhere() {
+  local first=$1; shift
+  for m in "$first" "$@"; do
+    [ -s "$work/$m/out.json" ] || fail "$m said nothing"
+    [ "$(field "$work/$m/out.json" ok)" = "true" ] || fail "$m did not end well"
+  done
+  local levels totals final
+  levels=$(field "$work/$first/out.json" levels)
+  totals=$(field "$work/$first/out.json" totals)
+  final=$(field "$work/$first/out.json" final)
+  echo "$levels" | grep -q '"exit"' || fail "no level ended through an exit: $levels"
+  for m in "$@"; do
+    [ "$(field "$work/$m/out.json" levels)" = "$levels" ] || fail "$m ended its levels otherwise: $(field "$work/$m/out.json" levels) vs $levels"
+    [ "$(field "$work/$m/out.json" totals)" = "$totals" ] || fail "$m scored otherwise"
+    [ "$(field "$work/$m/out.json" final)" = "$final" ] || fail "$m ended in another world"
+  done
+  for m in "$first" "$@"; do
+    local out
+    out=$(cd "$work/$m" && "$replay" --check --json data/last.tape 2>&1) || fail "the tape of $m does not replay: $out"
+  done
+  for m in "$first" "$@"; do
+    echo "$m: $(cat "$work/$m/out.json")"
+  done
+}
+
+common=(--mode 0 --seed 4242 --right-after 70)
+case "$case_" in
+two)
+  machine ANN; machine BOB
+  run_peer ANN --host "$port" --machines 2 --players 1 --script 1 "${common[@]}"
+  sleep 0.3
+  run_peer BOB --join "127.0.0.1:$port" --players 1 --script 2 --right-after 70 --command 20:F11
+  wait_all
+  same_everywhere ANN BOB
+  ;;
+four)
+  machine ANN; machine BOB; machine CY; machine DEE
+  run_peer ANN --host "$port" --machines 4 --script 1 --tick-ms 50 "${common[@]}"
+  sleep 0.3
+  for m in BOB CY DEE; do
+    run_peer "$m" --join "127.0.0.1:$port" --script "${#m}$m" --tick-ms 50 --right-after 70
+  done
+  wait_all
+  same_everywhere ANN BOB CY DEE
+  ;;
+relay50 | relay150)
+  rtt=${case_#relay}
+  machine ANN; machine BOB
+  "$relay" $((port + 1)) "$port" $((rtt / 2)) 2 7 >"$work/relay.txt" &
+  relay_pid=$!
+  run_peer ANN --host "$port" --machines 2 --script 1 "${common[@]}"
+  sleep 0.3
+  run_peer BOB --join "127.0.0.1:$((port + 1))" --script 2 --right-after 70
+  wait_all
+  kill "$relay_pid"; wait "$relay_pid" || true
+  same_everywhere ANN BOB
+  cat "$work/relay.txt"
+  ;;
+killed)
+  machine ANN; machine BOB; machine CY
+  run_peer ANN --host "$port" --machines 3 --script 1 --right-after 1000
+  sleep 0.3
+  run_peer BOB --join "127.0.0.1:$port" --script 2
+  cy_start=$SECONDS
+  run_peer CY --join "127.0.0.1:$port" --script 3
+  cy=${pids[-1]}
+  sleep 4
+  kill -9 "$cy"
+  killed_at=$SECONDS
+  wait_all
+  took=$((SECONDS - killed_at))
+  for m in ANN BOB; do
+    [ "$(field "$work/$m/out.json" message)" = '"CY LEFT"' ] || fail "$m says $(field "$work/$m/out.json" message), not CY LEFT"
+    [ "$(field "$work/$m/out.json" ok)" = "false" ] || fail "$m took the lost game for a good end"
+  done
+  [ "$took" -le 9 ] || fail "the others took $took s to notice"
+  echo "CY killed after $((killed_at - cy_start)) s; the others ended $took s later"
+  ;;
+levels)
+  machine ANN; machine BOB
+  sed -i 's/^diamonds 2$/diamonds 3/' "$work/BOB/data/levels/netpack/level1.lev"
+  run_peer ANN --host "$port" --machines 2 --script 1
+  sleep 0.3
+  run_peer BOB --join "127.0.0.1:$port" --script 2
+  wait_all
+  [ "$(field "$work/BOB/out.json" message)" = '"REFUSED: LEVEL 1 OF netpack DIFFERS FROM THE HOST'"'"'S"' ] ||
+    fail "BOB says $(field "$work/BOB/out.json" message)"
+  [ "$(field "$work/ANN/out.json" message)" = '"BOB REFUSED: LEVEL 1 OF netpack DIFFERS FROM THE HOST'"'"'S"' ] ||
+    fail "ANN says $(field "$work/ANN/out.json" message)"
+  echo "refused: $(field "$work/BOB/out.json" message)"
+  ;;
+*)
+  fail "no such case"
+  ;;
+esac
+echo "NET $case_ passed"
