@@ -38,7 +38,7 @@ TEST_F(ExtrasScreen, OpensFromTheOptionsAndChangesAudioWithoutWriting)
     const auto &t = menu_trace();
     ASSERT_EQ(t.size(), 7u);
     EXPECT_EQ(t[1].selection, 6);
-    EXPECT_EQ(t[2].rows, (Rows{"EXTRAS", "AUDIO: ON", "DISPLAY", "PLAYERS", "CONTROLLERS", "SAVE", "BACK"}));
+    EXPECT_EQ(t[2].rows, (Rows{"EXTRAS", "AUDIO: ON", "DISPLAY", "PLAYERS", "CONTROLLERS", "NETWORK", "SAVE", "BACK"}));
     EXPECT_EQ(t[2].selection, 1);
     EXPECT_EQ(t[3].rows[1], "AUDIO: OFF");
     EXPECT_EQ(t[4].rows[1], "AUDIO: ON");
@@ -51,21 +51,23 @@ TEST_F(ExtrasScreen, OpensFromTheOptionsAndChangesAudioWithoutWriting)
 
 TEST_F(ExtrasScreen, SaveWritesTheFileAndSaysSo)
 {
-    script_keys({SDLK_LEFT, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_UP, SDLK_UP,
-                 SDLK_RIGHT, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN});
+    script_keys({SDLK_LEFT, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_UP,
+                 SDLK_UP, SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN,
+                 SDLK_RETURN});
     menu_show_extras();
     EXPECT_EQ(keys_left(), 0u) << "Return on BACK leaves";
     const auto &t = menu_trace();
-    ASSERT_EQ(t.size(), 17u);
-    EXPECT_EQ(t[5].rows[5], "SAVE");
-    EXPECT_EQ(t[6].rows[5], "SAVED");
-    EXPECT_EQ(t[11].rows[5], "SAVE") << "a change after saving is not in the file";
-    // The players' controls are kept in the same file; beside them:
+    ASSERT_EQ(t.size(), 20u);
+    EXPECT_EQ(t[6].rows[6], "SAVE");
+    EXPECT_EQ(t[7].rows[6], "SAVED");
+    EXPECT_EQ(t[13].rows[6], "SAVE") << "a change after saving is not in the file";
+    // The players' controls and the network's settings are kept in the
+    // same file; beside them:
     std::string file = world.dir().read(extras_path), others;
     for (size_t at = 0, end; at < file.size(); at = end + 1) {
         end = file.find('\n', at);
         std::string line = file.substr(at, end - at);
-        if (line.compare(0, 3, "pad") != 0 && line.compare(0, 6, "player") != 0)
+        if (line.compare(0, 3, "pad") != 0 && line.compare(0, 6, "player") != 0 && line.compare(0, 4, "net_") != 0)
             others += line + "\n";
     }
     EXPECT_EQ(others, "audio=off\ncomputer_p1=person\ncomputer_p2=person\ncomputer_p3=person\n"
@@ -81,5 +83,5 @@ TEST_F(ExtrasScreen, F11LeavesAndTheSelectionWrapsPastTheTitle)
     std::vector<int> seen;
     for (const menu_shown &m : menu_trace())
         seen.push_back(m.selection);
-    EXPECT_EQ(seen, (std::vector<int>{1, 6, 1, 2}));
+    EXPECT_EQ(seen, (std::vector<int>{1, 7, 1, 2}));
 }
