@@ -102,11 +102,14 @@ struct reader {
             fail("unprintable text");
         return s;
     }
-    // A number that must lie in [lo, hi].
+    // A number that must lie in [lo, hi]; one outside fails the packet
+    // and reads as lo, so nothing after it ever indexes with it.
     unsigned ranged(unsigned v, unsigned lo, unsigned hi, const char *w)
     {
-        if (v < lo || v > hi)
+        if (v < lo || v > hi) {
             fail(w);
+            return lo;
+        }
         return v;
     }
     input_record record()

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Two real game windows, each on an Xvfb display of its own, driven with
+# xdotool: ANN hosts through OPTIONS → EXTRAS → NETWORK → HOST GAME, BOB
+# joins through the same screens; ANN picks VERSUS and starts; both walk
+# their players down the corridor into the exits of both levels of the
+# mappack; the end score comes up on both and they come back to the lobby.
+# Both tapes replay headless to their checksums, and they are the same.
+#   windows_test.sh GAME SHOT REPLAY PORT
+# The screens are kept as tests/artifacts/net/{lobby_host,lobby_join,game_host,game_join}.png.
+set -euo pipefail
+game=$1 shot=$2 replay=$3 port=$4
+src=$(cd "$(dirname "$0")/../.." && pwd)
+artifacts="$src/tests/artifacts/net"
+mkdir -p "$artifacts"
+work=$(mktemp -d /tmp/korvadel-netwin-XXXXXX)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "NET WINDOWS FAILED: $*"
+  for m in ANN BOB; do
+    [ -n "${WIN[$m]:-}" ] && DISPLAY=${DISP[$m]} "$shot" "${WIN[$m]}" "$artifacts/failed_$m.png" 2>/dev/null || true
+    echo "--- $m standard error"; tail -n 30 "$work/$m/game.err" 2>/dev/null || true
+  done
+  exit 1
+}
+
+declare -A DISP WIN GPID
+
+machine() {  # NAME: data directory, settings, display, game
+  local m=$1 d="$work/$1" fifo num
+  mkdir -p "$d/data/levels" "$d/data/music"
+  cp -r "$src/data/gfx" "$src/data/sounds" "$d/data/"
+  cp -r "$src/tests/net/fixtures/netpack" "$d/data/levels/"
+  printf 'name_player1=%s\nname_player2=P2\nname_player3=P3\nname_player4=P4\nscreen_width=640\nscreen_height=480\nfullscreen=0\nsound_volume=0\nmusic_volume=0\ndebug=1\n' \
+    "$m" >"$d/data/korvadel.cfg"
+  printf 'audio=off\nnet_port=%s\nnet_address=127.0.0.1\n' "$port" >"$d/data/korvadel-extras.cfg"
+  fifo="$d/xvfb.fifo"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  pids+=($!)
+  read -r -t 20 num <"$fifo" || fail "Xvfb did not start"
+  DISP[$m]=":$num"
+  (cd "$d" && DISPLAY=":$num" exec "$game" >"$d/game.out" 2>"$d/game.err") &
+  GPID[$m]=$!
+  pids+=($!)
+  for _ in $(seq 1 150); do
+    WIN[$m]=$(DISPLAY=":$num" xdotool search --name '^Korvadel$' 2>/dev/null | head -n 1 || true)
+    [ -n "${WIN[$m]}" ] && break
+    sleep 0.2
+  done
+  [ -n "${WIN[$m]}" ] || fail "no window for $m"
+  DISPLAY=":$num" xdotool windowfocus "${WIN[$m]}" 2>/dev/null || true
+}
+
+key() {  # NAME KEY...: one press each, a moment apart
+  local m=$1; shift
+  for k in "$@"; do
+    DISPLAY=${DISP[$m]} xdotool key "$k"
+    sleep 0.35
+  done
+}
+
+hold() {  # NAME KEY SECONDS
+  DISPLAY=${DISP[$1]} xdotool keydown "$2"
+  sleep "$3"
+  DISPLAY=${DISP[$1]} xdotool keyup "$2"
+}
+
+both() {  # KEY SECONDS: held on both machines at once
+  local h
+  hold ANN "$1" "$2" &
+  h=$!
+  hold BOB "$1" "$2"
+  wait "$h"
+}
+
+shot_of() { DISPLAY=${DISP[$1]} "$shot" "${WIN[$1]}" "$artifacts/$2.png" || fail "no picture of $1"; }
+
+wait_line() {  # NAME SECONDS PATTERN: until the game's standard error has it
+  local end=$((SECONDS + $2))
+  until grep -q "$3" "$work/$1/game.err" 2>/dev/null; do
+    [ $SECONDS -ge $end ] && fail "$1 never said '$3'"
+    kill -0 "${GPID[$1]}" 2>/dev/null || fail "$1's game ended"
+    sleep 0.1
+  done
+}
+
+loads() { grep -c "^Level loaded: netpack/level$2.lev" "$work/$1/game.err" 2>/dev/null || true; }
+
+to_network_screen() {  # NAME: main menu → OPTIONS → EXTRAS → NETWORK
+  sleep 1.5
+  key "$1" Down Down Down Down Return   # OPTIONS
+  key "$1" Up Return                     # EXTRAS, the last row
+  key "$1" Down Down Down Down Return     # NETWORK, after AUDIO, DISPLAY, PLAYERS, CONTROLLERS
+}
+
+machine ANN
+machine BOB
+to_network_screen ANN
+key ANN Return                           # HOST GAME
+to_network_screen BOB
+key BOB Down Return                      # JOIN GAME
+sleep 1.5
+key ANN Down Left Left Left Left Left    # GAMEMODE: VERSUS
+sleep 1
+shot_of ANN lobby_host
+shot_of BOB lobby_join
+key ANN Down Down Return                 # START
+wait_line ANN 10 "^Level loaded: netpack/level1.lev"
+wait_line BOB 10 "^Level loaded: netpack/level1.lev"
+# The curtain and the start-of-level freeze, then down to the corridor's
+# floor and along it through the diamonds into the exit.
+sleep 4
+both Down 0.4
+shot_of ANN game_host
+shot_of BOB game_join
+both Right 4
+wait_line ANN 10 "^Level loaded: netpack/level2.lev"
+wait_line BOB 10 "^Level loaded: netpack/level2.lev"
+sleep 4
+both Right 2
+wait_line ANN 15 "^ENDSCORE:"
+wait_line BOB 15 "^ENDSCORE:"
+sleep 3.5
+key ANN Return
+key BOB Return
+wait_line ANN 10 "^network game: "
+wait_line BOB 10 "^network game: "
+sleep 1
+shot_of ANN lobby_after
+grep "^network game: " "$work/ANN/game.err" "$work/BOB/game.err"
+
+# Both recorded the same last level, and each tape replays as recorded.
+sums=()
+for m in ANN BOB; do
+  out=$(cd "$work/$m" && "$replay" --check --json data/last.tape 2>&1) || fail "$m's tape does not replay: $out"
+  echo "$m: $out"
+  echo "$out" | grep -q '"end":"exit"' || fail "$m's last level did not end through an exit"
+  sums+=("$(echo "$out" | grep -o '"checksum":"[0-9a-f]*"' | head -n 1)")
+done
+[ "${sums[0]}" = "${sums[1]}" ] || fail "the tapes end in different worlds: ${sums[*]}"
+# Level 1 at the start and again when the mappack closes; level 2 once.
+for m in ANN BOB; do
+  [ "$(loads $m 1)" -eq 2 ] && [ "$(loads $m 2)" -eq 1 ] || fail "$m loaded the levels otherwise"
+done
+echo "NET WINDOWS passed"
