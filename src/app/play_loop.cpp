@@ -81,13 +81,23 @@ void game_play_level()
             else
                 smooth_stop();
 
+            // The game's own display shows the half-way frame on its deadline.
+            const bool timed_flip = !smooth && play_loop_display == display_update;
             for (int f = 0; f < 2; f++) {
                 game_tick_frame_glide(f == 0);
                 if (smooth) {
                     smooth_views_glided(f);
                     smooth_frames(pace, f);
-                } else {
+                } else if (f == 0 || !timed_flip) {
+                    // The tick's first frame shows as soon as it is drawn.
                     play_loop_display(game_players_num, game_frame);
+                } else {
+                    // The second is drawn at once and shown half-way.
+                    display_draw(game_players_num, game_frame);
+                    unsigned int wait = pacer_wait(pace, 1, sdl_get_ticks());
+                    if (wait > 0)
+                        sdl_delay(wait);
+                    sdl_flip();
                 }
                 game_tick_frame_done();
                 is_music_playing();
@@ -95,9 +105,11 @@ void game_play_level()
                 // tick after at the tick's end.
                 if (f == 1)
                     pacer_next_tick(pace);
-                unsigned int wait = pacer_wait(pace, f == 0 ? 1 : 0, sdl_get_ticks());
-                if (wait > 0)
-                    sdl_delay(wait);
+                if (f == 1 || !timed_flip) {
+                    unsigned int wait = pacer_wait(pace, f == 0 ? 1 : 0, sdl_get_ticks());
+                    if (wait > 0)
+                        sdl_delay(wait);
+                }
             }
 
             if (sdl_q_pressed() && show_back_to_menu() == 1) {

@@ -95,6 +95,12 @@ void display_intro_box(int screen_w, int screen_h)
 
 void display_update(int players, int frame)
 {
+    display_draw(players, frame);
+    sdl_flip();
+}
+
+void display_draw(int players, int frame)
+{
     sdl_clear_screen();
     if (title_free == nullptr)
         display_load_titles();
@@ -107,5 +113,4 @@ void display_update(int players, int frame)
     }
     if (frame <= 45)
         display_intro_box(screen_w, screen_h);
-    sdl_flip();
 }

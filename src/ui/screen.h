@@ -5,6 +5,8 @@
 // The play loop, once per displayed frame: clears the screen, draws the view
 // of every player, the intro box while frame <= 45, and flips.
 void display_update(int players, int frame);
+// The same frame drawn but not yet shown (the play loop shows it on time).
+void display_draw(int players, int frame);
 
 // The view of player index (0..players-1) on a W x H screen: 1 and the
 // rectangle, or 0 when that player count or index has no view.

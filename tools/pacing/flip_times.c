@@ -1,6 +1,6 @@
-/* Preloaded into the game by measure.sh: appends the monotonic time of every
- * SDL_Flip, in microseconds, to the file KORVADEL_FLIP_LOG. The game itself
- * is unchanged. */
+/* Preloaded into the game by measure.sh: appends the monotonic times at
+ * which every SDL_Flip begins and ends, in microseconds, to the file
+ * KORVADEL_FLIP_LOG. The game itself is unchanged. */
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
 #endif
@@ -20,6 +20,8 @@ int SDL_Flip(SDL_Surface *screen)
     static int (*real)(SDL_Surface *) = NULL;
     if (real == NULL)
         real = (int (*)(SDL_Surface *))dlsym(RTLD_NEXT, "SDL_Flip");
+    struct timespec before;
+    clock_gettime(CLOCK_MONOTONIC, &before);
     int r = real(screen);
     if (log_fd == -2) {
         const char *path = getenv("KORVADEL_FLIP_LOG");
@@ -29,7 +31,8 @@ int SDL_Flip(SDL_Surface *screen)
         struct timespec t;
         clock_gettime(CLOCK_MONOTONIC, &t);
         char line[48];
-        int n = snprintf(line, sizeof line, "%lld\n", (long long)t.tv_sec * 1000000LL + t.tv_nsec / 1000);
+        int n = snprintf(line, sizeof line, "%lld %lld\n", (long long)before.tv_sec * 1000000LL + before.tv_nsec / 1000,
+                         (long long)t.tv_sec * 1000000LL + t.tv_nsec / 1000);
         if (write(log_fd, line, (size_t)n) < 0)
             log_fd = -1;
     }

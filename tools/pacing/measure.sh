@@ -2,7 +2,9 @@
 # Measures the pace of play: starts the game under a private Xvfb at a size
 # of your choosing, pinned to two cores, chooses four players in BOMBERDASH
 # on the first mappack, lets 600 ticks go by and reports the mean and the
-# 95th percentile of the tick length (two shown frames each).
+# 95th percentile of the tick length (two shown frames each), measured
+# between the frames shown half-way through the ticks and between the
+# frames shown at their starts.
 #   tools/pacing/measure.sh [--size WxH] [--ticks N] [--busy] [--cores LIST]
 # --busy keeps the same two cores busy with two spinning processes.
 # Run from the repository root after building (./run bench builds it too);
@@ -68,14 +70,31 @@ for _ in $(seq 1 $((ticks / 5 + 60))); do
 done
 python3 - "$dir/flips" "$start" "$ticks" "$size" "$busy" <<'PY'
 import sys
-flips = [int(l) for l in open(sys.argv[1]) if l.strip()]
+rows = [l.split() for l in open(sys.argv[1]) if l.strip()]
+begins = [int(r[0]) for r in rows]
+ends = [int(r[1]) for r in rows]
 start, ticks = int(sys.argv[2]), int(sys.argv[3])
-t = flips[start:start + 2 * ticks + 1:2]
-d = sorted((b - a) / 1000.0 for a, b in zip(t, t[1:]))
-if len(d) < ticks:
-    sys.exit("only %d ticks were shown" % len(d))
-mean = sum(d) / len(d)
-p95 = d[int(0.95 * (len(d) - 1))]
-print("size %s busy %s ticks %d mean %.2f ms p95 %.2f ms max %.2f ms over 105 ms: %d"
-      % (sys.argv[4], sys.argv[5], len(d), mean, p95, d[-1], sum(1 for x in d if x > 105)))
+def series(flips, k):
+    return flips[start + k:start + 2 * ticks + 2:2][:ticks + 1]
+if min(len(series(begins, 0)), len(series(begins, 1))) < ticks + 1:
+    sys.exit("only %d frames were shown" % (len(begins) - start))
+# The tick's first frame comes right after its step; the second follows it
+# by less than half a tick (it is shown half-way through).
+a, b = series(begins, 0), series(begins, 1)
+gap = sum(y - x for x, y in zip(a, b)) / len(a) / 1000.0
+k_first, k_second = (0, 1) if gap < 50 else (1, 0)
+def report(name, t):
+    d = sorted((y - x) / 1000.0 for x, y in zip(t, t[1:]))
+    mean = sum(d) / len(d)
+    p95 = d[int(0.95 * (len(d) - 1))]
+    print("  %-22s mean %.2f ms p95 %.2f ms max %.2f ms over 105 ms: %d"
+          % (name, mean, p95, d[-1], sum(1 for x in d if x > 105)))
+print("size %s busy %s ticks %d, tick lengths between" % (sys.argv[4], sys.argv[5], ticks))
+report("half-way frames:", series(begins, k_second))
+report("first frames:", series(begins, k_first))
+print("  (the times a frame's flip begins; when the flips end:)")
+report("half-way frames:", series(ends, k_second))
+report("first frames:", series(ends, k_first))
+cost = sorted((e - b) / 1000.0 for b, e in zip(begins[start:], ends[start:]))
+print("  a flip takes %.2f ms, p95 %.2f ms" % (sum(cost) / len(cost), cost[int(0.95 * (len(cost) - 1))]))
 PY
