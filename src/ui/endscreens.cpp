@@ -85,5 +85,10 @@ int show_back_to_menu()
     text_write("BACK TO MENU?", W / 2, top + w + 2 * fh, 1, 0);
     text_write("(YES=ENTER / NO=ESC)", W / 2, top + w + 3 * fh + 2, 3, 0);
     sdl_flip();
-    return endscreen_answer(sdl_get_key());
+    // The Escape that opened the box may still be held: its key repeat is
+    // no answer.
+    int key = sdl_get_key();
+    while (key == KEY_ESCAPE && sdl_last_key_repeated)
+        key = sdl_get_key();
+    return endscreen_answer(key);
 }

@@ -21,6 +21,18 @@
 #include "ui/pad_input.h"
 
 int sdl_last_key = 0;
+int sdl_last_key_repeated = 0;
+
+// Keys held down now, so that the key repeat's presses can be told apart.
+static unsigned char key_down[512];
+
+static void note_key(int key, int down)
+{
+    if (key >= 0 && key < (int)sizeof key_down)
+        key_down[key] = (unsigned char)down;
+}
+
+static int key_held(int key) { return key >= 0 && key < (int)sizeof key_down && key_down[key] != 0; }
 int sdl_last_pad = 0;
 int sdl_key_q = 0;
 int sdl_key_esc = 0;
@@ -232,6 +244,7 @@ void sdl_poll_events()
             sdl_resize_display(event.w, event.h);
             break;
         case SDL_EVENT_KEY_UP:
+            note_key(event.key, 0);
             release_code(event.key);
             if (event.key == KEY_RETURN || (event.key >= KEY_F1 && event.key <= KEY_F7))
                 release_code(KEY_RCTRL);
@@ -244,6 +257,8 @@ void sdl_poll_events()
                 break;
             }
             sdl_last_key = event.key;
+            sdl_last_key_repeated = key_held(event.key);
+            note_key(event.key, 1);
             press_code(event.key);
             sdl_function_key(event.key);
             break;

@@ -9,6 +9,8 @@
 #include "platform/sdl_events.h"
 
 extern int sdl_last_key;
+// 1 when sdl_last_key came from the key repeat of a key held down.
+extern int sdl_last_key_repeated;
 extern int sdl_last_pad;   // the pad code of the latest pad press (engine/pad_codes.h)
 extern int sdl_key_q;      // raised by Escape
 extern int sdl_key_esc;    // raised by F11

@@ -62,6 +62,7 @@ struct key_feed {
     Uint32 switch_at;  // ms after start
     int before;        // key pushed until then (0: none)
     int after;         // key pushed from then on
+    bool before_held;  // the key before is held: its presses are the key repeat's
 };
 
 key_feed feed;
@@ -69,14 +70,21 @@ key_feed feed;
 Uint32 push_key(Uint32 interval, void *)
 {
     Uint32 t = SDL_GetTicks() - feed.start;
+    const bool held = t < feed.switch_at && feed.before_held;
     int key = t < feed.switch_at ? feed.before : feed.after;
     if (key != 0) {
+        // A press and its release, or only presses while a key is held.
         SDL_Event e;
         memset(&e, 0, sizeof e);
         e.type = SDL_KEYDOWN;
         e.key.state = SDL_PRESSED;
         e.key.keysym.sym = (SDLKey)key;
         SDL_PushEvent(&e);
+        if (!held) {
+            e.type = SDL_KEYUP;
+            e.key.state = SDL_RELEASED;
+            SDL_PushEvent(&e);
+        }
     }
     return interval;
 }
@@ -109,9 +117,9 @@ protected:
         if (timer != nullptr)
             SDL_RemoveTimer(timer);
     }
-    void keys(Uint32 switch_at, int before, int after)
+    void keys(Uint32 switch_at, int before, int after, bool before_held = false)
     {
-        feed = {SDL_GetTicks(), switch_at, before, after};
+        feed = {SDL_GetTicks(), switch_at, before, after, before_held};
         timer = SDL_AddTimer(50, push_key, nullptr);
         ASSERT_NE(timer, nullptr);
     }
@@ -169,6 +177,26 @@ TEST_F(EndScreens, BackToMenuAnyOtherKeyGoesOn)
         EXPECT_EQ(sdl_q_pressed(), 0) << key;
         EXPECT_EQ(sdl_space_pressed(), 0) << key;
     }
+}
+
+TEST_F(EndScreens, BackToMenuTakesNoAnswerFromAHeldEscape)
+{
+    // The Escape that opened the box (pressed in play) is still held: its
+    // key repeat goes on for a while, then Return answers.
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    sdl_poll_events();
+    keys(400, SDLK_ESCAPE, SDLK_RETURN, true);
+    EXPECT_EQ(show_back_to_menu(), 1);
+    SDL_RemoveTimer(timer);
+    timer = nullptr;
+    // Escape pressed anew is an answer.
+    keys(0, 0, SDLK_ESCAPE);
+    EXPECT_EQ(show_back_to_menu(), 0);
 }
 
 TEST_F(EndScreens, AnswerRuleReturnKeepsFlagsOtherKeysClearThem)
