@@ -388,6 +388,8 @@ const menu_row network_rows[] = {
 
 }  // namespace
 
+const char *menu_network_note() { return last_word.c_str(); }
+
 void menu_show_network()
 {
     network_data d = {};

@@ -13,6 +13,9 @@ void menu_show_network();
 // Set by the game (app/net_game.cpp); null where there is no game to play.
 extern std::string (*menu_network_play)();
 
+// What the last host, join or game said (shown at the foot of the screen).
+const char *menu_network_note();
+
 // The row texts of the lobby as the last pass drew them (tests, tools).
 #define NETWORK_LOBBY_ROWS 12
 extern char network_lobby_rows[NETWORK_LOBBY_ROWS][96];

@@ -1,0 +1,82 @@
+// The NETWORK screen: its rows, the address and port typed in, the local
+// players, and what it says when a lobby cannot be opened. Nothing reaches
+// the settings file before a game is hosted or joined.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "engine/configfile.h"
+#include "engine/extras.h"
+#include "menus/menu_harness.h"
+#include "ui/menu_network.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class NetworkScreen : public testing::Test {
+protected:
+    menu_world world;
+    void SetUp() override
+    {
+        configfile_set_switches(0, 0, 0, 0);
+        extras_reset();
+    }
+};
+
+TEST_F(NetworkScreen, ShowsItsRowsAndTakesTheAddressPortAndPlayers)
+{
+    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_1, SDLK_0, SDLK_PERIOD, SDLK_0, SDLK_PERIOD, SDLK_0, SDLK_PERIOD, SDLK_7,
+                 SDLK_RETURN,                                          // ADDRESS: 10.0.0.7
+                 SDLK_DOWN, SDLK_1, SDLK_7, SDLK_0, SDLK_0, SDLK_0, SDLK_RETURN,  // PORT: 17000
+                 SDLK_8, SDLK_0, SDLK_RETURN,                          // 80 is below the ports a game may take
+                 SDLK_LEFT, SDLK_a,                                    // one down; letters type nothing here
+                 SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_ESCAPE});
+    menu_show_network();
+    EXPECT_EQ(keys_left(), 0u);
+    const auto &t = menu_trace();
+    ASSERT_EQ(t.size(), 29u);
+    EXPECT_EQ(t[0].rows, (Rows{"NETWORK", "HOST GAME", "JOIN GAME", "ADDRESS: 127.0.0.1", "PORT: 7781",
+                               "LOCAL PLAYERS: < 1 >", "BACK"}));
+    EXPECT_EQ(t[5].rows[3], "ADDRESS: 10._") << "typing shows the text and a cursor";
+    EXPECT_EQ(t[11].rows[3], "ADDRESS: 10.0.0.7");
+    EXPECT_EQ(t[18].rows[4], "PORT: 17000");
+    EXPECT_EQ(t[21].rows[4], "PORT: 17000") << "a port out of range keeps the old one";
+    EXPECT_EQ(t[22].rows[4], "PORT: 16999");
+    EXPECT_EQ(t[23].rows[4], "PORT: 16999");
+    EXPECT_EQ(t[25].rows[5], "LOCAL PLAYERS: < 2 >");
+    EXPECT_EQ(t[28].rows[5], "LOCAL PLAYERS: < 4 >") << "four at most";
+    EXPECT_STREQ(extras_get_text("net_address"), "10.0.0.7");
+    EXPECT_EQ(extras_get_int("net_port"), 16999);
+    EXPECT_EQ(extras_get_int("net_players"), 4);
+    EXPECT_FALSE(world.dir().exists(EXTRAS_FILE)) << "nothing is written before a game is hosted or joined";
+}
+
+TEST_F(NetworkScreen, APortInUseIsSaidAndTheScreenStays)
+{
+    // Another program holds the port.
+    int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(bind(s, (sockaddr *)&a, sizeof a), 0);
+    socklen_t len = sizeof a;
+    getsockname(s, (sockaddr *)&a, &len);
+    const int port = ntohs(a.sin_port);
+    ASSERT_EQ(extras_set_int("net_port", port), 0);
+
+    script_keys({SDLK_RETURN, SDLK_F11});
+    menu_show_network();
+    close(s);
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(menu_trace().size(), 2u) << "back on the network screen after the refusal";
+    EXPECT_EQ(std::string(menu_network_note()), "PORT " + std::to_string(port) + " CAN NOT BE OPENED (IN USE?)");
+    // Hosting keeps the settings, whatever came of it.
+    EXPECT_NE(world.dir().read(EXTRAS_FILE).find("net_port=" + std::to_string(port) + "\n"), std::string::npos);
+}
+
+}  // namespace
