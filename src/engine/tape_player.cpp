@@ -6,6 +6,7 @@
 
 #include "engine/configfile.h"
 #include "engine/game.h"
+#include "engine/game_setup.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
@@ -19,15 +20,8 @@
 namespace {
 
 // What a start changes and a stop puts back.
-struct saved_settings {
-    bool saved = false;
-    uint32_t (*seed_source)() = nullptr;
-    int debug, cheats, hidmenu, godmode;
-    int mappack, mode, players;
-    std::string names[PLAYERS_MAX];
-    int recording;
-};
-saved_settings saved;
+game_setup_saved saved;
+int saved_recording = 0;
 uint32_t tape_seed = 0;
 
 uint32_t seed_of_tape() { return tape_seed; }
@@ -62,30 +56,12 @@ int tape_player_start(const tape &t, std::string *why)
         return 0;
     }
 
-    if (!saved.saved) {
-        saved.saved = true;
-        saved.seed_source = game_seed_source;
-        saved.debug = get_config_debug_value();
-        saved.cheats = get_config_cheats_value();
-        saved.godmode = get_config_godmode_value();
-        saved.hidmenu = get_config_bool_hidmenu();
-        saved.mappack = getMenuMappackID();
-        saved.mode = getMenuGamemodeID();
-        saved.players = game_players_num;
-        for (int p = 0; p < PLAYERS_MAX; p++)
-            saved.names[p] = player_get_name(p);
-        saved.recording = tape_recording;
-    }
+    if (!saved.saved)
+        saved_recording = tape_recording;
+    game_setup_save(saved);
     game_playback = 1;
     tape_recording = 1;
-    setMenuMappackID(pack);
-    setMenuGamemodeID(t.mode);
-    game_mode_ID = t.mode;
-    game_set_players_num(t.players);
-    for (int p = 0; p < PLAYERS_MAX; p++)
-        player_set_name(p, t.names[p].c_str());
-    configfile_set_switches(saved.debug, (t.switches & TAPE_CHEATS) ? 1 : 0, saved.hidmenu,
-                            (t.switches & TAPE_GODMODE) ? 1 : 0);
+    game_setup_apply(saved, pack, t.mode, t.players, t.names, t.switches);
     player_null_score();
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_add_total_score(p, t.start_totals[p]);
@@ -120,15 +96,8 @@ void tape_player_stop()
     if (!saved.saved)
         return;
     game_playback = 0;
-    tape_recording = saved.recording;
-    game_seed_source = saved.seed_source;
-    configfile_set_switches(saved.debug, saved.cheats, saved.hidmenu, saved.godmode);
-    setMenuMappackID(saved.mappack);
-    setMenuGamemodeID(saved.mode);
-    game_set_players_num(saved.players);
-    for (int p = 0; p < PLAYERS_MAX; p++)
-        player_set_name(p, saved.names[p].c_str());
-    saved = saved_settings();
+    tape_recording = saved_recording;
+    game_setup_restore(saved);
 }
 
 int tape_player_run(const tape &t, std::string *why)

@@ -123,7 +123,16 @@ void net_node::lost(int peer, uint32_t now)
     const std::string name = name_of(peer);
     const bool was_there = present(peer);
     peers_[peer] = peer_state();
-    outbox_.push_back({peer, {}, false, true});  // the connection goes too
+    if (host_ && was_there) {
+        // Should it still hear, it learns why; then the connection goes.
+        net_msg m;
+        m.type = NET_REFUSE;
+        m.reason = NET_REASON_LEFT;
+        m.text = name_of(0) + " LOST THIS MACHINE FOR 5 SECONDS";
+        send(peer, m, true, true);
+    } else {
+        outbox_.push_back({peer, {}, false, true});
+    }
     if (!host_) {
         message_ = name + " LEFT";
         phase_ = phase_ == NET_PHASE_PLAYING ? NET_PHASE_ENDED : NET_PHASE_CLOSED;
@@ -538,7 +547,7 @@ void net_node::on_join_packet(const net_msg &m, uint32_t now)
         }
         return;
     case NET_REFUSE:
-        message_ = "REFUSED: " + m.text;
+        message_ = m.reason == NET_REASON_LEFT || m.reason == NET_REASON_CLOSED ? m.text : "REFUSED: " + m.text;
         ps.connected = false;
         outbox_.push_back({0, {}, false, true});
         phase_ = phase_ == NET_PHASE_PLAYING ? NET_PHASE_ENDED : NET_PHASE_CLOSED;

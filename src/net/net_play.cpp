@@ -1,8 +1,8 @@
 // One network game on this machine; see net_play.h.
 #include "net/net_play.h"
 
-#include "engine/configfile.h"
 #include "engine/game.h"
+#include "engine/game_setup.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
@@ -15,13 +15,7 @@
 
 namespace {
 
-struct saved_settings {
-    uint32_t (*seed_source)() = nullptr;
-    int debug, cheats, hidmenu, godmode;
-    int mappack, mode, players;
-    std::string names[PLAYERS_MAX];
-};
-saved_settings saved;
+game_setup_saved saved;
 bool running = false;
 
 net_start game;
@@ -80,18 +74,7 @@ int net_play_begin(const net_start &s, std::string *why)
         *why = "NO MAPPACK " + s.mappack + " HERE";
         return 0;
     }
-    if (!running) {
-        saved.seed_source = game_seed_source;
-        saved.debug = get_config_debug_value();
-        saved.cheats = get_config_cheats_value();
-        saved.godmode = get_config_godmode_value();
-        saved.hidmenu = get_config_bool_hidmenu();
-        saved.mappack = getMenuMappackID();
-        saved.mode = getMenuGamemodeID();
-        saved.players = game_players_num;
-        for (int p = 0; p < PLAYERS_MAX; p++)
-            saved.names[p] = player_get_name(p);
-    }
+    game_setup_save(saved);
     running = true;
     game = s;
     tick = 0;
@@ -100,14 +83,10 @@ int net_play_begin(const net_start &s, std::string *why)
     message.clear();
     stats = net_play_stats();
     stats.delay = s.delay;
-    setMenuMappackID(pack);
-    setMenuGamemodeID(s.mode);
-    game_mode_ID = s.mode;
-    game_set_players_num(s.players);
+    std::string names[PLAYERS_MAX];
     for (int p = 0; p < PLAYERS_MAX; p++)
-        player_set_name(p, p < s.players ? s.names[p].c_str() : saved.names[p].c_str());
-    configfile_set_switches(saved.debug, (s.switches & TAPE_CHEATS) ? 1 : 0, saved.hidmenu,
-                            (s.switches & TAPE_GODMODE) ? 1 : 0);
+        names[p] = p < s.players ? s.names[p] : saved.names[p];
+    game_setup_apply(saved, pack, s.mode, s.players, names, s.switches);
     game_seed_source = net_seed;
     return 1;
 }
@@ -117,13 +96,7 @@ void net_play_end()
     if (!running)
         return;
     running = false;
-    game_seed_source = saved.seed_source;
-    configfile_set_switches(saved.debug, saved.cheats, saved.hidmenu, saved.godmode);
-    setMenuMappackID(saved.mappack);
-    setMenuGamemodeID(saved.mode);
-    game_set_players_num(saved.players);
-    for (int p = 0; p < PLAYERS_MAX; p++)
-        player_set_name(p, saved.names[p].c_str());
+    game_setup_restore(saved);
 }
 
 int net_play_running() { return running ? 1 : 0; }
