@@ -5,10 +5,10 @@
 # their players down the corridor into the exits of both levels of the
 # mappack; the end score comes up on both and they come back to the lobby.
 # Both tapes replay headless to their checksums, and they are the same.
-#   windows_test.sh GAME SHOT REPLAY PORT
+#   windows_test.sh GAME SHOT REPLAY PORT EVENT_LOG_LIB
 # The screens are kept as tests/artifacts/net/{lobby_host,lobby_join,game_host,game_join}.png.
 set -euo pipefail
-game=$1 shot=$2 replay=$3 port=$4
+game=$1 shot=$2 replay=$3 port=$4 eventlib=$5
 src=$(cd "$(dirname "$0")/../.." && pwd)
 artifacts="$src/tests/artifacts/net"
 mkdir -p "$artifacts"
@@ -45,7 +45,9 @@ machine() {  # NAME: data directory, settings, display, game
   pids+=($!)
   read -r -t 20 num <"$fifo" || fail "Xvfb did not start"
   DISP[$m]=":$num"
-  (cd "$d" && DISPLAY=":$num" exec "$game" >"$d/game.out" 2>"$d/game.err") &
+  : >"$d/events.log"
+  (cd "$d" && DISPLAY=":$num" KORVADEL_EVENT_LOG="$d/events.log" LD_PRELOAD="$eventlib" \
+     exec "$game" >"$d/game.out" 2>"$d/game.err") &
   GPID[$m]=$!
   pids+=($!)
   for _ in $(seq 1 150); do
@@ -57,11 +59,25 @@ machine() {  # NAME: data directory, settings, display, game
   DISPLAY=":$num" xdotool windowfocus "${WIN[$m]}" 2>/dev/null || true
 }
 
-key() {  # NAME KEY...: one press each, a moment apart
-  local m=$1; shift
+count() { grep -c "^$2\( \|$\)" "$work/$1/events.log" 2>/dev/null || true; }
+
+until_more() {  # NAME WHAT COUNT: until the game's event log has more of WHAT
+  local end=$((SECONDS + 20))
+  while [ "$(count "$1" "$2")" -le "$3" ]; do
+    [ $SECONDS -ge $end ] && fail "$1 did not take its $2"
+    sleep 0.02
+  done
+}
+
+key() {  # NAME KEY...: each pressed until the game took it, then released
+  local m=$1 downs ups; shift
   for k in "$@"; do
-    DISPLAY=${DISP[$m]} xdotool key "$k"
-    sleep 0.35
+    downs=$(count "$m" down); ups=$(count "$m" up)
+    DISPLAY=${DISP[$m]} xdotool keydown "$k"
+    until_more "$m" down "$downs"
+    DISPLAY=${DISP[$m]} xdotool keyup "$k"
+    until_more "$m" up "$ups"
+    sleep 0.15
   done
 }
 
@@ -93,7 +109,7 @@ wait_line() {  # NAME SECONDS PATTERN: until the game's standard error has it
 loads() { grep -c "^Level loaded: netpack/level$2.lev" "$work/$1/game.err" 2>/dev/null || true; }
 
 to_network_screen() {  # NAME: main menu → OPTIONS → EXTRAS → NETWORK
-  sleep 1.5
+  until_more "$1" flip 5   # the main menu is up
   key "$1" Down Down Down Down Return   # OPTIONS
   key "$1" Up Return                     # EXTRAS, the last row
   key "$1" Down Down Down Down Return     # NETWORK, after AUDIO, DISPLAY, PLAYERS, CONTROLLERS
