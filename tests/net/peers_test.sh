@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Network games between real processes on loopback, each in a data
 # directory of its own holding tests/net/fixtures/netpack.
-#   peers_test.sh CASE PEER RELAY REPLAY PORT
+#   peers_test.sh CASE PEER RELAY REPLAY
 # Cases:
 #   two, four    2 / 4 machines play the mappack through: the same level
 #                ends, checksums and scores on every machine, and each
@@ -13,7 +13,13 @@
 #                with "<name> LEFT" well before they could hang
 #   levels       a joiner whose level file differs is refused, naming it
 set -euo pipefail
-case_=$1 peer=$2 relay=$3 replay=$4 port=$5
+case_=$1 peer=$2 relay=$3 replay=$4
+# Ports nobody holds right now (other test runs may share the machine).
+free_port() {
+  python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("", 0)); print(s.getsockname()[1])'
+}
+port=$(free_port)
+relay_port=$(free_port)
 src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/korvadel-net-XXXXXX)
 pids=()
@@ -104,11 +110,11 @@ four)
 relay50 | relay150)
   rtt=${case_#relay}
   machine ANN; machine BOB
-  "$relay" $((port + 1)) "$port" $((rtt / 2)) 2 7 >"$work/relay.txt" &
+  "$relay" "$relay_port" "$port" $((rtt / 2)) 2 7 >"$work/relay.txt" &
   relay_pid=$!
   run_peer ANN --host "$port" --machines 2 --script 1 "${common[@]}"
   sleep 0.3
-  run_peer BOB --join "127.0.0.1:$((port + 1))" --script 2 --right-after 70
+  run_peer BOB --join "127.0.0.1:$relay_port" --script 2 --right-after 70
   wait_all
   kill "$relay_pid"; wait "$relay_pid" || true
   same_everywhere ANN BOB

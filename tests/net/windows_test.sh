@@ -5,10 +5,12 @@
 # their players down the corridor into the exits of both levels of the
 # mappack; the end score comes up on both and they come back to the lobby.
 # Both tapes replay headless to their checksums, and they are the same.
-#   windows_test.sh GAME SHOT REPLAY PORT EVENT_LOG_LIB
+#   windows_test.sh GAME SHOT REPLAY EVENT_LOG_LIB
 # The screens are kept as tests/artifacts/net/{lobby_host,lobby_join,game_host,game_join}.png.
 set -euo pipefail
-game=$1 shot=$2 replay=$3 port=$4 eventlib=$5
+game=$1 shot=$2 replay=$3 eventlib=$4
+# A port nobody holds right now (other test runs may share the machine).
+port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("", 0)); print(s.getsockname()[1])')
 src=$(cd "$(dirname "$0")/../.." && pwd)
 artifacts="$src/tests/artifacts/net"
 mkdir -p "$artifacts"
