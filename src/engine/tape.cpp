@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/byte_io.h"
 #include "engine/utils.h"
 #include "engine/world_hash.h"
 
@@ -20,97 +21,21 @@ const char *tape_end_name(int reason)
 
 namespace {
 
-struct writer {
-    std::vector<unsigned char> out;
-    void u8(unsigned v) { out.push_back((unsigned char)v); }
-    void u16(unsigned v)
-    {
-        u8(v & 0xff);
-        u8((v >> 8) & 0xff);
-    }
-    void u32(uint32_t v)
-    {
-        for (int i = 0; i < 4; i++)
-            u8((v >> (8 * i)) & 0xff);
-    }
-    void u64(uint64_t v)
-    {
-        for (int i = 0; i < 8; i++)
-            u8((unsigned)((v >> (8 * i)) & 0xff));
-    }
-    void str(const std::string &s)
-    {
-        size_t n = s.size() > 255 ? 255 : s.size();
-        u8((unsigned)n);
-        out.insert(out.end(), s.begin(), s.begin() + (long)n);
-    }
+struct writer : byte_writer {
     void record(const tick_input &in)
     {
-        for (const input_record &r : in.players) {
-            u8(r.dir);
-            u8(r.use);
-            u8(r.item);
-        }
+        for (const input_record &r : in.players)
+            byte_writer::record(r);
         u8(in.frozen);
     }
 };
 
-struct reader {
-    const unsigned char *p;
-    size_t left;
-    bool failed = false;
-    const char *why = nullptr;
-    bool need(size_t n)
-    {
-        if (failed)
-            return false;
-        if (left < n) {
-            failed = true;
-            why = "truncated";
-            return false;
-        }
-        return true;
-    }
-    unsigned u8()
-    {
-        if (!need(1))
-            return 0;
-        left--;
-        return *p++;
-    }
-    unsigned u16()
-    {
-        unsigned a = u8();
-        return a | (u8() << 8);
-    }
-    uint32_t u32()
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; i++)
-            v |= (uint32_t)u8() << (8 * i);
-        return v;
-    }
-    uint64_t u64()
-    {
-        uint64_t v = 0;
-        for (int i = 0; i < 8; i++)
-            v |= (uint64_t)u8() << (8 * i);
-        return v;
-    }
+struct reader : byte_reader {
+    reader(const unsigned char *bytes, size_t size) : byte_reader{bytes, size} {}
+    // A name: printable characters only.
     std::string str(size_t max)
     {
-        size_t n = u8();
-        if (failed)
-            return "";
-        if (n > max) {
-            fail("a name too long");
-            return "";
-        }
-        if (!need(n))
-            return "";
-        std::string s((const char *)p, n);
-        p += n;
-        left -= n;
+        std::string s = text(max, "a name too long");
         for (char c : s)
             if ((unsigned char)c < 32 || c == 127)
                 fail("a name with control characters");
@@ -118,19 +43,9 @@ struct reader {
     }
     void record(tick_input *in)
     {
-        for (input_record &r : in->players) {
-            r.dir = (uint8_t)u8();
-            r.use = (uint8_t)u8();
-            r.item = (uint8_t)u8();
-        }
+        for (input_record &r : in->players)
+            r = byte_reader::record();
         in->frozen = (uint8_t)u8();
-    }
-    void fail(const char *reason)
-    {
-        if (!failed) {
-            failed = true;
-            why = reason;
-        }
     }
 };
 
@@ -142,13 +57,13 @@ std::vector<unsigned char> tape_encode(const tape &t)
     w.out.insert(w.out.end(), TAPE_MAGIC, TAPE_MAGIC + 8);
     w.u16(TAPE_VERSION);
     w.u16(0);
-    w.str(t.mappack);
+    w.text(t.mappack);
     w.u32(t.level);
     w.u64(t.level_hash);
     w.u8(t.mode);
     w.u8(t.players);
     for (const std::string &n : t.names)
-        w.str(n);
+        w.text(n);
     w.u8(t.switches);
     w.u32(t.seed);
     for (int32_t s : t.start_totals)
@@ -202,7 +117,7 @@ int tape_decode(const unsigned char *bytes, size_t n, tape *out, std::string *wh
         return refuse("not a tape (wrong magic)");
     if (n < 8 + 8)
         return refuse("truncated");
-    reader r{bytes + 8, n - 8 - 8};
+    reader r(bytes + 8, n - 8 - 8);
     unsigned version = r.u16();
     if (version > TAPE_VERSION)
         return refuse("made by a newer version of the game");
@@ -224,7 +139,7 @@ int tape_decode(const unsigned char *bytes, size_t n, tape *out, std::string *wh
     t.start_speedrun_set = (uint8_t)r.u8();
     t.start_restart = (uint8_t)r.u8();
     t.start_begin = (uint8_t)r.u8();
-    if (!r.failed) {
+    if (!r.failed()) {
         if (t.mappack.empty() || t.mappack.find('/') != std::string::npos || t.mappack[0] == '.')
             r.fail("a bad mappack name");
         if (t.level < 1 || t.level > 100000)
@@ -240,17 +155,17 @@ int tape_decode(const unsigned char *bytes, size_t n, tape *out, std::string *wh
 
     uint32_t ticks = r.u32();
     uint32_t runs = r.u32();
-    if (!r.failed && ticks > ticks_max)
+    if (!r.failed() && ticks > ticks_max)
         r.fail("an absurd number of ticks");
-    if (!r.failed && (runs > ticks || (size_t)runs * (2 + record_bytes) > r.left))
+    if (!r.failed() && (runs > ticks || (size_t)runs * (2 + record_bytes) > r.left()))
         r.fail(runs > ticks ? "more input runs than ticks" : "truncated");
-    if (!r.failed)
+    if (!r.failed())
         t.ticks.reserve(ticks);
-    for (uint32_t i = 0; i < runs && !r.failed; i++) {
+    for (uint32_t i = 0; i < runs && !r.failed(); i++) {
         unsigned len = r.u16();
         tick_input in;
         r.record(&in);
-        if (r.failed)
+        if (r.failed())
             break;
         if (len == 0 || t.ticks.size() + len > ticks) {
             r.fail("input runs that do not add up to the ticks");
@@ -262,13 +177,13 @@ int tape_decode(const unsigned char *bytes, size_t n, tape *out, std::string *wh
         }
         t.ticks.insert(t.ticks.end(), len, in);
     }
-    if (!r.failed && t.ticks.size() != ticks)
+    if (!r.failed() && t.ticks.size() != ticks)
         r.fail("input runs that do not add up to the ticks");
 
     uint32_t checkpoints = r.u32();
-    if (!r.failed && ((size_t)checkpoints * 12 > r.left || checkpoints > ticks / TAPE_CHECKPOINT_TICKS + 1))
+    if (!r.failed() && ((size_t)checkpoints * 12 > r.left() || checkpoints > ticks / TAPE_CHECKPOINT_TICKS + 1))
         r.fail("an absurd number of checkpoints");
-    for (uint32_t i = 0; i < checkpoints && !r.failed; i++) {
+    for (uint32_t i = 0; i < checkpoints && !r.failed(); i++) {
         tape_checkpoint c;
         c.tick = r.u32();
         c.checksum = r.u64();
@@ -284,11 +199,11 @@ int tape_decode(const unsigned char *bytes, size_t n, tape *out, std::string *wh
         e.success = (uint8_t)r.u8();
     }
     t.end_checksum = r.u64();
-    if (!r.failed && (t.end_reason < TAPE_END_EXIT || t.end_reason > TAPE_END_LAST || t.end_begin > 1))
+    if (!r.failed() && (t.end_reason < TAPE_END_EXIT || t.end_reason > TAPE_END_LAST || t.end_begin > 1))
         r.fail("a bad end");
-    if (!r.failed && r.left != 0)
+    if (!r.failed() && r.left() != 0)
         r.fail("bytes after the end");
-    if (r.failed)
+    if (r.failed())
         return refuse(r.why);
     uint64_t sum = 0;
     for (int i = 0; i < 8; i++)

@@ -4,101 +4,28 @@
 
 #include <cstring>
 
+#include "engine/byte_io.h"
+
 namespace {
 
-struct writer {
-    std::vector<unsigned char> out;
+struct writer : byte_writer {
     bool bad = false;
-    void u8(unsigned v) { out.push_back((unsigned char)v); }
-    void u16(unsigned v)
-    {
-        u8(v & 0xff);
-        u8((v >> 8) & 0xff);
-    }
-    void u32(uint32_t v)
-    {
-        for (int i = 0; i < 4; i++)
-            u8((v >> (8 * i)) & 0xff);
-    }
-    void u64(uint64_t v)
-    {
-        for (int i = 0; i < 8; i++)
-            u8((unsigned)((v >> (8 * i)) & 0xff));
-    }
     void text(const std::string &s, size_t max)
     {
         if (!net_text_ok(s, max)) {
             bad = true;
             return;
         }
-        u8((unsigned)s.size());
-        out.insert(out.end(), s.begin(), s.end());
-    }
-    void record(const input_record &r)
-    {
-        u8(r.dir);
-        u8(r.use);
-        u8(r.item);
+        byte_writer::text(s);
     }
 };
 
-struct reader {
-    const unsigned char *p;
-    size_t n;
-    size_t at = 0;
-    const char *why = nullptr;
-    void fail(const char *w)
-    {
-        if (why == nullptr)
-            why = w;
-    }
-    bool take(size_t k)
-    {
-        if (why != nullptr)
-            return false;
-        if (n - at < k) {
-            fail("truncated");
-            return false;
-        }
-        return true;
-    }
-    unsigned u8()
-    {
-        if (!take(1))
-            return 0;
-        return p[at++];
-    }
-    unsigned u16()
-    {
-        unsigned lo = u8();
-        return lo | (u8() << 8);
-    }
-    uint32_t u32()
-    {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; i++)
-            v |= (uint32_t)u8() << (8 * i);
-        return v;
-    }
-    uint64_t u64()
-    {
-        uint64_t v = 0;
-        for (int i = 0; i < 8; i++)
-            v |= (uint64_t)u8() << (8 * i);
-        return v;
-    }
+struct reader : byte_reader {
+    reader(const unsigned char *bytes, size_t size) : byte_reader{bytes, size} {}
     std::string text(size_t max)
     {
-        size_t len = u8();
-        if (len > max) {
-            fail("text too long");
-            return "";
-        }
-        if (!take(len))
-            return "";
-        std::string s((const char *)p + at, len);
-        at += len;
-        if (!net_text_ok(s, max))
+        std::string s = byte_reader::text(max, "text too long");
+        if (!failed() && !net_text_ok(s, max))
             fail("unprintable text");
         return s;
     }
@@ -111,14 +38,6 @@ struct reader {
             return lo;
         }
         return v;
-    }
-    input_record record()
-    {
-        input_record r;
-        r.dir = (uint8_t)u8();
-        r.use = (uint8_t)u8();
-        r.item = (uint8_t)u8();
-        return r;
     }
 };
 
@@ -288,7 +207,7 @@ int net_decode(const unsigned char *bytes, size_t n, net_msg *out, std::string *
         *why = "too long";
         return 0;
     }
-    reader r{bytes, n};
+    reader r(bytes, n);
     net_msg m;
     if (r.u8() != 'K' || r.u8() != 'V') {
         *why = "not a game packet";
