@@ -9,6 +9,8 @@ game=$1 eventlib=$2 shot=$3 replay=$4 src=$5
 artifacts="$src/tests/artifacts/computer"
 mkdir -p "$artifacts"
 dir=$(mktemp -d /tmp/korvadel-computer-XXXXXX)
+source "$src/tests/e2e/lib.sh"  # start_xvfb, wait_for, count, more_than, tap
+EVENTS="$dir/events.log"
 XVFB_PID="" GAME_PID="" WIN=""
 cleanup() {
   [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
@@ -22,24 +24,6 @@ fail() {
   tail -n 30 "$dir/game.err" 2>/dev/null || true
   exit 1
 }
-wait_for() {  # SECONDS COMMAND...
-  local end=$((SECONDS + $1)); shift
-  while ! "$@" 2>/dev/null; do
-    [ $SECONDS -ge $end ] && return 1
-    kill -0 "$GAME_PID" 2>/dev/null || return 1
-    sleep 0.05
-  done
-}
-count() { grep -c "^$1\( \|$\)" "$dir/events.log" 2>/dev/null || true; }
-more_than() { [ "$(count "$1")" -gt "$2" ]; }
-tap() {
-  local downs ups
-  downs=$(count down); ups=$(count up)
-  xdotool keydown "$1"
-  wait_for 10 more_than down "$downs" || fail "the game did not take the key $1"
-  xdotool keyup "$1"
-  wait_for 10 more_than up "$ups" || fail "the game did not take the release of $1"
-}
 
 mkdir -p "$dir/data/levels/1-first-steps" "$dir/data/music"
 cp -r "$src/data/gfx" "$src/data/sounds" "$dir/data/"
@@ -48,25 +32,15 @@ printf 'name_player1=ANN\nname_player2=BOB\nname_player3=CY\nname_player4=DEE\ns
   >"$dir/data/korvadel.cfg"
 printf 'computer_p2=hard\ncomputer_p3=hard\ncomputer_p4=hard\n' >"$dir/data/korvadel-extras.cfg"
 
-fifo="$dir/xvfb.fifo"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-XVFB_PID=$!
-read -r -t 20 num <"$fifo" || fail "Xvfb did not start"
-export DISPLAY=":$num"
+start_xvfb || fail "Xvfb did not start"
 
 : >"$dir/events.log"
 (cd "$dir" && SDL_AUDIODRIVER=dummy KORVADEL_EVENT_LOG="$dir/events.log" LD_PRELOAD="$eventlib" \
    exec "$game" >"$dir/game.out" 2>"$dir/game.err") &
 GAME_PID=$!
-for _ in $(seq 1 150); do
-  WIN=$(xdotool search --name '^Korvadel$' 2>/dev/null | head -n 1 || true)
-  [ -n "$WIN" ] && break
-  sleep 0.2
-done
-[ -n "$WIN" ] || fail "no window appeared"
+WIN=$(wait_window) || fail "no window appeared"
 xdotool windowfocus "$WIN" 2>/dev/null || true
-wait_for 30 more_than flip 5 || fail "the main menu did not come up"
+wait_for 30 "the main menu" more_than flip 5 || fail "the main menu did not come up"
 
 # Four players, VERSUS, START.
 tap Right; tap Right; tap Right
@@ -74,13 +48,13 @@ tap Down; tap Down; tap Down
 for _ in 1 2 3 4 5; do tap Left; done
 tap Up
 tap Return
-wait_for 20 grep -q '^Level loaded: ' "$dir/game.err" || fail "the level did not load"
+wait_for 20 "the level" grep -q '^Level loaded: ' "$dir/game.err" || fail "the level did not load"
 # A look at the game while the computers play: past the freeze (60 frames).
 start=$(count flip)
-wait_for 60 more_than flip $((start + 80)) || fail "the game did not run"
+wait_for 60 "play" more_than flip $((start + 80)) || fail "the game did not run"
 "$shot" "$WIN" "$artifacts/versus.png" || fail "no screenshot"
 # A computer player leaves through the exit: the mappack (one level) ends.
-wait_for 150 grep -q '^ENDSCORE:' "$dir/game.err" || fail "nobody finished the level"
+wait_for 150 "the end score" grep -q '^ENDSCORE:' "$dir/game.err" || fail "nobody finished the level"
 out=$(cd "$dir" && "$replay" --check --json data/last.tape 2>&1) || fail "korvadel-replay --check: $out"
 echo "$out" | grep -q '"end":"exit"' || fail "the tape does not end at the exit: $out"
 echo "$out" | grep -q '"ok":true' || fail "the tape did not replay as recorded: $out"
