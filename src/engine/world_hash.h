@@ -13,7 +13,10 @@
 #define HASH_SEED 1469598103934665603ull
 uint64_t hash_bytes(uint64_t h, const void *bytes, size_t n);
 
-// The checksum of the running world.
+// The checksum of the game world, and of any world (the names of the players
+// who play are the process's own, engine/player_record.h).
 uint64_t world_checksum();
+struct world;
+uint64_t world_checksum(const world &w);
 
 #endif
