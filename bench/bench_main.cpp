@@ -56,6 +56,8 @@ void line(const char *what, double value, double floor, const char *unit, double
         snprintf(target, sizeof target, "<= %g %s, <= %gx", abs_max * scale, unit, ratio_max);
     else if (abs_max > 0)
         snprintf(target, sizeof target, "<= %g %s", abs_max * scale, unit);
+    else if (ratio_max > 0)
+        snprintf(target, sizeof target, "<= %gx", ratio_max);
     printf("  %-34s %10.3f %-3s floor %10.3f %-3s ratio %6.2fx  %-20s %s\n", what, value * scale, unit,
            floor * scale, unit, ratio, target, target[0] == '\0' ? "" : (ok ? "met" : "MISSED"));
     if (target[0] != '\0' && !ok)
@@ -93,6 +95,15 @@ int main(int argc, char **argv)
     printf("\nFigures against their floors (same run, this machine):\n");
     line("tick, VERSUS, 4 players", secs("BM_tick/mode:0"), secs("BM_tick_floor"), "ms", 1e3, 1e-3, 8);
     line("tick, BOMBERDASH, 4 players", secs("BM_tick/mode:4"), secs("BM_tick_floor"), "ms", 1e3, 1e-3, 8);
+    // A world as a value: its copy beside a memcpy of the same bytes.
+    line("world copy, largest shipped level", secs("BM_world_copy/level:0"), secs("BM_world_copy_floor/level:0"), "ms",
+         1e3, 0, 2);
+    line("world copy, 512 x 512 level", secs("BM_world_copy/level:1"), secs("BM_world_copy_floor/level:1"), "ms", 1e3,
+         0, 2);
+    line("  world compare, 512 x 512 level", secs("BM_world_compare/level:1"), secs("BM_world_copy_floor/level:1"),
+         "ms", 1e3, 0, 0);
+    line("  world checksum, 512 x 512 level", secs("BM_world_checksum/level:1"), secs("BM_tick_floor"), "ms", 1e3, 0,
+         0);
     // Computer players beside the tick they decide for.
     line("4 HARD computers, largest level", secs("BM_computer_shipped/mode:3"), secs("BM_tick/mode:0"), "ms", 1e3, 1e-3, 0);
     line("4 HARD computers, stress level", secs("BM_computer_stress/mode:4"), secs("BM_tick/mode:4"), "ms", 1e3, 5e-3, 0);
@@ -129,9 +140,9 @@ int main(int argc, char **argv)
     auto mem = find("BM_peak_memory");
     if (mem != reporter.runs.end())
         line("peak memory, 4-player game", mem->second.counters["peak_MiB"], mem->second.counters["grid_MiB"],
-             "MiB", 1, 64, 0);
+             "MiB", 1, 32, 0);
     else
-        line("peak memory, 4-player game", -1, -1, "MiB", 1, 64, 0);
+        line("peak memory, 4-player game", -1, -1, "MiB", 1, 32, 0);
     // Headless replay: the ticks a second a tape plays back, beside the
     // ticks a second of the bare tick loop on the stress level.
     for (const char *name : {"BM_replay_largest", "BM_replay_stress"}) {

@@ -109,15 +109,16 @@ std::string bench_stress_level()
     return text;
 }
 
-void bench_load_stress(int mode, int players)
+// Loads level 1 of the scratch mappack pack and runs the freeze.
+static void load_pack(const char *pack, int mode, int players)
 {
     bench_data_dir();
-    static bool listed = false;
-    if (!listed) {
-        load_mappacks_list();
-        listed = true;
-    }
-    setMenuMappackID(0);
+    load_mappacks_list();
+    int id = 0;
+    for (int i = 0; i < getMappackEntries(); i++)
+        if (std::string(getMappackName(i)) == pack)
+            id = i;
+    setMenuMappackID(id);
     setMenuGamemodeID(mode);
     menu_players_num = players;
     game_set_players_num(players);
@@ -135,6 +136,19 @@ void bench_load_stress(int mode, int players)
         game_tick_frame_glide(0);
         game_tick_frame_done();
     }
+}
+
+void bench_load_stress(int mode, int players) { load_pack("stress", mode, players); }
+
+void bench_load_largest(int mode, int players)
+{
+    bench_data_dir();
+    fs::path to = fs::path(bench_data_dir()) / "data/levels/largest-shipped/level1.lev";
+    if (!fs::exists(to)) {
+        fs::create_directories(to.parent_path());
+        fs::copy_file(fs::path(KORVADEL_SOURCE_DIR) / "data/levels/3-race-tracks/level6.lev", to);
+    }
+    load_pack("largest-shipped", mode, players);
 }
 
 namespace {

@@ -24,6 +24,10 @@ std::string bench_stress_level();
 // start-of-level freeze, so the next tick is the first one that moves.
 void bench_load_stress(int mode, int players);
 
+// Loads the largest shipped level (3-race-tracks level 6, copied into the
+// scratch directory) in mode with players players, past its freeze.
+void bench_load_largest(int mode, int players);
+
 // Everything a tick changes: the grid, the teleporters, the players and the
 // game globals.
 void bench_snapshot_take();

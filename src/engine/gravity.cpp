@@ -89,11 +89,16 @@ void game_gravity(world &w, int x, int y, int code)
     }
 
     // Rest, with the landing sound of an object that fell into this cell.
+    // (Cells are written only when they change: the main pass reads them
+    // again right after.)
     uint8_t &landed = w.map_soundplayed.at(x, y);
-    if (landed == 1 && w.frame > 60)
-        landing_sound(w, diamond);
-    landed = 0;
-    w.map.at(x, y) = diamond ? OBJ_DIAMOND : OBJ_BOULDER;
+    if (landed != 0) {
+        if (landed == 1 && w.frame > 60)
+            landing_sound(w, diamond);
+        landed = 0;
+    }
+    if (code != (diamond ? OBJ_DIAMOND : OBJ_BOULDER))
+        w.map.at(x, y) = diamond ? OBJ_DIAMOND : OBJ_BOULDER;
 }
 
 void game_generator(world &w, int x, int y, int code)

@@ -11,6 +11,7 @@
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/moves.h"
+#include "engine/pass_groups.h"
 #include "engine/rules.h"
 #include "engine/tape_recorder.h"
 #include "engine/world.h"
@@ -123,74 +124,6 @@ static void frozen_pass(world &w, int width, int h)
     }
 }
 
-// The codes whose rule may do something, as ranges lo..hi: in BOMBERDASH
-// diamonds and boulders stay where they are.
-struct code_range {
-    int16_t lo, hi;
-};
-static const code_range active_codes[2][3] = {
-    {{OBJ_DIAMOND, OBJ_BOULDER}, {OBJ_MONSTER_B, OBJ_BOULDER_GENERATOR}, {OBJ_FALLING_DIAMOND, OBJ_EXPLOSION_ITEM}},
-    {{OBJ_MONSTER_B, OBJ_BOULDER_GENERATOR}, {OBJ_EXPLOSION_1, OBJ_EXPLOSION_2}, {OBJ_PLAYER_DOOR, OBJ_EXPLOSION_ITEM}},
-};
-
-// The main pass visits 16 cells at a time: which of them still wait for
-// their turn (check != 1) and hold a code whose rule may act is read from
-// the layers as they are now, again after every rule that ran, so a rule
-// that moves something into a later cell of the group is seen as the cell
-// by cell sweep would see it. The other cells of the group only get their
-// check mark, which is all the sweep did with them.
-#define GROUP 16
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-
-struct group_test {
-    __m128i lo[3], span[3];
-    explicit group_test(const code_range *r)
-    {
-        for (int i = 0; i < 3; i++) {
-            lo[i] = _mm_set1_epi16(r[i].lo);
-            span[i] = _mm_set1_epi16((int16_t)(r[i].hi - r[i].lo));
-        }
-    }
-    __m128i active8(const int16_t *codes) const
-    {
-        const __m128i c = _mm_loadu_si128((const __m128i *)codes);
-        __m128i any = _mm_setzero_si128();
-        for (int i = 0; i < 3; i++) {
-            // c - lo <= hi - lo as unsigned: the saturated difference is 0.
-            __m128i over = _mm_subs_epu16(_mm_sub_epi16(c, lo[i]), span[i]);
-            any = _mm_or_si128(any, _mm_cmpeq_epi16(over, _mm_setzero_si128()));
-        }
-        return any;
-    }
-    // Bit i: cell i of the group waits and may act.
-    unsigned waiting(const int16_t *codes, const uint8_t *check) const
-    {
-        const __m128i act = _mm_packs_epi16(active8(codes), active8(codes + 8));
-        const __m128i done = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)check), _mm_set1_epi8(1));
-        return (unsigned)_mm_movemask_epi8(_mm_andnot_si128(done, act));
-    }
-};
-#else
-struct group_test {
-    const code_range *r;
-    explicit group_test(const code_range *ranges) : r(ranges) {}
-    unsigned waiting(const int16_t *codes, const uint8_t *check) const
-    {
-        unsigned bits = 0;
-        for (int i = 0; i < GROUP; i++) {
-            const int c = codes[i];
-            bool act = false;
-            for (int k = 0; k < 3; k++)
-                act |= c >= r[k].lo && c <= r[k].hi;
-            bits |= (unsigned)(act && check[i] != 1) << i;
-        }
-        return bits;
-    }
-};
-#endif
-
 int game_tick_main_pass(world &w)
 {
     const int width = pass_w(w), h = pass_h(w);
@@ -198,7 +131,8 @@ int game_tick_main_pass(world &w)
         frozen_pass(w, width, h);
         return 0;
     }
-    const group_test test(active_codes[w.mode_ID == BOMBERDASH ? 1 : 0]);
+    const bool gravity = w.mode_ID != BOMBERDASH;
+    const group_test test(active_codes[gravity ? 0 : 1]);
     for (int y = 0; y < h; y++) {
         uint8_t *check = w.map_check.row(y);
         const int16_t *map = w.map.row(y);
@@ -206,11 +140,20 @@ int game_tick_main_pass(world &w)
         for (int x0 = 0; x0 < width; x0 += GROUP) {
             const int n = width - x0 < GROUP ? width - x0 : GROUP;
             const unsigned in_level = n == GROUP ? 0xffffu : (1u << n) - 1;
-            unsigned todo = test.waiting(map + x0, check + x0) & in_level;
+            // Resting objects that stay at rest are left out too, away from
+            // the grid's edges (where the rules read the border).
+            const bool rests = gravity && x0 >= GROUP && x0 + GROUP < GRID_SIZE && y + 1 < GRID_SIZE;
+            auto waiting = [&]() {
+                unsigned bits = test.waiting(map + x0, check + x0) & in_level;
+                return rests && bits != 0 ? bits & ~rest_test::stable(w, x0, y) : bits;
+            };
+            unsigned todo = waiting();
             while (todo != 0) {
                 const int i = __builtin_ctz(todo);
                 const int x = x0 + i;
-                check[x] = 1;
+                // The group's marks are written when it is done (no rule
+                // reads them), so the next reading of the group is not held
+                // up by a store into it.
                 const int c = map[x];
                 if (c == OBJ_PLAYER_DOOR) {
                     w.map.at(x, y) = OBJ_PLAYER;
@@ -220,11 +163,11 @@ int game_tick_main_pass(world &w)
                 // from the world as it stands: the cells before this one
                 // have had their turn.
                 if (c == OBJ_PLAYER)
-                    memset(check + x0, 1, (size_t)i);
+                    memset(check + x0, 1, (size_t)i + 1);
                 if (dispatch(w, x, y, c))
                     return 1;
                 const unsigned later = i == GROUP - 1 ? 0 : ~((2u << i) - 1);
-                todo = test.waiting(map + x0, check + x0) & in_level & later;
+                todo = waiting() & later;
             }
             memset(check + x0, 1, (size_t)n);
         }

@@ -1,0 +1,145 @@
+// The main pass's view of the level 16 cells at a time (play.cpp): which
+// cells of a group still wait for their turn and hold something whose rule
+// may act, read from the layers as they are now.
+#ifndef KORVADEL_PASS_GROUPS_H
+#define KORVADEL_PASS_GROUPS_H
+
+#include <cstdint>
+
+#include "engine/objects.h"
+#include "engine/world.h"
+
+// The codes whose rule may do something, as ranges lo..hi: in BOMBERDASH
+// diamonds and boulders stay where they are.
+struct code_range {
+    int16_t lo, hi;
+};
+static const code_range active_codes[2][3] = {
+    {{OBJ_DIAMOND, OBJ_BOULDER}, {OBJ_MONSTER_B, OBJ_BOULDER_GENERATOR}, {OBJ_FALLING_DIAMOND, OBJ_EXPLOSION_ITEM}},
+    {{OBJ_MONSTER_B, OBJ_BOULDER_GENERATOR}, {OBJ_EXPLOSION_1, OBJ_EXPLOSION_2}, {OBJ_PLAYER_DOOR, OBJ_EXPLOSION_ITEM}},
+};
+
+// The main pass visits 16 cells at a time: which of them still wait for
+// their turn (check != 1) and hold a code whose rule may act is read from
+// the layers as they are now, again after every rule that ran, so a rule
+// that moves something into a later cell of the group is seen as the cell
+// by cell sweep would see it. The other cells of the group only get their
+// check mark, which is all the sweep did with them.
+#define GROUP 16
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+struct group_test {
+    __m128i lo[3], span[3];
+    explicit group_test(const code_range *r)
+    {
+        for (int i = 0; i < 3; i++) {
+            lo[i] = _mm_set1_epi16(r[i].lo);
+            span[i] = _mm_set1_epi16((int16_t)(r[i].hi - r[i].lo));
+        }
+    }
+    __m128i active8(const int16_t *codes) const
+    {
+        const __m128i c = _mm_loadu_si128((const __m128i *)codes);
+        __m128i any = _mm_setzero_si128();
+        for (int i = 0; i < 3; i++) {
+            // c - lo <= hi - lo as unsigned: the saturated difference is 0.
+            __m128i over = _mm_subs_epu16(_mm_sub_epi16(c, lo[i]), span[i]);
+            any = _mm_or_si128(any, _mm_cmpeq_epi16(over, _mm_setzero_si128()));
+        }
+        return any;
+    }
+    // Bit i: cell i of the group waits and may act.
+    unsigned waiting(const int16_t *codes, const uint8_t *check) const
+    {
+        const __m128i act = _mm_packs_epi16(active8(codes), active8(codes + 8));
+        const __m128i done = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)check), _mm_set1_epi8(1));
+        return (unsigned)_mm_movemask_epi8(_mm_andnot_si128(done, act));
+    }
+};
+
+// Resting diamonds and boulders whose rule would change nothing: nothing
+// free (or only a free cell under a bomb) below, no roll to a side (the
+// gravity rule's own tests: the support below, left then right, a bomb
+// beside blocks), and no landing sound due. Bit i for cell x0 + i of row y;
+// the caller keeps the group away from the grid's edges (x0 >= 1,
+// x0 + GROUP < GRID_SIZE, y + 1 < GRID_SIZE).
+struct rest_test {
+    static __m128i eq(__m128i a, int v) { return _mm_cmpeq_epi16(a, _mm_set1_epi16((int16_t)v)); }
+    static __m128i load16(const int16_t *p) { return _mm_loadu_si128((const __m128i *)p); }
+    // Eight bytes widened to eight 16-bit lanes, all ones where byte == v.
+    static __m128i bytes_eq(const uint8_t *p, int v)
+    {
+        const __m128i b = _mm_loadl_epi64((const __m128i *)p);
+        const __m128i hit = _mm_cmpeq_epi8(b, _mm_set1_epi8((char)v));
+        return _mm_unpacklo_epi8(hit, hit);
+    }
+    static __m128i half(const world &w, int x, int y)
+    {
+        const int16_t *row = w.map.row(y) + x, *below = w.map.row(y + 1) + x;
+        const __m128i c = load16(row), l = load16(row - 1), r = load16(row + 1);
+        const __m128i b = load16(below), bl = load16(below - 1), br = load16(below + 1);
+        const uint8_t *l3 = w.map_layer3.row(y) + x, *l3_below = w.map_layer3.row(y + 1) + x;
+        const __m128i bomb_below = bytes_eq(l3_below, OBJ_BOMB);
+        const __m128i bomb_left = bytes_eq(l3 - 1, OBJ_BOMB), bomb_right = bytes_eq(l3 + 1, OBJ_BOMB);
+        const __m128i quiet = bytes_eq(w.map_soundplayed.row(y) + x, 0);
+
+        const __m128i resting = _mm_or_si128(eq(c, OBJ_DIAMOND), eq(c, OBJ_BOULDER));
+        const __m128i falls = _mm_andnot_si128(bomb_below, eq(b, OBJ_FREE));
+        const __m128i support = _mm_or_si128(_mm_or_si128(eq(b, OBJ_BORDER), eq(b, OBJ_WALL)),
+                                             _mm_or_si128(eq(b, OBJ_DIAMOND), eq(b, OBJ_BOULDER)));
+        const __m128i left = _mm_and_si128(eq(l, OBJ_FREE), eq(bl, OBJ_FREE));
+        const __m128i right = _mm_and_si128(eq(r, OBJ_FREE), eq(br, OBJ_FREE));
+        const __m128i roll_left = _mm_andnot_si128(bomb_left, left);
+        const __m128i roll_right = _mm_andnot_si128(left, _mm_andnot_si128(bomb_right, right));
+        const __m128i rolls = _mm_and_si128(support, _mm_or_si128(roll_left, roll_right));
+        const __m128i moves = _mm_or_si128(falls, rolls);
+        return _mm_and_si128(_mm_andnot_si128(moves, resting), quiet);
+    }
+    static unsigned stable(const world &w, int x0, int y)
+    {
+        return (unsigned)_mm_movemask_epi8(_mm_packs_epi16(half(w, x0, y), half(w, x0 + 8, y)));
+    }
+};
+#else
+struct group_test {
+    const code_range *r;
+    explicit group_test(const code_range *ranges) : r(ranges) {}
+    unsigned waiting(const int16_t *codes, const uint8_t *check) const
+    {
+        unsigned bits = 0;
+        for (int i = 0; i < GROUP; i++) {
+            const int c = codes[i];
+            bool act = false;
+            for (int k = 0; k < 3; k++)
+                act |= c >= r[k].lo && c <= r[k].hi;
+            bits |= (unsigned)(act && check[i] != 1) << i;
+        }
+        return bits;
+    }
+};
+
+struct rest_test {
+    static unsigned stable(const world &w, int x0, int y)
+    {
+        unsigned bits = 0;
+        for (int i = 0; i < GROUP; i++) {
+            const int x = x0 + i;
+            const int c = w.map.at(x, y), b = w.map.at(x, y + 1);
+            const bool resting = c == OBJ_DIAMOND || c == OBJ_BOULDER;
+            const bool falls = b == OBJ_FREE && w.map_layer3.at(x, y + 1) != OBJ_BOMB;
+            const bool support = b == OBJ_BORDER || b == OBJ_WALL || b == OBJ_DIAMOND || b == OBJ_BOULDER;
+            const bool left = w.map.at(x - 1, y) == OBJ_FREE && w.map.at(x - 1, y + 1) == OBJ_FREE;
+            const bool right = w.map.at(x + 1, y) == OBJ_FREE && w.map.at(x + 1, y + 1) == OBJ_FREE;
+            const bool rolls = support && ((left && w.map_layer3.at(x - 1, y) != OBJ_BOMB) ||
+                                           (!left && right && w.map_layer3.at(x + 1, y) != OBJ_BOMB));
+            const bool quiet = w.map_soundplayed.at(x, y) == 0;
+            bits |= (unsigned)(resting && !falls && !rolls && quiet) << i;
+        }
+        return bits;
+    }
+};
+#endif
+
+#endif
