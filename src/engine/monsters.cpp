@@ -83,6 +83,12 @@ void game_monster_m(world &w, int x, int y, int code)
 
 static bool open_space(const world &w, int x, int y)
 {
+    if (x >= 1 && y >= 1 && x + 1 < GRID_SIZE && y + 1 < GRID_SIZE) {
+        // Inside the grid: all eight neighbours at once, without a branch each.
+        const int16_t *up = w.map.row(y - 1) + x - 1, *mid = w.map.row(y) + x - 1, *down = w.map.row(y + 1) + x - 1;
+        return ((up[0] == OBJ_FREE) & (up[1] == OBJ_FREE) & (up[2] == OBJ_FREE) & (mid[0] == OBJ_FREE) &
+                (mid[2] == OBJ_FREE) & (down[0] == OBJ_FREE) & (down[1] == OBJ_FREE) & (down[2] == OBJ_FREE)) != 0;
+    }
     for (int dy = -1; dy <= 1; dy++)
         for (int dx = -1; dx <= 1; dx++)
             if ((dx != 0 || dy != 0) && grid_get(w.map, x + dx, y + dy) != OBJ_FREE)
