@@ -25,11 +25,9 @@ fail() {
   exit 1
 }
 
-mkdir -p "$dir/data/levels/1-first-steps" "$dir/data/music"
-cp -r "$src/data/gfx" "$src/data/sounds" "$dir/data/"
+play_data "$dir" "$src"
+mkdir -p "$dir/data/levels/1-first-steps"
 cp "$src/data/levels/1-first-steps/level1.lev" "$dir/data/levels/1-first-steps/"
-printf 'name_player1=ANN\nname_player2=BOB\nname_player3=CY\nname_player4=DEE\nscreen_width=640\nscreen_height=480\nfullscreen=0\nsound_volume=0\nmusic_volume=0\ndebug=1\n' \
-  >"$dir/data/korvadel.cfg"
 printf 'computer_p2=hard\ncomputer_p3=hard\ncomputer_p4=hard\n' >"$dir/data/korvadel-extras.cfg"
 
 start_xvfb || fail "Xvfb did not start"

@@ -12,6 +12,18 @@ fresh_data_dir() {
   echo "$dir"
 }
 
+# play_data DIR SOURCE_DIR: DIR/data with the shipped pictures and sounds,
+# an empty music folder and levels/, and settings that name the players
+# ANN, BOB, CY and DEE at 640 x 480, silent, with debug lines on (the end-to-
+# end scripts read those). The caller adds its mappacks.
+play_data() {
+  local dir=$1 src=$2
+  mkdir -p "$dir/data/levels" "$dir/data/music"
+  cp -r "$src/data/gfx" "$src/data/sounds" "$dir/data/"
+  printf 'name_player1=ANN\nname_player2=BOB\nname_player3=CY\nname_player4=DEE\nscreen_width=640\nscreen_height=480\nfullscreen=0\nsound_volume=0\nmusic_volume=0\ndebug=1\n' \
+    >"$dir/data/korvadel.cfg"
+}
+
 # start_xvfb: starts a private X server, exports DISPLAY and XVFB_PID.
 start_xvfb() {
   local fifo

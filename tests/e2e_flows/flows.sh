@@ -36,12 +36,8 @@ fail() {
 # pack: the fixture mappack; the settings name the players and turn debug on.
 make_data() {
   local pack=$1
-  mkdir -p "$dir/data/levels"
-  cp -r "$src/data/gfx" "$src/data/sounds" "$dir/data/"
-  mkdir -p "$dir/data/music"
+  play_data "$dir" "$src"
   cp -r "$(dirname "$0")/fixtures/$pack" "$dir/data/levels/$pack"
-  printf 'name_player1=ANN\nname_player2=BOB\nname_player3=CY\nname_player4=DEE\nscreen_width=640\nscreen_height=480\nfullscreen=0\nsound_volume=0\nmusic_volume=0\ndebug=1\n' \
-    >"$dir/data/korvadel.cfg"
 }
 
 # --- X server and game ------------------------------------------------------

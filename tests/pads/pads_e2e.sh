@@ -38,11 +38,8 @@ fail() {
 }
 
 make_data() {  # PACK: the fixture mappack, four named players, debug on
-  mkdir -p "$dir/data/levels" "$dir/data/music"
-  cp -r "$src/data/gfx" "$src/data/sounds" "$dir/data/"
+  play_data "$dir" "$src"
   cp -r "$here/fixtures/$1" "$dir/data/levels/$1"
-  printf 'name_player1=ANN\nname_player2=BOB\nname_player3=CY\nname_player4=DEE\nscreen_width=640\nscreen_height=480\nfullscreen=0\nsound_volume=0\nmusic_volume=0\ndebug=1\n' \
-    >"$dir/data/korvadel.cfg"
 }
 
 start_game() {  # PADS: the number of virtual pads attached at start

@@ -30,11 +30,8 @@ fail() {
   exit 1
 }
 
-mkdir -p "$dir/data/levels" "$dir/data/music"
-cp -r "$src/data/gfx" "$src/data/sounds" "$dir/data/"
+play_data "$dir" "$src"
 cp -r "$(dirname "$0")/fixtures/smooth" "$dir/data/levels/smooth"
-printf 'name_player1=ANN\nname_player2=BOB\nname_player3=CY\nname_player4=DEE\nscreen_width=640\nscreen_height=480\nfullscreen=0\nsound_volume=0\nmusic_volume=0\ndebug=1\n' \
-  >"$dir/data/korvadel.cfg"
 printf 'smooth_motion=on\n' >"$dir/data/korvadel-extras.cfg"
 
 fifo="$dir/xvfb.fifo"
