@@ -271,7 +271,10 @@ tapes)
   for _ in 1 2 3 4 5; do tap Down; done        # HIGHSCORE
   tap Return
   sleep 0.5
-  press Down; press Right; press Right         # GAMEMODE: SPEEDRUN
+  tap Down; tap Right; tap Right               # GAMEMODE: SPEEDRUN
+  # The browser has made the tables it shows by now; from here on nothing
+  # may be written.
+  sleep 0.5
   touch "$dir/exit.tape"; sleep 1.1
   press space
   wait_level_loads $((loads + 1))
