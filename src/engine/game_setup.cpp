@@ -1,6 +1,7 @@
 // Games set up from outside the menus; see game_setup.h.
 #include "engine/game_setup.h"
 
+#include "engine/computer/computer.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/menu_state.h"
@@ -20,8 +21,10 @@ void game_setup_save(game_setup_saved &s)
     s.mappack = getMenuMappackID();
     s.mode = getMenuGamemodeID();
     s.players = game_players_num;
-    for (int p = 0; p < PLAYERS_MAX; p++)
+    for (int p = 0; p < PLAYERS_MAX; p++) {
         s.names[p] = player_get_name(p);
+        s.seats[p] = computer_seat(p);
+    }
 }
 
 void game_setup_apply(const game_setup_saved &s, int mappack, int mode, int players,
@@ -34,6 +37,8 @@ void game_setup_apply(const game_setup_saved &s, int mappack, int mode, int play
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_set_name(p, names[p].c_str());
     configfile_set_switches(s.debug, (switches & TAPE_CHEATS) ? 1 : 0, s.hidmenu, (switches & TAPE_GODMODE) ? 1 : 0);
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        computer_set_seat(p, (switches & TAPE_COMPUTER_SEAT(p)) ? COMPUTER_NORMAL : COMPUTER_PERSON);
 }
 
 void game_setup_restore(game_setup_saved &s)
@@ -45,7 +50,9 @@ void game_setup_restore(game_setup_saved &s)
     setMenuMappackID(s.mappack);
     setMenuGamemodeID(s.mode);
     game_set_players_num(s.players);
-    for (int p = 0; p < PLAYERS_MAX; p++)
+    for (int p = 0; p < PLAYERS_MAX; p++) {
         player_set_name(p, s.names[p].c_str());
+        computer_set_seat(p, s.seats[p]);
+    }
     s = game_setup_saved();
 }

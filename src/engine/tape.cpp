@@ -148,7 +148,7 @@ int tape_decode(const unsigned char *bytes, size_t n, tape *out, std::string *wh
             r.fail("a bad game mode");
         if (t.players < 1 || t.players > PLAYERS_MAX)
             r.fail("a bad number of players");
-        if ((t.switches & ~(TAPE_CHEATS | TAPE_GODMODE)) != 0 || t.start_speedrun_set > 1 ||
+        if ((t.switches & ~(TAPE_CHEATS | TAPE_GODMODE | TAPE_COMPUTER_SEATS)) != 0 || t.start_speedrun_set > 1 ||
             t.start_restart > 1 || t.start_begin > 1)
             r.fail("bad switches");
     }

@@ -39,7 +39,9 @@ const char *tape_end_name(int reason);
 enum tape_switch {
     TAPE_CHEATS = 1 << 0,
     TAPE_GODMODE = 1 << 1,
+    TAPE_COMPUTER_SEATS = 15 << 2,  // bit 2 + p: the computer played seat p
 };
+#define TAPE_COMPUTER_SEAT(p) (1 << (2 + (p)))
 
 struct tape_checkpoint {
     uint32_t tick;  // after this many ticks

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/computer/computer.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/mappack.h"
@@ -45,6 +46,9 @@ void tape_level_started(uint32_t seed)
     }
     running.switches = (uint8_t)((get_config_bool_cheats() ? TAPE_CHEATS : 0) |
                                  (get_config_bool_cheats_godmode() ? TAPE_GODMODE : 0));
+    for (int p = 0; p < running.players; p++)
+        if (computer_plays(p))
+            running.switches |= (uint8_t)TAPE_COMPUTER_SEAT(p);
     running.seed = seed;
     running.start_speedrun_set = (uint8_t)(speedrun_set == 1);
     running.start_restart = 0;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/computer/computer.h"
 #include "engine/game.h"
+#include "engine/game_setup.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
@@ -231,4 +233,39 @@ TEST(Recorder, ARefusedLevelSaysWhy)
     t.level = 7;
     EXPECT_EQ(tape_player_run(t, &why), 0);
     EXPECT_NE(why.find("no level 7"), std::string::npos) << why;
+}
+
+TEST(Recorder, TheSeatsTheComputerPlayedGoOnTheTapeAndShowInItsPlayback)
+{
+    scoped_data_dir dir;
+    dir.write("levels/taped/level1.lev", walk_level);
+    load_mappacks_list();
+    setMenuMappackID(0);
+    setMenuGamemodeID(VERSUS);
+    game_mode_ID = VERSUS;
+    game_set_players_num(3);
+    computer_set_seat(1, COMPUTER_HARD);
+    test_seed(77);
+    tape_recording = 1;
+    game_level = 0;
+    game_level_load_relative(1);
+    EXPECT_EQ(tape_current().switches & TAPE_COMPUTER_SEATS, TAPE_COMPUTER_SEAT(1));
+    tape_level_ended(TAPE_END_MENU);
+    tape_recording = 0;
+
+    // Played back elsewhere, with other seats set: the tape's seats show,
+    // and the settings come back afterwards.
+    tape t = tape_last_ended();
+    computer_set_seat(1, COMPUTER_PERSON);
+    computer_set_seat(2, COMPUTER_EASY);
+    game_setup_saved saved;
+    game_setup_save(saved);
+    game_setup_apply(saved, 0, VERSUS, 3, t.names, t.switches);
+    EXPECT_EQ(computer_plays(0), 0);
+    EXPECT_EQ(computer_plays(1), 1);
+    EXPECT_EQ(computer_plays(2), 0);
+    game_setup_restore(saved);
+    EXPECT_EQ(computer_seat(1), COMPUTER_PERSON);
+    EXPECT_EQ(computer_seat(2), COMPUTER_EASY);
+    computer_set_seat(2, COMPUTER_PERSON);
 }

@@ -24,7 +24,7 @@ tape sample()
     t.names[1] = "BOB";
     t.names[2] = "P3";
     t.names[3] = "P4";
-    t.switches = TAPE_CHEATS;
+    t.switches = TAPE_CHEATS | TAPE_COMPUTER_SEAT(1);
     t.seed = 0xdeadbeef;
     t.start_totals[1] = 17;
     t.start_speedrun_set = 1;
@@ -150,6 +150,12 @@ TEST(TapeFormat, BadFilesAreRefusedWithAReason)
         b[12 + 1 + 13 + 4 + 8] = 9;  // mode 9
         rehash(b);
         cases.push_back({"mode", b, "game mode"});
+    }
+    {
+        auto b = good;
+        b[12 + 1 + 13 + 4 + 8 + 1 + 1 + 14] = 0x40;  // a switch no game has
+        rehash(b);
+        cases.push_back({"switches", b, "bad switches"});
     }
     {
         auto b = good;
