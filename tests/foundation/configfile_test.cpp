@@ -41,7 +41,16 @@ const config_case cases[] = {
 
 }  // namespace
 
-class ConfigFile : public testing::TestWithParam<config_case> {};
+// Every case starts from the screen settings a program starts with.
+class ConfigFile : public testing::TestWithParam<config_case> {
+protected:
+    void SetUp() override
+    {
+        setScreenWidth(640);
+        setScreenHeight(480);
+        setFullscreen(1);
+    }
+};
 
 TEST_P(ConfigFile, GivesItsSettings)
 {
