@@ -150,6 +150,8 @@ private:
     void send_frames(int peer, uint32_t now);
     void send_inputs(uint32_t now);
     void compare_sums();
+    void pump_host(uint32_t now);
+    void pump_join(uint32_t now);
     void on_host_packet(int peer, const net_msg &m, uint32_t now);
     void on_join_packet(const net_msg &m, uint32_t now);
     void on_start(const net_start &s, uint32_t now);

@@ -1,0 +1,335 @@
+// The host's side of a network game: the lobby it shows, the start, the
+// joiners' packets, the frames it makes of everyone's records and the
+// checksums it compares; see net_node.h.
+#include "net/net_node.h"
+
+#include <algorithm>
+
+void net_node::broadcast_lobby()
+{
+    if (!host_)
+        return;
+    net_msg m;
+    m.type = NET_LOBBY;
+    for (int i = 0; i < NET_MACHINES_MAX; i++) {
+        m.machines[i] = machines_[i];
+        m.machines[i].rtt_ms = (uint16_t)std::clamp(rtt_[i], 0, 65535);
+    }
+    m.mappack = mappack_;
+    m.mode = (uint8_t)mode_;
+    m.level = (uint32_t)level_;
+    m.levels = (uint32_t)levels_;
+    m.starting = phase_ == NET_PHASE_STARTING;
+    for (int p = 1; p < NET_MACHINES_MAX; p++)
+        if (present(p))
+            send(p, m, true);
+    lobby_sent_ = now_;
+}
+
+void net_node::end_game(int reason, int who, uint32_t tick, const std::string &text)
+{
+    net_msg m;
+    m.type = NET_END;
+    m.game = start_.game;
+    m.reason = (uint8_t)reason;
+    m.who = (uint8_t)(who < 0 ? NET_NOBODY : who);
+    m.tick = tick;
+    m.text = text.substr(0, NET_TEXT_MAX);
+    for (int p = 1; p < NET_MACHINES_MAX; p++)
+        if (present(p))
+            send(p, m, true);
+    message_ = text;
+    phase_ = phase_ == NET_PHASE_STARTING ? NET_PHASE_LOBBY : NET_PHASE_ENDED;
+    if (phase_ == NET_PHASE_LOBBY)
+        broadcast_lobby();
+}
+
+void net_node::set_choice(const std::string &mappack, int mode, int level, int levels)
+{
+    bool changed = mappack != mappack_ || mode != mode_ || level != level_ || levels != levels_;
+    mappack_ = mappack.substr(0, NET_MAPPACK_MAX);
+    mode_ = std::clamp(mode, 0, 4);
+    levels_ = std::max(levels, 0);
+    level_ = std::max(level, 1);
+    if (changed && phase_ == NET_PHASE_LOBBY)
+        broadcast_lobby();
+}
+
+void net_node::set_rtt(int peer, int ms)
+{
+    if (peer >= 0 && peer < NET_MACHINES_MAX) {
+        rtt_[peer] = ms;
+        machines_[peer].rtt_ms = (uint16_t)std::clamp(ms, 0, 65535);
+    }
+}
+
+int net_node::start(net_start s, uint32_t now, std::string *why)
+{
+    now_ = now;
+    if (!host_ || phase_ != NET_PHASE_LOBBY) {
+        *why = "NOT IN THE LOBBY";
+        return 0;
+    }
+    int joiners = 0;
+    for (int p = 1; p < NET_MACHINES_MAX; p++)
+        joiners += present(p) ? 1 : 0;
+    if (joiners == 0) {
+        *why = "NOBODY HAS JOINED YET";
+        return 0;
+    }
+    if (players_total() > PLAYERS_MAX) {
+        *why = "MORE THAN FOUR PLAYERS";
+        return 0;
+    }
+    s.game = ++games_;
+    s.delay = (uint8_t)std::clamp((int)s.delay, 1, NET_DELAY_MAX);
+    int seat = 0;
+    for (int m = 0; m < NET_MACHINES_MAX; m++) {
+        s.machine_names[m] = machines_[m].name;
+        for (int i = 0; i < machines_[m].players && !machines_[m].name.empty(); i++) {
+            std::string name = machines_[m].names[i];
+            // Two seats never share a name: the later one gets its seat number.
+            for (int k = 0; k < seat; k++)
+                if (s.names[k] == name)
+                    name = name.substr(0, NET_NAME_MAX - 3) + "#" + std::to_string(seat + 1);
+            s.owner[seat] = (uint8_t)m;
+            s.names[seat] = name;
+            seat++;
+        }
+    }
+    s.players = (uint8_t)seat;
+    start_ = s;
+    game_mask_ = 0;
+    for (int m = 0; m < NET_MACHINES_MAX; m++)
+        if (present(m))
+            game_mask_ |= (uint8_t)(1u << m);
+    net_msg msg;
+    msg.type = NET_START;
+    msg.start = s;
+    for (int p = 1; p < NET_MACHINES_MAX; p++) {
+        peers_[p].accepted = false;
+        if (present(p))
+            send(p, msg, true);
+    }
+    phase_ = NET_PHASE_STARTING;
+    message_.clear();
+    broadcast_lobby();
+    return 1;
+}
+
+void net_node::cancel_start()
+{
+    if (host_ && phase_ == NET_PHASE_STARTING)
+        end_game(NET_REASON_CANCELLED, -1, 0, "THE START WAS CALLED OFF");
+}
+
+// ---------------------------------------------------------------------------
+// Packets
+
+void net_node::on_host_packet(int peer, const net_msg &m, uint32_t now)
+{
+    peer_state &ps = peers_[peer];
+    switch (m.type) {
+    case NET_HELLO: {
+        if (present(peer)) {
+            counts_.unexpected++;
+            return;
+        }
+        if (m.version != version_) {
+            refuse(peer, NET_REASON_VERSION, "GAME VERSION " + m.version + " IS NOT THE HOST'S " + version_);
+            return;
+        }
+        if (phase_ != NET_PHASE_LOBBY) {
+            refuse(peer, NET_REASON_RUNNING, "A GAME IS RUNNING, TRY AGAIN LATER");
+            return;
+        }
+        int left = PLAYERS_MAX - players_total();
+        if (m.hello.players > left) {
+            refuse(peer, NET_REASON_FULL,
+                   left == 0 ? std::string("NO SEATS LEFT") : "ONLY " + std::to_string(left) + " SEATS LEFT");
+            return;
+        }
+        machines_[peer] = m.hello;
+        net_msg w;
+        w.type = NET_WELCOME;
+        w.machine = (uint8_t)peer;
+        send(peer, w, true);
+        message_ = m.hello.name + " JOINED";
+        broadcast_lobby();
+        return;
+    }
+    case NET_BEAT:
+        return;
+    case NET_ACCEPT: {
+        if (phase_ != NET_PHASE_STARTING || m.game != start_.game || !present(peer)) {
+            counts_.unexpected++;
+            return;
+        }
+        ps.accepted = true;
+        for (int p = 1; p < NET_MACHINES_MAX; p++)
+            if ((game_mask_ & (1u << p)) && !peers_[p].accepted)
+                return;
+        begin_game(start_, now);
+        return;
+    }
+    case NET_REFUSE: {
+        // The joiner goes; the host's answer is only the disconnect.
+        const std::string name = name_of(peer);
+        machines_[peer] = net_machine_info();
+        ps.connected = false;
+        outbox_.push_back({peer, {}, false, true});
+        if ((phase_ == NET_PHASE_PLAYING || phase_ == NET_PHASE_STARTING) && (game_mask_ & (1u << peer))) {
+            end_game(m.reason == NET_REASON_LEVEL ? NET_REASON_CANCELLED : NET_REASON_LEFT, peer, composed_,
+                     m.reason == NET_REASON_LEVEL ? name + " REFUSED: " + m.text : name + " LEFT");
+        } else {
+            message_ = name + " LEFT";
+            broadcast_lobby();
+        }
+        return;
+    }
+    case NET_INPUT: {
+        if (phase_ != NET_PHASE_PLAYING || m.game != start_.game) {
+            counts_.unexpected++;
+            return;
+        }
+        // The sender's seats, exactly: records for any other seat are refused.
+        uint8_t own[PLAYERS_MAX];
+        int n = 0;
+        for (int s = 0; s < start_.players; s++)
+            if (start_.owner[s] == peer)
+                own[n++] = (uint8_t)s;
+        if (m.seats != n || !std::equal(own, own + n, m.seat_of) || m.ack > composed_) {
+            counts_.forged++;
+            return;
+        }
+        ps.acked = std::max(ps.acked, m.ack);
+        for (int k = 0; k < m.count; k++) {
+            uint32_t t = m.first + (uint32_t)k;
+            if (t < ps.next || t < composed_) {
+                counts_.repeated++;
+                continue;
+            }
+            if (t >= composed_ + NET_RING) {
+                counts_.out_of_window++;
+                continue;
+            }
+            slot_input &slot = inputs_[t % NET_RING];
+            if (slot.tick != t)
+                slot = slot_input(), slot.tick = t;
+            for (int i = 0; i < n; i++)
+                slot.records[own[i]] = m.ticks[k].players[own[i]];
+            slot.command[peer] = m.commands[k];
+            slot.have |= (uint8_t)(1u << peer);
+        }
+        uint32_t before = ps.next;
+        while (inputs_[ps.next % NET_RING].tick == ps.next && (inputs_[ps.next % NET_RING].have & (1u << peer)))
+            ps.next++;
+        if (ps.next != before)
+            ps.progress = now;
+        if (m.has_sum && (!ps.has_sum || m.sum_tick > ps.sum_tick)) {
+            ps.has_sum = true;
+            ps.sum_tick = m.sum_tick;
+            ps.sum = m.sum;
+        }
+        compose(now);
+        compare_sums();
+        return;
+    }
+    default:
+        counts_.unexpected++;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The lockstep
+
+void net_node::compose(uint32_t now)
+{
+    if (!host_ || phase_ != NET_PHASE_PLAYING)
+        return;
+    uint32_t before = composed_;
+    while (composed_ < submitted_) {
+        const slot_input &slot = inputs_[composed_ % NET_RING];
+        if (slot.tick != composed_ || (slot.have & game_mask_) != game_mask_)
+            break;
+        slot_frame &f = frames_[composed_ % NET_RING];
+        f.tick = composed_;
+        f.in = tick_input();
+        for (int s = 0; s < start_.players; s++)
+            f.in.players[s] = slot.records[s];
+        f.in.frozen = slot.frozen;
+        f.command = NET_CMD_NONE;
+        f.by = 0;
+        for (int m = 0; m < NET_MACHINES_MAX; m++)
+            if ((game_mask_ & (1u << m)) && slot.command[m] > f.command) {
+                f.command = slot.command[m];
+                f.by = (uint8_t)m;
+            }
+        composed_++;
+    }
+    if (composed_ != before)
+        for (int p = 1; p < NET_MACHINES_MAX; p++)
+            if (game_mask_ & (1u << p))
+                send_frames(p, now);
+}
+
+void net_node::send_frames(int peer, uint32_t now)
+{
+    peer_state &ps = peers_[peer];
+    net_msg m;
+    m.type = NET_FRAME;
+    m.game = start_.game;
+    m.ack = ps.next;
+    uint32_t first = std::max(ps.acked, composed_ > NET_RING / 2 ? composed_ - NET_RING / 2 : 0);
+    m.first = first;
+    m.count = (uint8_t)std::min<uint32_t>(composed_ - first, NET_WINDOW_MAX);
+    m.seats = start_.players;
+    for (int k = 0; k < m.count; k++) {
+        const slot_frame &f = frames_[(first + (uint32_t)k) % NET_RING];
+        m.ticks[k] = f.in;
+        m.commands[k] = f.command;
+        m.command_by[k] = f.by;
+    }
+    m.waiting_on = waiting_on(composed_);
+    ps.sent = now;
+    send(peer, m, false);
+}
+
+void net_node::compare_sums()
+{
+    if (!host_ || phase_ != NET_PHASE_PLAYING)
+        return;
+    for (int p = 1; p < NET_MACHINES_MAX; p++) {
+        peer_state &ps = peers_[p];
+        if (!(game_mask_ & (1u << p)) || !ps.has_sum || (compared_[p] != 0 && ps.sum_tick <= compared_[p]))
+            continue;
+        int i = (int)((ps.sum_tick / NET_SUM_TICKS) % 64);
+        if (!own_sum_set_[i] || own_sum_tick_[i] != ps.sum_tick)
+            continue;  // not there yet on this machine (or long gone)
+        compared_[p] = ps.sum_tick;
+        if (own_sum_[i] != ps.sum) {
+            end_game(NET_REASON_DESYNC, p, ps.sum_tick,
+                     "OUT OF STEP WITH " + name_of(p) + " AT TICK " + std::to_string(ps.sum_tick));
+            return;
+        }
+    }
+}
+
+void net_node::pump_host(uint32_t now)
+{
+    if ((phase_ == NET_PHASE_LOBBY || phase_ == NET_PHASE_STARTING) && now - lobby_sent_ >= 1000)
+        broadcast_lobby();
+    if (phase_ != NET_PHASE_PLAYING)
+        return;
+    for (int p = 1; p < NET_MACHINES_MAX; p++) {
+        if (!(game_mask_ & (1u << p)))
+            continue;
+        peer_state &ps = peers_[p];
+        if ((composed_ > ps.acked && now - ps.sent >= NET_RESEND_MS) || now - ps.sent >= NET_BEAT_MS)
+            send_frames(p, now);
+    }
+    // A machine whose records stopped coming while this one waits for them.
+    uint8_t w = waiting_on(composed_);
+    if (asking_ && w != NET_NOBODY && w != 0 && now - peers_[w].progress > NET_SILENCE_MS)
+        lost(w, now);
+}
