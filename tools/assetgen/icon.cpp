@@ -10,9 +10,7 @@
 
 #include "assetgen.h"
 #include "canvas.h"
-
-// The game's diamond (gfx.cpp), cyan here.
-canvas gem(int size, int ramp, int sparkle);
+#include "gfx_sheets.h"
 
 namespace {
 
