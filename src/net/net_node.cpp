@@ -18,29 +18,30 @@ int net_node::delay_for(int rtt_ms, int tick_ms)
     return std::clamp(d, 1, NET_DELAY_MAX);
 }
 
-void net_node::host_open(const net_machine_info &me, const std::string &version)
+void net_node::reopen(bool host, const net_machine_info &me, const std::string &version)
 {
+    // A fresh machine; only the check of the levels stays.
     auto check = check_start;
     *this = net_node();
     check_start = check;
-    host_ = true;
+    host_ = host;
+    self_ = me;
+    version_ = version;
+}
+
+void net_node::host_open(const net_machine_info &me, const std::string &version)
+{
+    reopen(true, me, version);
     phase_ = NET_PHASE_LOBBY;
     me_ = 0;
-    self_ = me;
     machines_[0] = me;
-    version_ = version;
 }
 
 void net_node::join_open(const net_machine_info &me, const std::string &version)
 {
-    auto check = check_start;
-    *this = net_node();
-    check_start = check;
-    host_ = false;
+    reopen(false, me, version);
     phase_ = NET_PHASE_CONNECTING;
     me_ = NET_NOBODY;
-    self_ = me;
-    version_ = version;
 }
 
 std::string net_node::name_of(int m) const
@@ -79,6 +80,16 @@ void net_node::send(int peer, const net_msg &m0, bool reliable, bool disconnect_
     if (bytes.empty())
         return;
     outbox_.push_back({peer, std::move(bytes), reliable, disconnect_after});
+}
+
+uint32_t net_node::window(net_msg *m, uint32_t acked, uint32_t end)
+{
+    // Everything the other side has not acknowledged, but never further
+    // back than half the ring it keeps.
+    const uint32_t first = std::max(acked, end > NET_RING / 2 ? end - NET_RING / 2 : 0);
+    m->first = first;
+    m->count = (uint8_t)std::min<uint32_t>(end - first, NET_WINDOW_MAX);
+    return first;
 }
 
 std::vector<net_out> net_node::take_outbox()

@@ -140,6 +140,7 @@ private:
         uint64_t sum = 0;
     };
 
+    void reopen(bool host, const net_machine_info &me, const std::string &version);
     void send(int peer, const net_msg &m, bool reliable, bool disconnect_after = false);
     void broadcast_lobby();
     void refuse(int peer, int reason, const std::string &text);
@@ -147,6 +148,9 @@ private:
     void lost(int peer, uint32_t now);
     void begin_game(const net_start &s, uint32_t now);
     void compose(uint32_t now);
+    // The ticks from acked up to end a packet carries: sets its first and
+    // count, returns the first.
+    static uint32_t window(net_msg *m, uint32_t acked, uint32_t end);
     void send_frames(int peer, uint32_t now);
     void send_inputs(uint32_t now);
     void compare_sums();

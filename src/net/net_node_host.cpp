@@ -280,9 +280,7 @@ void net_node::send_frames(int peer, uint32_t now)
     m.type = NET_FRAME;
     m.game = start_.game;
     m.ack = ps.next;
-    uint32_t first = std::max(ps.acked, composed_ > NET_RING / 2 ? composed_ - NET_RING / 2 : 0);
-    m.first = first;
-    m.count = (uint8_t)std::min<uint32_t>(composed_ - first, NET_WINDOW_MAX);
+    const uint32_t first = window(&m, ps.acked, composed_);
     m.seats = start_.players;
     for (int k = 0; k < m.count; k++) {
         const slot_frame &f = frames_[(first + (uint32_t)k) % NET_RING];

@@ -165,9 +165,7 @@ void net_node::send_inputs(uint32_t now)
     m.type = NET_INPUT;
     m.game = start_.game;
     m.ack = composed_;
-    uint32_t first = std::max(ps.acked, submitted_ > NET_RING / 2 ? submitted_ - NET_RING / 2 : 0);
-    m.first = first;
-    m.count = (uint8_t)std::min<uint32_t>(submitted_ - first, NET_WINDOW_MAX);
+    const uint32_t first = window(&m, ps.acked, submitted_);
     m.seats = (uint8_t)local_seats(m.seat_of);
     if (m.seats == 0)
         return;

@@ -28,6 +28,15 @@ void bevel(canvas &c, int x, int y, int w, int h, rgba hi, rgba lo, int width)
     }
 }
 
+// Frames 0 to n - 1 of a drawing.
+static std::vector<canvas> frames(int n, canvas (*draw)(int))
+{
+    std::vector<canvas> f;
+    for (int i = 0; i < n; i++)
+        f.push_back(draw(i));
+    return f;
+}
+
 static const int gem_ramps[5] = {R_CYAN, R_RED, R_GREEN, R_YELLOW, R_PURPLE};
 
 void write_graphics(const std::string &dir)
@@ -44,12 +53,7 @@ void write_graphics(const std::string &dir)
     write_jpeg(g + "curtain.jpg", curtain_sheet());
     write_png(g + "monster_doubleleggy.png", monster_sheet());
     write_jpeg(g + "BrickGroutless0053_small.jpg", brick_tile());
-    {
-        std::vector<canvas> f;
-        for (int i = 0; i < 4; i++)
-            f.push_back(floor_tile(i));
-        write_jpeg(g + "farmland0003_small.jpg", make_sheet(f, 4));
-    }
+    write_jpeg(g + "farmland0003_small.jpg", make_sheet(frames(4, floor_tile), 4));
     write_png(g + "BlueExplosion_small.png", blue_explosion_sheet());
     {
         std::vector<canvas> big, small;
@@ -66,12 +70,7 @@ void write_graphics(const std::string &dir)
     write_png(g + "grs2roch.png", rock_tiles());
     write_png(g + "frame3.png", frame_pieces());
     write_png(g + "generator_transparent.png", generator_sheet());
-    {
-        std::vector<canvas> f;
-        for (int i = 0; i < 4; i++)
-            f.push_back(mower_frame(i));
-        write_png(g + "mower.png", make_sheet(f, 1));
-    }
+    write_png(g + "mower.png", make_sheet(frames(4, mower_frame), 1));
     write_png(g + "frame_text.png", textframe_pieces());
     write_png(g + "bomb.png", bomb_sheet());
     write_png(g + "bomb_lying.png", bomb_lying_sheet());

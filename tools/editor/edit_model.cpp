@@ -49,13 +49,14 @@ void edit_model::paint(int x, int y, char c)
     revision_++;
 }
 
-void edit_model::paint_line(int x0, int y0, int x1, int y1, char c)
+std::vector<std::pair<int, int>> line_cells(int x0, int y0, int x1, int y1)
 {
+    std::vector<std::pair<int, int>> cells;
     int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        paint(x0, y0, c);
+        cells.push_back({x0, y0});
         if (x0 == x1 && y0 == y1)
             break;
         int e2 = 2 * err;
@@ -68,6 +69,27 @@ void edit_model::paint_line(int x0, int y0, int x1, int y1, char c)
             y0 += sy;
         }
     }
+    return cells;
+}
+
+std::vector<std::pair<int, int>> rect_cells(int x0, int y0, int x1, int y1, bool filled)
+{
+    std::vector<std::pair<int, int>> cells;
+    if (x0 > x1)
+        std::swap(x0, x1);
+    if (y0 > y1)
+        std::swap(y0, y1);
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+            if (filled || x == x0 || x == x1 || y == y0 || y == y1)
+                cells.push_back({x, y});
+    return cells;
+}
+
+void edit_model::paint_line(int x0, int y0, int x1, int y1, char c)
+{
+    for (const std::pair<int, int> &p : line_cells(x0, y0, x1, y1))
+        paint(p.first, p.second, c);
 }
 
 void edit_model::commit()
@@ -133,14 +155,8 @@ void edit_model::line(int x0, int y0, int x1, int y1, char c)
 void edit_model::rect(int x0, int y0, int x1, int y1, char c, bool filled)
 {
     stroke_end();
-    if (x0 > x1)
-        std::swap(x0, x1);
-    if (y0 > y1)
-        std::swap(y0, y1);
-    for (int y = y0; y <= y1; y++)
-        for (int x = x0; x <= x1; x++)
-            if (filled || x == x0 || x == x1 || y == y0 || y == y1)
-                paint(x, y, c);
+    for (const std::pair<int, int> &p : rect_cells(x0, y0, x1, y1, filled))
+        paint(p.first, p.second, c);
     commit();
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "level_doc.h"
@@ -27,6 +28,12 @@ struct cell_rect {
 bool designer_name_ok(const std::string &name);
 // Whether every header value lies within its bounds.
 bool header_ok(const doc_header &h);
+
+// The cells the shape tools paint, in order: the straight line from
+// (x0, y0) to (x1, y1), both ends included; the rectangle with those
+// corners, its rim or all of it.
+std::vector<std::pair<int, int>> line_cells(int x0, int y0, int x1, int y1);
+std::vector<std::pair<int, int>> rect_cells(int x0, int y0, int x1, int y1, bool filled);
 
 class edit_model {
 public:

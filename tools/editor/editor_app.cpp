@@ -48,11 +48,7 @@ void editor_app::open_window(int w, int h)
     setScreenHeight(h);
     setFullscreen(0);
     sdl_init();
-    sdl_main_display = SDL_SetVideoMode(w, h, 32, SDL_RESIZABLE | SDL_SWSURFACE);
-    if (sdl_main_display == nullptr) {
-        fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
-        exit(1);
-    }
+    set_video_mode(w, h);
     SDL_WM_SetCaption("Korvadel level editor", "Korvadel level editor");
     SDL_ShowCursor(1);
     SDL_EnableUNICODE(1);
@@ -61,6 +57,15 @@ void editor_app::open_window(int w, int h)
     gfx_.build(sdl_main_display);
     const paths_choice &c = paths_current();
     levels_root_ = (c.user_dir.empty() ? c.data_dir : c.user_dir) + "/levels";
+}
+
+void editor_app::set_video_mode(int w, int h)
+{
+    sdl_main_display = SDL_SetVideoMode(w, h, 32, SDL_RESIZABLE | SDL_SWSURFACE);
+    if (sdl_main_display == nullptr) {
+        fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
+        exit(1);
+    }
 }
 
 void editor_app::layout()

@@ -108,6 +108,9 @@ private:
 
     bool quit_ = false;
 
+    // The window at w x h, resizable; exits with a message when it fails.
+    void set_video_mode(int w, int h);
+
     void handle(const SDL_Event &e);
     void handle_key(const SDL_Event &e);
     void handle_entry_key(const SDL_Event &e);

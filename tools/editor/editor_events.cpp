@@ -5,8 +5,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "elements.h"
 #include "platform/sdl_video.h"
@@ -23,29 +21,11 @@ void editor_app::update_preview()
     if (!shaping_)
         return;
     marks_.preview_c = current_;
-    int x0 = anchor_x_, y0 = anchor_y_, x1 = last_cx_, y1 = last_cy_;
-    if (tool_ == TOOL_LINE) {
-        int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1, dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1, err = dx + dy;
-        for (;;) {
-            marks_.preview.push_back({x0, y0});
-            if (x0 == x1 && y0 == y1)
-                break;
-            int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
-        }
-        return;
-    }
-    for (int y = std::min(y0, y1); y <= std::max(y0, y1); y++)
-        for (int x = std::min(x0, x1); x <= std::max(x0, x1); x++)
-            if (tool_ == TOOL_FILLED || x == x0 || x == x1 || y == y0 || y == y1)
-                marks_.preview.push_back({x, y});
+    // What the tool will paint when the button comes up.
+    if (tool_ == TOOL_LINE)
+        marks_.preview = line_cells(anchor_x_, anchor_y_, last_cx_, last_cy_);
+    else
+        marks_.preview = rect_cells(anchor_x_, anchor_y_, last_cx_, last_cy_, tool_ == TOOL_FILLED);
 }
 
 void editor_app::palette_click(int x, int y)
@@ -317,11 +297,7 @@ void editor_app::handle(const SDL_Event &e)
     case SDL_QUIT: request_quit(); break;
     case SDL_VIDEORESIZE: {
         int w = std::max(e.resize.w, 640), h = std::max(e.resize.h, 480);
-        sdl_main_display = SDL_SetVideoMode(w, h, 32, SDL_RESIZABLE | SDL_SWSURFACE);
-        if (sdl_main_display == nullptr) {
-            fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
-            exit(1);
-        }
+        set_video_mode(w, h);
         setScreenWidth(w);
         setScreenHeight(h);
         layout();
