@@ -441,11 +441,7 @@ TEST(CheckFall, LooksAtBaseCodesOnly)
 // below or beside reads as border and nothing is written past the grid.
 TEST(GridEdge, GeneratorOnTheLastRowEmitsNothing)
 {
-    scenario_options o;
-    o.origin_x = 508;
-    o.origin_y = 509;
-    o.level_w = 512;
-    o.level_h = 512;
+    scenario_options o = scenario_in_grid(508, 509);
     scenario_load(R"(
         ####
         #a  
@@ -460,11 +456,7 @@ TEST(GridEdge, GeneratorOnTheLastRowEmitsNothing)
 
 TEST(GridEdge, ObjectsOnTheLastRowRestOnTheEdge)
 {
-    scenario_options o;
-    o.origin_x = 509;
-    o.origin_y = 510;
-    o.level_w = 512;
-    o.level_h = 512;
+    scenario_options o = scenario_in_grid(509, 510);
     scenario_load(R"(
         a  
          oO)", o);

@@ -367,9 +367,7 @@ TEST(Mower, PushesObjectFacingAndRemovalOnlyAroundThePlayer)
 
 TEST(Mower, FollowedAtTheGridEdgeItGoesBelow)
 {
-    scenario_options o;
-    o.level_w = 512;
-    o.level_h = 512;
+    scenario_options o = scenario_in_grid(0, 0);
     scenario_load(R"(
         Ra 
         ...)", o);

@@ -87,11 +87,7 @@ TEST(ScenarioHarness, HoldsGoThroughTheBindings)
 
 TEST(ScenarioHarness, OriginAndLevelSizePlaceTheMapAnywhere)
 {
-    scenario_options o;
-    o.origin_x = 508;
-    o.origin_y = 509;
-    o.level_w = 512;
-    o.level_h = 512;
+    scenario_options o = scenario_in_grid(508, 509);
     scenario_load(R"(
         ####
         #a G

@@ -202,21 +202,28 @@ TEST(Teleport, MonstersAndExplosionsAreSentToo)
     EXPECT_EQ(game_level_map[5][1], OBJ_MONSTER_M);
 }
 
+// A RACE track of the given players: teleporters 1 and 0 on a floor, in
+// every copy; copy n starts at column 7 * n.
+void load_race_pair(int players, unsigned seed)
+{
+    scenario_options o;
+    o.mode = RACE;
+    o.players = players;
+    o.race_replicate = true;
+    o.seed = seed;
+    scenario_load(R"(
+        #######
+        #a 1 0#
+        #=====#
+        #######)", o);
+}
+
 // In RACE mode the unused records between the copies are no teleporters:
 // an object on a state-1 teleporter of copy 0 always reaches its partner.
 TEST(Teleport, RaceCopyZeroStateOneAlwaysArrives)
 {
     for (unsigned seed = 1; seed <= 25; seed++) {
-        scenario_options o;
-        o.mode = RACE;
-        o.players = 2;
-        o.race_replicate = true;
-        o.seed = seed;
-        scenario_load(R"(
-            #######
-            #a 1 0#
-            #=====#
-            #######)", o);
+        load_race_pair(2, seed);
         game_level_map[3][1] = OBJ_BOULDER;
         scenario_tick();
         EXPECT_EQ(game_level_map[5][1], OBJ_BOULDER) << "seed " << seed;
@@ -227,16 +234,7 @@ TEST(Teleport, RaceCopyZeroStateOneAlwaysArrives)
 TEST(Teleport, RaceCopiesLeadOnlyIntoThemselves)
 {
     for (unsigned seed = 1; seed <= 10; seed++) {
-        scenario_options o;
-        o.mode = RACE;
-        o.players = 4;
-        o.race_replicate = true;
-        o.seed = seed;
-        scenario_load(R"(
-            #######
-            #a 1 0#
-            #=====#
-            #######)", o);
+        load_race_pair(4, seed);
         // Copy 2 starts at column 14.
         game_level_map[14 + 5][1] = OBJ_BOULDER;
         scenario_tick();

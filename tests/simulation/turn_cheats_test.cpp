@@ -10,17 +10,23 @@
 
 namespace {
 
-TEST(Cheats, BomberdashFillsTheCellBelowWhateverStoodThere)
+// The cheat switch on, in the given mode.
+scenario_options cheating(int mode)
 {
     scenario_options o;
-    o.mode = BOMBERDASH;
+    o.mode = mode;
     o.cheats = 1;
+    return o;
+}
+
+TEST(Cheats, BomberdashFillsTheCellBelowWhateverStoodThere)
+{
     scenario_load(R"(
         #####
         # a #
         # * #
         # . #
-        #####)", o);
+        #####)", cheating(BOMBERDASH));
     scenario_select_item(0, 4);  // OBJ_WALL
     scenario_play({"!"});
     EXPECT_SCENARIO_MAP(R"(
@@ -43,14 +49,11 @@ TEST(Cheats, BomberdashFillsTheCellBelowWhateverStoodThere)
 
 TEST(Cheats, TheCellBelowIsNeverAnotherPlayer)
 {
-    scenario_options o;
-    o.mode = BOMBERDASH;
-    o.cheats = 1;
     scenario_load(R"(
         #####
         # a #
         # b #
-        #####)", o);
+        #####)", cheating(BOMBERDASH));
     scenario_select_item(0, 4);
     scenario_play({"!"});
     EXPECT_EQ(game_level_map[2][2], OBJ_PLAYER);
@@ -59,12 +62,9 @@ TEST(Cheats, TheCellBelowIsNeverAnotherPlayer)
 
 TEST(Cheats, NothingIsPlacedBelowTheLevel)
 {
-    scenario_options o;
-    o.mode = BOMBERDASH;
-    o.cheats = 1;
     scenario_load(R"(
         ...
-        .a.)", o);
+        .a.)", cheating(BOMBERDASH));
     scenario_select_item(0, 4);
     scenario_play({"!!!"});
     EXPECT_EQ(game_level_map[1][2], 0);  // the row below the level keeps what the clear left
@@ -74,12 +74,10 @@ TEST(Cheats, NothingIsPlacedBelowTheLevel)
 
 TEST(Cheats, BombWithoutCostOrLimit)
 {
-    scenario_options o;
-    o.cheats = 1;
     scenario_load(R"(
         #####
         #a  #
-        #####)", o);
+        #####)", cheating(VERSUS));
     scenario_select_item(0, 1);
     ASSERT_EQ(player_get_bombs(0), 0);
     scenario_play({"!"});
@@ -91,13 +89,11 @@ TEST(Cheats, BombWithoutCostOrLimit)
 
 TEST(Cheats, OtherModesPlaceTheItemAhead)
 {
-    scenario_options o;
-    o.cheats = 1;
     scenario_load(R"(
         ######
         #a   #
         #    #
-        ######)", o);
+        ######)", cheating(VERSUS));
     scenario_select_item(0, 8);  // OBJ_DIAMOND_GENERATOR
     scenario_play({"r"});
     EXPECT_SCENARIO_MAP(R"(

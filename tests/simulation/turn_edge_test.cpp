@@ -25,11 +25,7 @@ class GridEdgeTurn : public ::testing::TestWithParam<edge_case> {};
 TEST_P(GridEdgeTurn, StaysInsideTheGrid)
 {
     const edge_case &c = GetParam();
-    scenario_options o;
-    o.origin_x = c.ox;
-    o.origin_y = c.oy;
-    o.level_w = 512;
-    o.level_h = 512;
+    scenario_options o = scenario_in_grid(c.ox, c.oy);
     scenario_load(c.before, o);
     std::string around = scenario_map_window(c.ox == 0 ? 509 : 0, c.oy == 0 ? 509 : 0, 3, 3);
     scenario_play({c.keys});

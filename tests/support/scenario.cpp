@@ -221,6 +221,16 @@ std::string scenario_normalise(const std::string &map)
     return out;
 }
 
+scenario_options scenario_in_grid(int x, int y)
+{
+    scenario_options o;
+    o.origin_x = x;
+    o.origin_y = y;
+    o.level_w = GRID_SIZE;
+    o.level_h = GRID_SIZE;
+    return o;
+}
+
 void scenario_load(const std::string &map, const scenario_options &o)
 {
     configfile_set_switches(o.debug, o.cheats, 0, o.godmode);

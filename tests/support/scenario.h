@@ -96,6 +96,10 @@ struct scenario_options {
     int level_h = 0;
 };
 
+// The options of a level as large as the grid, the map's top-left cell at
+// (x, y) in it.
+scenario_options scenario_in_grid(int x, int y);
+
 // Sets up the level; reports a test failure for an unknown character.
 void scenario_load(const std::string &map, const scenario_options &options = scenario_options());
 
