@@ -54,7 +54,8 @@ struct reader : byte_reader {
 std::vector<unsigned char> tape_encode(const tape &t)
 {
     writer w;
-    w.out.insert(w.out.end(), TAPE_MAGIC, TAPE_MAGIC + 8);
+    static const char magic[] = TAPE_MAGIC;
+    w.out.insert(w.out.end(), magic, magic + 8);
     w.u16(TAPE_VERSION);
     w.u16(0);
     w.text(t.mappack);
