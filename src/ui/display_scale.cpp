@@ -48,3 +48,17 @@ void display_apply_scale(int players)
 void display_unscale() { load_at(1); }
 
 int display_scale() { return sdl_pixel_scale(); }
+
+int display_menu_scale_for(int setting, int screen_w, int screen_h)
+{
+    int most = setting >= 0 && setting < SCALE_AUTO ? setting + 1 : SCALE_MAX;
+    for (int s = most; s > 1; s--)
+        if (screen_w / s >= MENU_LAYOUT_W && screen_h / s >= MENU_LAYOUT_H)
+            return s;
+    return 1;
+}
+
+int display_menu_scale()
+{
+    return display_menu_scale_for(extras_get_enum("pixel_scale"), getScreenWidth(), getScreenHeight());
+}

@@ -1,8 +1,9 @@
 // The pixel scale of play: 1x, 2x, 3x or AUTO (pixel_scale in
 // korvadel-extras.cfg, 1x by default). The sheets and the font are loaded
 // at that scale when a game starts (and again when the screen or the
-// setting changes), so a frame costs what it costs at 1x; the menus are
-// drawn at 1x.
+// setting changes), so a frame costs what it costs at 1x. The menus are
+// drawn at 1x into a canvas of the window's size divided by their own scale
+// and shown magnified (menu_loop.cpp).
 #ifndef KORVADEL_DISPLAY_SCALE_H
 #define KORVADEL_DISPLAY_SCALE_H
 
@@ -23,5 +24,16 @@ void display_apply_scale(int players);
 void display_unscale();
 // The scale the sheets are drawn at (1 before any game).
 int display_scale();
+
+// The menus are laid out for a window of at least this size at 1x; at a
+// scale they see the window's size divided by it.
+#define MENU_LAYOUT_W 640
+#define MENU_LAYOUT_H 480
+// The menus' scale for a setting index on a W x H window: the largest
+// integer scale (up to the setting's, or SCALE_MAX for AUTO) at which the
+// window divided by it still holds the menus' layout; 1 when none does.
+int display_menu_scale_for(int setting, int screen_w, int screen_h);
+// The same for the setting and the window now.
+int display_menu_scale();
 
 #endif

@@ -13,6 +13,7 @@
 #include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
+#include "ui/display_scale.h"
 #include "ui/sheets.h"
 #include "ui/text.h"
 
@@ -36,13 +37,14 @@ void endscore_draw()
     int H = getScreenHeight();
     int left = (W - 18 * w) / 2;
     int top = (H - 7 * h) / 2;
+    int s = display_scale();  // the sheets' scale: play's, or 1 between games
     int players = game_players_num;
     if (players > HIGHSCORE_ENDSCORE_ENTRIES)
         players = HIGHSCORE_ENDSCORE_ENTRIES;
 
     initMapPackEndscore();
     display_textbox2(16, 5, left, top);
-    text_write("SCORE", W / 2, top + 8 + 2 * get_textfont_height(), 3, 0);
+    text_write("SCORE", W / 2, top + 8 * s + 2 * get_textfont_height(), 3, 0);
     for (int i = 0; i < players; i++)
         highscore_mappackendscore_addentry(player_get_name(i), player_get_total_score(i));
     if (get_config_bool_debug() == 1) {
@@ -52,14 +54,15 @@ void endscore_draw()
                     highscore_get_mappackendscore_player_score(i));
     }
     // The rows inside the box: a tile and 8 pixels in from either side,
-    // starting 2.5 tiles below its top (at 640 x 480: x 72 to 568, y 208).
+    // starting 2.5 tiles below its top (at 640 x 480: x 72 to 568, y 208),
+    // 16 pixels apart (all at 1x).
     for (int i = 0; i < players; i++) {
         char line[100];
-        int y = top + 2 * h + h / 2 + 16 * i;
+        int y = top + 2 * h + h / 2 + 16 * s * i;
         snprintf(line, sizeof line, "%i. %s", i + 1, highscore_get_mappackendscore_player_name(i));
-        text_write(line, left + w + 8, y, 1, 1);
+        text_write(line, left + w + 8 * s, y, 1, 1);
         snprintf(line, sizeof line, "%d", highscore_get_mappackendscore_player_score(i));
-        text_write(line, left + 17 * w - 8, y, 1, -1);
+        text_write(line, left + 17 * w - 8 * s, y, 1, -1);
     }
 }
 
@@ -83,7 +86,7 @@ int show_back_to_menu()
 
     display_textbox2(10, 3, (W - 12 * w) / 2, top);
     text_write("BACK TO MENU?", W / 2, top + w + 2 * fh, 1, 0);
-    text_write("(YES=ENTER / NO=ESC)", W / 2, top + w + 3 * fh + 2, 3, 0);
+    text_write("(YES=ENTER / NO=ESC)", W / 2, top + w + 3 * fh + 2 * display_scale(), 3, 0);
     sdl_flip();
     // The Escape that opened the box may still be held: its key repeat is
     // no answer.

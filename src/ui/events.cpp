@@ -167,15 +167,20 @@ static void skip_level(int step, int reason)
     game_level_load_relative(step);
 }
 
-// Alt+Return, in play and in every menu: full screen or the window again;
-// a menu waiting for a key is drawn again at once.
+// A menu waiting for a key is drawn again at once for a new window.
+static void redraw_menu()
+{
+    if (menu_active_screen != nullptr) {
+        menu_draw_screen(menu_active_screen);
+        menu_flip();
+    }
+}
+
+// Alt+Return, in play and in every menu: full screen or the window again.
 static void toggle_fullscreen()
 {
     sdl_toggle_fullscreen();
-    if (menu_active_screen != nullptr) {
-        menu_draw_screen(menu_active_screen);
-        sdl_flip();
-    }
+    redraw_menu();
 }
 
 // The keys that act wherever events are polled, in play and in the menus.
@@ -242,6 +247,7 @@ void sdl_poll_events()
         switch (event.type) {
         case SDL_EVENT_RESIZE:
             sdl_resize_display(event.w, event.h);
+            redraw_menu();
             break;
         case SDL_EVENT_KEY_UP:
             note_key(event.key, 0);

@@ -52,6 +52,18 @@ extern int (*menu_get_key)();
 // Every menu pass: the text-box frame around the whole screen.
 void menu_draw_fullscreen_frame();
 
+// The menus' screen: at the menus' pixel scale (display_menu_scale) they
+// draw at 1x into a canvas of the window's size divided by the scale, shown
+// magnified in the middle of the window; at 1x straight into the window.
+// Its size, which every menu lays itself out in:
+int menu_screen_w();
+int menu_screen_h();
+// Starts a menu picture: clear 1 a cleared screen, 0 on top of the last one
+// (a box over a menu).
+void menu_begin_frame(int clear);
+// Shows the picture.
+void menu_flip();
+
 // The keys the menus read (SDL 1.2 key symbols).
 enum {
     MENU_KEY_BACKSPACE = 8,

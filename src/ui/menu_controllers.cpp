@@ -127,7 +127,7 @@ static void controllers_test_line(menu_screen *s)
         else
             snprintf(line, sizeof line, "%s", sdl_input_name(d->last));
     }
-    text_write(line, getScreenWidth() / 2, getScreenHeight() - 64, 3, 0);
+    text_write(line, menu_screen_w() / 2, menu_screen_h() - 64, 3, 0);
 }
 
 // One showing of the screen; 1 when it is to be shown again (after a look

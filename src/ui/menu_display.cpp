@@ -83,7 +83,7 @@ void draw_note(menu_screen *s)
     static const char *const notes[] = {nullptr, "THINGS GLIDE BETWEEN CELLS", "PLAY AT 1X 2X 3X OR AUTO",
                                         "ALT+RETURN ANYWHERE", nullptr, nullptr};
     if (s->selection >= 0 && s->selection <= 5 && notes[s->selection] != nullptr)
-        text_write(notes[s->selection], getScreenWidth() / 2, getScreenHeight() - 64, 3, 0);
+        text_write(notes[s->selection], menu_screen_w() / 2, menu_screen_h() - 64, 3, 0);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ static void extras_draw_note(menu_screen *s)
 {
     const extras_row *r = row_at(s, s->selection);
     if (r != nullptr && r->note != nullptr)
-        text_write(r->note, getScreenWidth() / 2, getScreenHeight() - 64, 3, 0);
+        text_write(r->note, menu_screen_w() / 2, menu_screen_h() - 64, 3, 0);
 }
 
 void menu_show_extras()

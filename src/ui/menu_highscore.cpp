@@ -187,7 +187,7 @@ static int type_key(menu_screen *s, int key)
 static void browser_draw_table(menu_screen *s)
 {
     const browser_data *d = (const browser_data *)s->data;
-    int w = getScreenWidth();
+    int w = menu_screen_w();
     int colour = d->type == TYPE_MAPPACK ? 1 : 3;
     char text[MENU_TEXT_MAX];
     for (int j = 0; j < 15; j++) {

@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include "ui/events.h"
+#include "platform/sdl_canvas.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
+#include "ui/display_scale.h"
 #include "ui/text.h"
 
 int txtbox_x = 0;
@@ -20,14 +22,26 @@ char arrow_right[16] = "";
 int (*menu_get_key)() = sdl_get_key;
 menu_screen *menu_active_screen = nullptr;
 
+int menu_screen_w() { return getScreenWidth() / display_menu_scale(); }
+int menu_screen_h() { return getScreenHeight() / display_menu_scale(); }
+
+void menu_begin_frame(int clear)
+{
+    sdl_canvas_begin(display_menu_scale(), clear);
+    if (clear)
+        sdl_clear_screen();
+}
+
+void menu_flip() { sdl_canvas_flip(); }
+
 void menu_draw_fullscreen_frame()
 {
     // The curtain sheet is loaded by the main menu, inside which every
     // other screen runs; without it there is no tile size to frame with.
     if (tile_curtain == nullptr)
         return;
-    int w = getScreenWidth();
-    int h = getScreenHeight();
+    int w = menu_screen_w();
+    int h = menu_screen_h();
     int ctw = sdl_sprite_width(tile_curtain);
     if (ctw <= 0)
         return;
@@ -60,10 +74,10 @@ int menu_row_y(const menu_screen *screen, int row, int fh)
 
 void menu_draw_screen(menu_screen *screen)
 {
-    sdl_clear_screen();
+    menu_begin_frame(1);
     menu_draw_fullscreen_frame();
     int fh = get_textfont_height();
-    int cx = getScreenWidth() / 2;
+    int cx = menu_screen_w() / 2;
     char text[MENU_TEXT_MAX];
     for (int i = 0; i <= screen->last_row; i++) {
         menu_row_text(screen, i, text, (int)sizeof text);
@@ -110,7 +124,7 @@ void menu_run(menu_screen *screen)
     for (;;) {
         menu_active_screen = screen;
         menu_draw_screen(screen);
-        sdl_flip();
+        menu_flip();
         int key = menu_get_key();
         if (menu_screen_key(screen, key))
             break;
@@ -136,7 +150,7 @@ menu_screen menu_screen_with(const menu_row *rows, int last_row, int back_row, i
 int menu_fitted_base(int last_row)
 {
     int fh = get_textfont_height();
-    int base = getScreenHeight() - 96 - fh - last_row * (fh + 2) - 16;
+    int base = menu_screen_h() - 96 - fh - last_row * (fh + 2) - 16;
     if (base > 180)
         base = 180;
     if (base < 40)

@@ -68,7 +68,7 @@ static const char *menu_version = "1.86";
 
 void show_curtain()
 {
-    int w = getScreenWidth();
+    int w = menu_screen_w();
     int ctw = sdl_sprite_width(tile_curtain);
     int cth = sdl_sprite_height(tile_curtain);
     int a = w / ctw;
@@ -81,16 +81,18 @@ void show_curtain()
 
 void menu_show_exit_menu()
 {
-    int w = getScreenWidth();
-    int h = getScreenHeight();
+    int w = menu_screen_w();
+    int h = menu_screen_h();
     int tw = get_tile_width();
     int th = get_tile_height();
     int fh = get_textfont_height();
     int y = (h - 5 * th) / 2 + 16;
+    // Over the main menu's last picture.
+    menu_begin_frame(0);
     display_textbox2(14, 3, (w - 16 * tw) / 2, y);
     text_write("DO YOU REALLY WANT TO QUIT?", w / 2, y + tw + 2 * fh, 1, 0);
     text_write("(YES=ENTER / NO=ESC)", w / 2, y + tw + 3 * fh + 2, 3, 0);
-    sdl_flip();
+    menu_flip();
     if (menu_get_key() == MENU_KEY_RETURN) {
         music_fadeout(1500);
         sdl_delay(1500);
@@ -181,12 +183,19 @@ void menu_main_row_text(int row, char *out, int size)
 
 int menu_main_pass(int *selection)
 {
-    int w = getScreenWidth();
-    int h = getScreenHeight();
     int fh = get_textfont_height();
     int action = 0;
 
-    sdl_clear_screen();
+    // The keys first: Alt+Return in this poll gives a new window, which the
+    // picture below is then drawn for.
+    music_update();
+    sdl_last_key = 0;
+    sdl_poll_events();
+    keyboard_get_dir(0, &dx, &dy, &dig);
+
+    int w = menu_screen_w();
+    int h = menu_screen_h();
+    menu_begin_frame(1);
     menu_draw_fullscreen_frame();
     show_curtain();
 
@@ -204,11 +213,6 @@ int menu_main_pass(int *selection)
             y += fh;  // EXIT stands apart
         text_write(text, w / 2, y, i == *selection ? 2 : 0, 0);
     }
-
-    music_update();
-    sdl_last_key = 0;
-    sdl_poll_events();
-    keyboard_get_dir(0, &dx, &dy, &dig);
 
     if (get_config_bool_debug()) {
         snprintf(text, sizeof text, " dx: %d dy: %d dig: %d", dx, dy, dig);
@@ -229,7 +233,7 @@ int menu_main_pass(int *selection)
         action = MENU_KEY_RETURN;
     action = menu_repeat_step(&main_repeat, action, menu_action_fresh(action), menu_clock());
 
-    sdl_flip();
+    menu_flip();
 
     if (action == MENU_KEY_UP) {
         *selection = (*selection + 6) % MAIN_ROWS;

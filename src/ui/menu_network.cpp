@@ -152,10 +152,10 @@ void make_rows(const lobby &l, const lobby_view &v)
 
 void draw_lobby(const lobby &l)
 {
-    sdl_clear_screen();
+    menu_begin_frame(1);
     menu_draw_fullscreen_frame();
     const int fh = get_textfont_height();
-    const int cx = getScreenWidth() / 2;
+    const int cx = menu_screen_w() / 2;
     int y = 120;
     for (int i = 0; i < NETWORK_LOBBY_ROWS; i++) {
         int colour = i == 0 ? 1 : 0;
@@ -171,7 +171,7 @@ void draw_lobby(const lobby &l)
         text_write(network_lobby_rows[i], cx, y, colour, 0);
         y += fh + 2 + (i == 0 || i == 4 || i == 8 || i == 10 ? fh : 0);
     }
-    sdl_flip();
+    menu_flip();
 }
 
 // The host starts the game of its choice.
@@ -373,7 +373,7 @@ int row_key(menu_screen *s, int key)
 void draw_note(menu_screen *)
 {
     if (!last_word.empty())
-        text_write(last_word.c_str(), getScreenWidth() / 2, getScreenHeight() - 64, 1, 0);
+        text_write(last_word.c_str(), menu_screen_w() / 2, menu_screen_h() - 64, 1, 0);
 }
 
 const menu_row network_rows[] = {

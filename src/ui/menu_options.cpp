@@ -296,7 +296,7 @@ static int player_keys_key(menu_screen *s, int key)
 // Every key but F11 is taken as a binding, so the screen says how to cancel.
 static void player_keys_hint(menu_screen *)
 {
-    text_write("F11 CANCELS", getScreenWidth() / 2, getScreenHeight() - 64, 3, 0);
+    text_write("F11 CANCELS", menu_screen_w() / 2, menu_screen_h() - 64, 3, 0);
 }
 
 static const menu_row player_keys_rows[] = {

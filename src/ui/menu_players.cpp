@@ -52,7 +52,7 @@ int save_key(menu_screen *s, int key)
 
 void draw_note(menu_screen *)
 {
-    text_write("THE MAIN MENU SAYS HOW MANY PLAY", getScreenWidth() / 2, getScreenHeight() - 64, 3, 0);
+    text_write("THE MAIN MENU SAYS HOW MANY PLAY", menu_screen_w() / 2, menu_screen_h() - 64, 3, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/tape_player.h"
 #include "platform/keys.h"
 #include "platform/sdl_video.h"
+#include "ui/display_scale.h"
 #include "ui/events.h"
 #include "ui/pacer.h"
 #include "ui/screen.h"
@@ -64,8 +65,16 @@ static void draw_state(const tape_watch_state &s)
         snprintf(text, sizeof text, "TAPE PAUSED");
     else
         snprintf(text, sizeof text, "TAPE %dX", tape_watch_speeds[s.speed]);
-    text_write(text, getScreenWidth() / 2, 4, 4, 0);
+    text_write(text, getScreenWidth() / 2, 4 * display_scale(), 4, 0);
     sdl_flip();
+}
+
+// A frame of the tape as play draws it, at the pixel scale of play (the
+// window may have changed since the last one).
+static void show_frame(const tape &t)
+{
+    display_apply_scale(t.players);
+    display_update(t.players, game_frame);
 }
 
 // The keys pressed since the last look, one at a time.
@@ -97,7 +106,7 @@ int tape_watch(const tape &t, std::string *why)
     while (k < t.ticks.size() && end == TICK_GO_ON && !s.leave) {
         take_keys(s);
         if (s.paused) {
-            display_update(t.players, game_frame);
+            show_frame(t);
             draw_state(s);
             sdl_delay(50);
             pacer_start(pace, sdl_get_ticks());
@@ -112,7 +121,7 @@ int tape_watch(const tape &t, std::string *why)
             for (int f = 0; f < 2; f++) {
                 game_tick_frame_glide(f == 0);
                 if (n == steps - 1 || k == t.ticks.size()) {
-                    display_update(t.players, game_frame);
+                    show_frame(t);
                     draw_state(s);
                     game_tick_frame_done();
                     if (f == 1)
@@ -132,13 +141,14 @@ int tape_watch(const tape &t, std::string *why)
     const unsigned int until = sdl_get_ticks() + 1500;
     sdl_last_key = 0;
     while (!s.leave && sdl_last_key == 0 && (int)(until - sdl_get_ticks()) > 0) {
-        display_update(t.players, game_frame);
-        text_write("TAPE ENDS", getScreenWidth() / 2, 4, 4, 0);
+        show_frame(t);
+        text_write("TAPE ENDS", getScreenWidth() / 2, 4 * display_scale(), 4, 0);
         sdl_flip();
         sdl_delay(50);
         sdl_poll_events();
     }
     tape_player_stop();
+    display_unscale();  // the browser again
     sdl_reset_keyboard();
     return 1;
 }
