@@ -4,6 +4,8 @@
 
 #include "ui/sheets.h"
 
+void (*box_drawn)(int x, int y, int w, int h) = nullptr;
+
 void display_textframe(int n, int x, int y)
 {
     if (title_textframe == nullptr)
@@ -30,6 +32,9 @@ void display_textbox2(int cols, int rows, int x, int y)
         display_load_titles();
     int bw = sdl_sprite_width(title_textbox);
     int bh = sdl_sprite_height(title_textbox);
+    if (box_drawn != nullptr)
+        box_drawn(x, y, (cols + 1) * bw + sdl_sprite_width(title_frame),
+                  (rows + 1) * bh + sdl_sprite_height(title_frame));
     box_row(cols, x, y, bw, 0);
     for (int j = 1; j <= rows; j++)
         box_row(cols, x, y + j * bh, bw, 3);

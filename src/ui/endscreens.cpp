@@ -75,7 +75,7 @@ int show_endscore()
     return endscreen_answer(sdl_get_key());
 }
 
-int show_back_to_menu()
+void back_to_menu_draw()
 {
     int w = get_tile_width();
     int h = get_tile_height();
@@ -87,6 +87,11 @@ int show_back_to_menu()
     display_textbox2(10, 3, (W - 12 * w) / 2, top);
     text_write("BACK TO MENU?", W / 2, top + w + 2 * fh, 1, 0);
     text_write("(YES=ENTER / NO=ESC)", W / 2, top + w + 3 * fh + 2 * display_scale(), 3, 0);
+}
+
+int show_back_to_menu()
+{
+    back_to_menu_draw();
     sdl_flip();
     // The Escape that opened the box may still be held: its key repeat is
     // no answer.

@@ -11,6 +11,8 @@ void endscore_draw();
 
 // The play loop on Escape: 1 when the player confirmed with Return.
 int show_back_to_menu();
+// The question's box, drawn but not shown.
+void back_to_menu_draw();
 
 // The key rule of both boxes: Return fades the music out and gives 1; any
 // other key clears the keyboard state and gives 0.

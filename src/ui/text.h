@@ -10,6 +10,10 @@ void text_write(const char *text, int x, int y, int colour, int align);
 int get_textfont_width();
 int get_textfont_height();
 
+// Called with the rectangle of every text written (its glyph cells), when
+// set: layout tests.
+extern void (*text_written)(int x, int y, int w, int h);
+
 // Drops the font sheet; the next text loads it again (tests, new art).
 void text_font_unload();
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/configfile.h"
+#include "engine/extras.h"
 #include "engine/game.h"
 #include "engine/highscore.h"
 #include "engine/mappack.h"
@@ -219,3 +220,54 @@ TEST_F(MenuGolden, HighscoreBrowserListsFifteenRecords)
     menu_show_highscore_menu();
     EXPECT_EQ(pass, 5);
 }
+
+// The menus at the pixel scale: every pixel of the 1x menus of a window the
+// scale times smaller drawn as a square, in the middle of the window.
+struct scaled_menu_case {
+    const char *name;
+    int width, height;
+    int setting;  // pixel_scale: 0..2 = 1x..3x, 3 = auto
+    bool options;  // the options menu, else the main menu
+};
+
+void PrintTo(const scaled_menu_case &c, std::ostream *out) { *out << c.name; }
+
+class MenuGoldenScaled : public testing::TestWithParam<scaled_menu_case> {};
+
+TEST_P(MenuGoldenScaled, MatchesTheReference)
+{
+    const scaled_menu_case &c = GetParam();
+    menu_world world(c.width, c.height);
+    configfile_set_switches(0, 0, 1, 0);
+    world.add_mappack("alpha", 3);
+    world.add_mappack("beta", 2);
+    load_mappacks_list();
+    setMenuMappackID(1);
+    setMenuGamemodeID(4);
+    menu_players_num = 2;
+    ASSERT_EQ(extras_set_int("pixel_scale", c.setting), 0);
+    if (c.options) {
+        expect_screen_of(c.name, menu_show_options_menu);
+    } else {
+        int selection = 3;
+        menu_main_pass(&selection);
+        expect_screen_matches(c.name);
+    }
+    extras_reset();
+    configfile_set_switches(0, 0, 0, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scaled, MenuGoldenScaled,
+    testing::Values(scaled_menu_case{"main_menu_2x_1280x960.png", 1280, 960, 1, false},
+                    scaled_menu_case{"main_menu_auto_1920x1080.png", 1920, 1080, 3, false},
+                    scaled_menu_case{"main_menu_3x_1920x1440.png", 1920, 1440, 2, false},
+                    scaled_menu_case{"options_menu_2x_1920x1080.png", 1920, 1080, 1, true},
+                    scaled_menu_case{"options_menu_3x_1920x1440.png", 1920, 1440, 2, true}),
+    [](const testing::TestParamInfo<scaled_menu_case> &info) {
+        std::string name = info.param.name;
+        for (char &ch : name)
+            if (ch == '.' || ch == '_')
+                ch = 'x';
+        return name.substr(0, name.size() - 4);
+    });
