@@ -80,7 +80,7 @@ int save_key(menu_screen *s, int key)
 
 void draw_note(menu_screen *s)
 {
-    static const char *const notes[] = {nullptr, "THINGS GLIDE BETWEEN CELLS", "PLAY AT 1X 2X 3X OR AUTO",
+    static const char *const notes[] = {nullptr, "THINGS GLIDE BETWEEN CELLS", "PLAY AND MENUS AT 1X 2X 3X OR AUTO",
                                         "ALT+RETURN ANYWHERE", nullptr, nullptr};
     if (s->selection >= 0 && s->selection <= 5 && notes[s->selection] != nullptr)
         text_write(notes[s->selection], menu_screen_w() / 2, menu_screen_h() - 64, 3, 0);
