@@ -37,12 +37,16 @@ static bool canvas_fits(const SDL_Surface *screen, int cw, int ch)
            a->Gmask == b->Gmask && a->Bmask == b->Bmask;
 }
 
-void sdl_canvas_begin(int scale, int clear)
+void sdl_canvas_leave()
 {
-    // A canvas still in place (no flip since) is left first.
     if (window != nullptr && sdl_main_display == canvas)
         sdl_main_display = window;
     window = nullptr;
+}
+
+void sdl_canvas_begin(int scale, int clear)
+{
+    sdl_canvas_leave();  // a canvas still in place (no flip since)
     if (scale < 2 || sdl_main_display == nullptr)
         return;
     SDL_Surface *screen = sdl_main_display;

@@ -11,6 +11,9 @@ void sdl_canvas_begin(int scale, int clear);
 // Shows the canvas s times larger in the middle of the window (every pixel
 // an s x s square) and flips; without a canvas a plain flip.
 void sdl_canvas_flip();
+// The window is the target again, whatever was drawn into a canvas since
+// its last flip staying unseen (play begins).
+void sdl_canvas_leave();
 // 1 while a canvas is the target.
 int sdl_canvas_active();
 

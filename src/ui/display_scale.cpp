@@ -3,6 +3,7 @@
 
 #include "engine/extras.h"
 #include "engine/settings.h"
+#include "platform/sdl_canvas.h"
 #include "platform/sdl_video.h"
 #include "ui/screen.h"
 #include "ui/sheets.h"
@@ -40,6 +41,7 @@ static void load_at(int scale)
 
 void display_apply_scale(int players)
 {
+    sdl_canvas_leave();  // play draws into the window itself
     int s = sdl_pixel_scale();
     int tw = get_tile_width() / s, th = get_tile_height() / s;
     load_at(display_scale_for(extras_get_enum("pixel_scale"), players, getScreenWidth(), getScreenHeight(), tw, th));

@@ -2,7 +2,8 @@
 // the layout of every screen over a table of window sizes and settings (all
 // text inside the window, no two texts on top of each other, a box's text
 // inside the box), the magnified picture against the 1x one, and the boxes
-// of play at the scale of play.
+// of play at the scale of play; the canvas row by row and play after an
+// unshown menu picture.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "engine/mappack.h"
 #include "engine/player.h"
 #include "menus/menu_harness.h"
+#include "platform/sdl_canvas.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
 #include "ui/display_scale.h"
@@ -279,4 +281,35 @@ TEST_F(MenuLayout, TheBoxesOfPlayHoldTheirTextAtTheScaleOfPlay)
         display_unscale();
         extras_reset();
     }
+}
+
+TEST(MenuCanvas, ARowIsMagnifiedPixelByPixel)
+{
+    // Pixels of 2, 3 and 4 bytes, each repeated s times in its order.
+    const unsigned char from[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    struct row_case {
+        int bpp, n, s;
+    } cases[] = {{4, 3, 1}, {4, 3, 2}, {4, 2, 3}, {3, 4, 2}, {2, 6, 3}, {2, 1, 2}};
+    for (const row_case &c : cases) {
+        SCOPED_TRACE("bpp " + std::to_string(c.bpp) + " x" + std::to_string(c.s));
+        std::vector<unsigned char> to((size_t)(c.n * c.s * c.bpp) + 4, 0xEE);
+        sdl_canvas_magnify_row(from, to.data(), c.n, c.bpp, c.s);
+        for (int x = 0; x < c.n * c.s; x++)
+            for (int b = 0; b < c.bpp; b++)
+                ASSERT_EQ(to[(size_t)(x * c.bpp + b)], from[(x / c.s) * c.bpp + b]) << "pixel " << x;
+        for (size_t i = (size_t)(c.n * c.s * c.bpp); i < to.size(); i++)
+            EXPECT_EQ(to[i], 0xEE) << "written past the row";
+    }
+}
+
+TEST_F(MenuLayout, PlayDrawsIntoTheWindowEvenAfterAnUnshownMenuPicture)
+{
+    menu_world world(1280, 960);
+    ASSERT_EQ(extras_set_int("pixel_scale", 1), 0);
+    menu_begin_frame(1);
+    EXPECT_EQ(sdl_main_display->w, 640) << "the menus draw into the half-size canvas";
+    display_apply_scale(1);
+    EXPECT_EQ(sdl_main_display->w, 1280) << "play draws into the window";
+    EXPECT_EQ(sdl_main_display->h, 960);
+    display_unscale();
 }
