@@ -15,6 +15,7 @@
 #include "engine/edge.h"
 #include "engine/extras.h"
 #include "engine/utils.h"
+#include "platform/sdl_frame.h"
 #include "platform/x11_display.h"
 
 SDL_Surface *sdl_main_display = nullptr;
@@ -25,6 +26,10 @@ static int pixel_scale = 1;
 // before full screen was switched on with Alt+Return.
 static int desktop_w = 0, desktop_h = 0;
 static int window_w = 0, window_h = 0;
+
+static int display_generation = 0;
+
+int sdl_display_generation() { return display_generation; }
 
 void sdl_close() { SDL_Quit(); }
 
@@ -66,6 +71,8 @@ void sdl_init()
     Uint32 flags = getFullscreen() ? (SDL_FULLSCREEN | SDL_DOUBLEBUF | SDL_HWSURFACE)
                                    : (SDL_DOUBLEBUF | SDL_RESIZABLE | SDL_HWSURFACE);
     sdl_main_display = SDL_SetVideoMode(getScreenWidth(), getScreenHeight(), 0, flags);
+    sdl_frame_reset();
+    display_generation++;
     if (sdl_main_display == nullptr) {
         fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
         exit(1);
@@ -223,20 +230,89 @@ void sdl_sprite_free(sdl_sprite *sprite)
     free(sprite);
 }
 
-void sdl_sprite_draw(sdl_sprite *sprite, int x, int y, int frame)
+// The surface drawn for a frame: its plain copy where it has one.
+static SDL_Surface *frame_surface(const sdl_sprite *sprite, int frame)
 {
     int n = sprite->frames_num;
     // Negative frame numbers wrap from the end like the positive ones do.
     int index = ((frame % n) + n) % n;
-    SDL_Surface *surface = sprite->frames[index];
     if (sprite->copies != nullptr && sprite->copies[index] != nullptr)
-        surface = sprite->copies[index];
-    SDL_Rect src = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
-    SDL_Rect dst = {(Sint16)x, (Sint16)y, 0, 0};
-    if (SDL_BlitSurface(surface, &src, sdl_main_display, &dst) < 0) {
+        return sprite->copies[index];
+    return sprite->frames[index];
+}
+
+static void blit_or_die(SDL_Surface *from, SDL_Rect *src, SDL_Surface *to, SDL_Rect *dst)
+{
+    if (SDL_BlitSurface(from, src, to, dst) < 0) {
         fprintf(stderr, "Error blitting sprite.\n");
         exit(1);
     }
+}
+
+void sdl_sprite_draw(sdl_sprite *sprite, int x, int y, int frame)
+{
+    SDL_Surface *surface = frame_surface(sprite, frame);
+    SDL_Rect src = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
+    SDL_Rect dst = {(Sint16)x, (Sint16)y, 0, 0};
+    blit_or_die(surface, &src, sdl_main_display, &dst);
+    // The blit leaves in dst what it drew, clipped.
+    sdl_frame_drawn(dst.x, dst.y, dst.w, dst.h);
+}
+
+struct sdl_canvas {
+    SDL_Surface *surface;
+};
+
+sdl_canvas *sdl_canvas_new(int w, int h)
+{
+    const SDL_PixelFormat *f = sdl_main_display->format;
+    SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w < 1 ? 1 : w, h < 1 ? 1 : h, f->BitsPerPixel,
+                                                f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (surface == nullptr) {
+        fprintf(stderr, "CreateRGBSurface failed: %s\n", SDL_GetError());
+        exit(1);
+    }
+    SDL_SetAlpha(surface, 0, 0);
+    sdl_canvas *canvas = (sdl_canvas *)utils_malloc((int)sizeof(sdl_canvas));
+    canvas->surface = surface;
+    return canvas;
+}
+
+void sdl_canvas_free(sdl_canvas *canvas)
+{
+    if (canvas == nullptr)
+        return;
+    SDL_FreeSurface(canvas->surface);
+    free(canvas);
+}
+
+void sdl_canvas_clear(sdl_canvas *canvas, int x, int y, int w, int h)
+{
+    SDL_Rect r = {(Sint16)x, (Sint16)y, (Uint16)(w < 0 ? 0 : w), (Uint16)(h < 0 ? 0 : h)};
+    SDL_FillRect(canvas->surface, &r, 0);
+}
+
+void sdl_canvas_draw(sdl_canvas *canvas, sdl_sprite *sprite, int x, int y, int frame)
+{
+    SDL_Surface *surface = frame_surface(sprite, frame);
+    SDL_Rect src = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
+    SDL_Rect dst = {(Sint16)x, (Sint16)y, 0, 0};
+    blit_or_die(surface, &src, canvas->surface, &dst);
+}
+
+void sdl_canvas_show(const sdl_canvas *canvas, int sx, int sy, int w, int h, int dx, int dy)
+{
+    SDL_Rect src = {(Sint16)sx, (Sint16)sy, (Uint16)(w < 0 ? 0 : w), (Uint16)(h < 0 ? 0 : h)};
+    SDL_Rect dst = {(Sint16)dx, (Sint16)dy, 0, 0};
+    blit_or_die(canvas->surface, &src, sdl_main_display, &dst);
+    sdl_frame_drawn(0, 0, 0, 0);
+}
+
+void sdl_clear_rect(int x, int y, int w, int h)
+{
+    SDL_Rect r = {(Sint16)x, (Sint16)y, (Uint16)(w < 0 ? 0 : w), (Uint16)(h < 0 ? 0 : h)};
+    SDL_FillRect(sdl_main_display, &r, 0);
+    sdl_frame_drawn(0, 0, 0, 0);
 }
 
 int sdl_sprite_set_opaque_copy(sdl_sprite *sprite, int enable)
@@ -294,9 +370,11 @@ void sdl_clip(int x, int y, int w, int h)
 
 void sdl_unclip() { SDL_SetClipRect(sdl_main_display, nullptr); }
 
-void sdl_clear_screen() { SDL_FillRect(sdl_main_display, nullptr, 0); }
-
-void sdl_flip() { SDL_Flip(sdl_main_display); }
+void sdl_clear_screen()
+{
+    SDL_FillRect(sdl_main_display, nullptr, 0);
+    sdl_frame_drawn(0, 0, sdl_main_display->w, sdl_main_display->h);
+}
 
 unsigned int sdl_get_ticks() { return SDL_GetTicks(); }
 

@@ -22,6 +22,9 @@ extern SDL_Surface *sdl_main_display;
 
 // Start-up, the display options and a window resize: (re)open the video mode.
 void sdl_init();
+// Counts the video modes opened: pictures kept in the screen's format are
+// good while it stays the same.
+int sdl_display_generation();
 // The event pump, when the window got a new size: a new video mode of that
 // size, the screen settings follow, then sdl_init again.
 void sdl_resize_display(int w, int h);
@@ -61,6 +64,8 @@ int sdl_sprite_frame_covers(const sdl_sprite *sprite, int frame, int w, int h);
 void sdl_clip(int x, int y, int w, int h);
 void sdl_unclip();
 void sdl_clear_screen();
+// Shows the screen in the window: all of it, or after a steady frame of
+// play only what changed (sdl_frame.h).
 void sdl_flip();
 
 // The millisecond clock and a delay, for frame pacing and dialog waits.

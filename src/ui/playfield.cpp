@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/computer/computer.h"
 #include "engine/configfile.h"
@@ -22,6 +23,7 @@
 #include "ui/sheets.h"
 #include "ui/smooth.h"
 #include "ui/text.h"
+#include "ui/view_cache.h"
 
 int blue_explosion_frame[4];
 
@@ -69,115 +71,133 @@ static sdl_sprite *player_sheet(int id)
 // The exit: a shut door (frame 9) while shut for this player, the door open
 // on the blue swirl once open (1 .. 8, then 6, 7, 8 over and over, one step
 // per exit drawn).
-static void draw_exit(int player, int sx, int sy)
+static void exit_look(cell_look &look, int player)
 {
     if (player_get_success(player) == 0) {
         blue_explosion_frame[player] = 0;
-        sdl_sprite_draw(title_blue_explosion, sx, sy, 9);
+        cell_look_add(look, title_blue_explosion, 9, false);
         return;
     }
     if (blue_explosion_frame[player] > 7)
         blue_explosion_frame[player] = 6;
     else
         blue_explosion_frame[player]++;
-    sdl_sprite_draw(title_blue_explosion, sx, sy, blue_explosion_frame[player]);
+    cell_look_add(look, title_blue_explosion, blue_explosion_frame[player], true);
 }
 
 // Frozen monsters show the middle frame of their column group until the
 // level runs.
-static void draw_monster(int cx, int cy, int frame, int sx, int sy, int still, int group)
+static void monster_look(cell_look &look, int cx, int cy, int frame, int still, int group)
 {
     int f = frame <= 59 ? still : monster_frame(cx, cy, frame, 12, 3, group);
-    sdl_sprite_draw(title_monsterdoubleleggy, sx, sy, f);
+    cell_look_add(look, title_monsterdoubleleggy, f, true);
 }
 
-static void draw_base(int player, int code, int cx, int cy, int frame, int sx, int sy)
+// The base object of a cell and what animates on it (counted as drawn: the
+// exit's swirl steps on).
+static void base_look(cell_look &look, int player, int code, int cx, int cy, int frame)
 {
     switch (code) {
     case CODE_HIDDEN:
-        sdl_sprite_draw(title_curtain, sx, sy, frame % 4);
+        cell_look_add(look, title_curtain, frame % 4, true);
         break;
     case OBJ_BORDER:
         if (get_config_bool_debug() == 1)
-            sdl_sprite_draw(title_free, sx, sy, 1);
+            cell_look_add(look, title_free, 1, false);
         else
-            sdl_sprite_draw(title_barrier, sx, sy, 0);
+            cell_look_add(look, title_barrier, 0, false);
         break;
     case OBJ_DIRT:
-        sdl_sprite_draw(title_grass, sx, sy, 0);
+        cell_look_add(look, title_grass, 0, false);
         break;
     case OBJ_WALL:
-        sdl_sprite_draw(title_wall, sx, sy, 0);
+        cell_look_add(look, title_wall, 0, false);
         break;
     case OBJ_DIAMOND:
     case OBJ_FALLING_DIAMOND:
-        sdl_sprite_draw(title_diamonds, sx, sy, game_get_map_state(cx, cy) * 3);
+        cell_look_add(look, title_diamonds, game_get_map_state(cx, cy) * 3, false);
         break;
     case OBJ_BOULDER:
     case OBJ_FALLING_BOULDER:
-        sdl_sprite_draw(title_boulder, sx, sy, 0);
+        cell_look_add(look, title_boulder, 0, false);
         break;
     case OBJ_EXIT:
-        draw_exit(player, sx, sy);
+        exit_look(look, player);
         break;
     case OBJ_MONSTER_B:
-        draw_monster(cx, cy, frame, sx, sy, 10, 3);
+        monster_look(look, cx, cy, frame, 10, 3);
         break;
     case OBJ_MONSTER_F:
-        draw_monster(cx, cy, frame, sx, sy, 7, 2);
+        monster_look(look, cx, cy, frame, 7, 2);
         break;
     case OBJ_MONSTER_M:
     case OBJ_MONSTER_SMALL_M:
-        draw_monster(cx, cy, frame, sx, sy, 4, 1);
+        monster_look(look, cx, cy, frame, 4, 1);
         break;
     case OBJ_PLAYER: {
         int id = player_get_id(cx, cy);
-        sdl_sprite_draw(player_sheet(id), sx, sy, player_frame(id, frame));
+        cell_look_add(look, player_sheet(id), player_frame(id, frame), true);
         break;
     }
     case OBJ_DIAMOND_GENERATOR:
-    case OBJ_BOULDER_GENERATOR:
-        sdl_sprite_draw(title_barrier, sx, sy, 0);
-        sdl_sprite_draw(title_generator, sx, sy, game_get_map_generate_amount(cx, cy) > 0 ? frame % 5 : 0);
+    case OBJ_BOULDER_GENERATOR: {
+        cell_look_add(look, title_barrier, 0, false);
+        bool working = game_get_map_generate_amount(cx, cy) > 0;
+        cell_look_add(look, title_generator, working ? frame % 5 : 0, working);
         break;
+    }
     case OBJ_MOWER:
-        sdl_sprite_draw(title_mower, sx, sy, game_get_map_state(cx, cy));
+        cell_look_add(look, title_mower, game_get_map_state(cx, cy), false);
         break;
     case OBJ_BOMB:
         // Lit bombs burn through their six frames; the others lie unlit.
         if (game_get_map_state(cx, cy) != 0)
-            sdl_sprite_draw(title_bomb, sx, sy, frame % 6);
+            cell_look_add(look, title_bomb, frame % 6, true);
         else
-            sdl_sprite_draw(title_bomb_lying, sx, sy, 0);
+            cell_look_add(look, title_bomb_lying, 0, false);
         break;
     case OBJ_EXPLOSION_1:
     case OBJ_EXPLOSION_2:
     case OBJ_EXPLOSION_ITEM:
-        sdl_sprite_draw(title_explosion, sx, sy, (frame % 2) + 1);
+        cell_look_add(look, title_explosion, (frame % 2) + 1, true);
         break;
     case OBJ_PLAYER_DOOR:
         if (frame >= 58) {
-            sdl_sprite_draw(title_blue_explosion, sx, sy, frame % 2);
+            cell_look_add(look, title_blue_explosion, frame % 2, true);
         } else {
             // Each player sees its own door blink.
             int own = player_get_id(cx, cy) == player && (frame / 2) % 2 == 1;
-            sdl_sprite_draw(title_door, sx, sy, own ? 1 : 0);
+            cell_look_add(look, title_door, own ? 1 : 0, true);
         }
         break;
     case OBJ_ITEM_BOMBRANGE:
-        sdl_sprite_draw(title_bomber_items, sx, sy, 2);
+        cell_look_add(look, title_bomber_items, 2, false);
         break;
     case OBJ_ITEM_MAX_BOMBS:
-        sdl_sprite_draw(title_bomber_items, sx, sy, 1);
+        cell_look_add(look, title_bomber_items, 1, false);
         break;
     case OBJ_ITEM_INVULNERABLE:
-        sdl_sprite_draw(title_bomber_items, sx, sy, 3);
+        cell_look_add(look, title_bomber_items, 3, false);
         break;
     default:
         // Free floor, entries, teleporters (drawn from layer 2), outside
         // cells and unknown codes show the floor only.
         break;
     }
+}
+
+static void draw_look(const cell_look &look, int from, int sx, int sy)
+{
+    for (int k = from; k < look.n; k++)
+        sdl_sprite_draw(look.layers[k].sheet, sx, sy, look.layers[k].frame);
+}
+
+static void draw_base(int player, int code, int cx, int cy, int frame, int sx, int sy)
+{
+    cell_look look;
+    cell_look_clear(look);
+    base_look(look, player, code, cx, cy, frame);
+    draw_look(look, 0, sx, sy);
 }
 
 // The opaque frame a base code starts with, when it has one that needs no
@@ -215,8 +235,10 @@ static void draw_player(int cx, int cy, int frame, int sx, int sy)
         sdl_sprite_draw(title_flash_player_hair, sx, sy, player_frame(id, frame));
 }
 
-static void draw_cell(int player, int flash, int cx, int cy, int frame, int sx, int sy, bool on_way)
+// Everything cell (cx, cy) shows in this frame, bottom first.
+static void cell_look_at(cell_look &look, int player, int flash, int cx, int cy, int frame, bool on_way)
 {
+    cell_look_clear(look);
     int code = game_get_map_title(cx, cy);
     if (display_cell_hidden(cx, cy, frame))
         code = CODE_HIDDEN;
@@ -226,23 +248,23 @@ static void draw_cell(int player, int flash, int cx, int cy, int frame, int sx, 
     sdl_sprite *first = base_first_frame(code, frame, &f);
     if (first == nullptr ||
         !sdl_sprite_frame_covers(first, f, sdl_sprite_width(title_floor), sdl_sprite_height(title_floor)))
-        sdl_sprite_draw(title_floor, sx, sy, flash);
+        cell_look_add(look, title_floor, flash, false);
     // A thing on its way is drawn after all cells, where it is in the tick.
     if (!on_way)
-        draw_base(player, code, cx, cy, frame, sx, sy);
+        base_look(look, player, code, cx, cy, frame);
     if (code == OBJ_PLAYER && frame % 3 != 0 && !on_way) {
         int id = player_get_id(cx, cy);
         if (player_get_invulnerable(id) != 0)
-            sdl_sprite_draw(title_flash_player_hair, sx, sy, player_frame(id, frame));
+            cell_look_add(look, title_flash_player_hair, player_frame(id, frame), true);
     }
     if (game_get_map_layer3(cx, cy) == OBJ_BOMB) {
         if (game_get_map_state_layer3(cx, cy) != 0)
-            sdl_sprite_draw(title_bomb, sx, sy, frame % 6);
+            cell_look_add(look, title_bomb, frame % 6, true);
         else
-            sdl_sprite_draw(title_bomb_lying, sx, sy, 0);
+            cell_look_add(look, title_bomb_lying, 0, false);
     }
     if (game_get_map_layer2(cx, cy) == OBJ_TELEPORTER)
-        sdl_sprite_draw(title_generator, sx, sy, (frame % 3) + 4);
+        cell_look_add(look, title_generator, (frame % 3) + 4, true);
 }
 
 // The icon of the item the player holds, in the bottom-right corner.
@@ -362,7 +384,32 @@ static void view_centre(int player, int tw, int th, int *px, int *py)
     *py = (int)(vy * th);
 }
 
-void display_player(int player, int frame, int x, int y, int w, int h)
+static int view_cache_on = 1;
+
+void display_set_view_cache(int enable) { view_cache_on = enable ? 1 : 0; }
+
+namespace {
+
+// Where each view stood when it was drawn last.
+struct view_place {
+    int x = -1, y = -1, w = -1, h = -1, px = -1, py = -1, tw = -1, th = -1;
+    bool operator==(const view_place &o) const
+    {
+        return x == o.x && y == o.y && w == o.w && h == o.h && px == o.px && py == o.py && tw == o.tw && th == o.th;
+    }
+};
+view_place last_place[4];
+
+// A cell's moving layers, drawn over the view's still picture.
+struct moving_cell {
+    int sx, sy;
+    cell_look look;
+};
+std::vector<moving_cell> moving_cells;
+
+}  // namespace
+
+int display_player(int player, int frame, int x, int y, int w, int h)
 {
     if (frame == 0)
         display_play_sound(0, 1);  // level start
@@ -384,21 +431,49 @@ void display_player(int player, int frame, int x, int y, int w, int h)
     if (flash == 3)
         display_play_sound(1, 2);  // the exit opened: portal sound
 
+    const bool cached = view_cache_on && view_cache_fit(player, w, h, tw, th);
+    moving_cells.clear();
     // Two extra rows and columns cover the partial cells while scrolling.
     int rows = h / th + 2;
     int cols = w / tw + 2;
     const bool smooth = smooth_active() != 0;
+    cell_look look;
     for (int i = 0; i < rows; i++) {
         int cy = r0 + i;
         int sy = y + hh + cy * th - py;
         for (int j = 0; j < cols; j++) {
             int cx = c0 + j;
-            draw_cell(player, flash, cx, cy, frame, x + hw + cx * tw - px, sy, smooth && smooth_cell_moving(cx, cy));
+            int sx = x + hw + cx * tw - px;
+            // Every cell counts, seen or not (an exit's swirl steps on).
+            cell_look_at(look, player, flash, cx, cy, frame, smooth && smooth_cell_moving(cx, cy));
+            if (!cached) {
+                draw_look(look, 0, sx, sy);
+                continue;
+            }
+            if (sx >= x + w || sy >= y + h || sx + tw <= x || sy + th <= y)
+                continue;
+            view_cache_cell(player, cx, cy, look, sx, sy);
+            if (look.still < look.n)
+                moving_cells.push_back({sx, sy, look});
         }
+    }
+    if (cached) {
+        view_cache_show(player, px - hw, py - hh, x, y, w, h);
+        for (const moving_cell &m : moving_cells)
+            draw_look(m.look, m.look.still, m.sx, m.sy);
     }
     if (smooth)
         draw_on_their_way(player, frame, x, y, w, h, x + hw - px, y + hh - py, tw, th);
 
     draw_status(player, x, y, w, h, tw, th);
     sdl_unclip();
+
+    view_place place;
+    place.x = x, place.y = y, place.w = w, place.h = h, place.px = px, place.py = py, place.tw = tw, place.th = th;
+    bool steady = false;
+    if (player >= 0 && player < 4) {
+        steady = last_place[player] == place;
+        last_place[player] = place;
+    }
+    return steady ? 1 : 0;
 }

@@ -7,7 +7,13 @@ extern int blue_explosion_frame[4];
 
 // display_update, once per player and frame: the cells around the player
 // inside (x, y, w, h), then the status strip, the name and the held item.
-void display_player(int player, int frame, int x, int y, int w, int h);
+// Returns 1 when the view shows the same part of the level in the same
+// place as when this player's view was drawn last.
+int display_player(int player, int frame, int x, int y, int w, int h);
+
+// The views keep their still cells from frame to frame (1, the default) or
+// draw every cell in every frame (0); both give the same picture.
+void display_set_view_cache(int enable);
 
 // True while the level-start curtain still hides cell (cx, cy) at frame.
 int display_cell_hidden(int cx, int cy, int frame);

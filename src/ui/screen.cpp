@@ -4,8 +4,10 @@
 // and the frame is flipped.
 #include "ui/screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/game.h"
 #include "engine/highscore.h"
@@ -13,6 +15,7 @@
 #include "engine/menu_state.h"
 #include "engine/settings.h"
 #include "engine/world.h"
+#include "platform/sdl_frame.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
 #include "ui/display_scale.h"
@@ -99,18 +102,67 @@ void display_update(int players, int frame)
     sdl_flip();
 }
 
+void display_clear_around(int n, const int *xywh, int screen_w, int screen_h)
+{
+    // Band by band between the views' top and bottom edges, the stretches
+    // of each band no view covers.
+    int edges[2 + 2 * 4];
+    int m = 0;
+    edges[m++] = 0;
+    edges[m++] = screen_h;
+    for (int v = 0; v < n && v < 4; v++) {
+        edges[m++] = xywh[4 * v + 1];
+        edges[m++] = xywh[4 * v + 1] + xywh[4 * v + 3];
+    }
+    std::sort(edges, edges + m);
+    for (int b = 0; b + 1 < m; b++) {
+        int top = edges[b], bottom = edges[b + 1];
+        if (top >= bottom || top < 0 || bottom > screen_h)
+            continue;
+        std::pair<int, int> spans[4];
+        int k = 0;
+        for (int v = 0; v < n && v < 4; v++) {
+            const int *r = xywh + 4 * v;
+            if (r[1] <= top && r[1] + r[3] >= bottom)
+                spans[k++] = {r[0], r[0] + r[2]};
+        }
+        for (int i = 1; i < k; i++)  // left to right
+            for (int j = i; j > 0 && spans[j].first < spans[j - 1].first; j--)
+                std::swap(spans[j], spans[j - 1]);
+        int from = 0;
+        for (int i = 0; i < k; i++) {
+            if (spans[i].first > from)
+                sdl_clear_rect(from, top, spans[i].first - from, bottom - top);
+            if (spans[i].second > from)
+                from = spans[i].second;
+        }
+        if (from < screen_w)
+            sdl_clear_rect(from, top, screen_w - from, bottom - top);
+    }
+}
+
 void display_draw(int players, int frame)
 {
-    sdl_clear_screen();
+    static int last_players = -1;
+    sdl_frame_begin();
     if (title_free == nullptr)
         display_load_titles();
     int screen_w = getScreenWidth();
     int screen_h = getScreenHeight();
-    for (int p = 0; p < players && p < 4; p++) {
-        int x, y, w, h;
-        if (display_view_rect(players, p, screen_w, screen_h, &x, &y, &w, &h))
-            display_player(p, frame, x, y, w, h);
-    }
+    int rects[4 * 4] = {};
+    int n = 0;
+    for (int p = 0; p < players && p < 4; p++)
+        if (display_view_rect(players, p, screen_w, screen_h, &rects[4 * n], &rects[4 * n + 1], &rects[4 * n + 2],
+                              &rects[4 * n + 3]))
+            n++;
+    // The views cover themselves whole; the rest is black.
+    display_clear_around(n, rects, screen_w, screen_h);
+    bool steady = players == last_players;
+    last_players = players;
+    for (int v = 0; v < n; v++)
+        if (!display_player(v, frame, rects[4 * v], rects[4 * v + 1], rects[4 * v + 2], rects[4 * v + 3]))
+            steady = false;
     if (frame <= 45)
         display_intro_box(screen_w, screen_h);
+    sdl_frame_end(steady);
 }

@@ -2,11 +2,16 @@
 #ifndef KORVADEL_SCREEN_H
 #define KORVADEL_SCREEN_H
 
-// The play loop, once per displayed frame: clears the screen, draws the view
-// of every player, the intro box while frame <= 45, and flips.
+// The play loop, once per displayed frame: draws the view of every player
+// (black around them), the intro box while frame <= 45, and flips; when no
+// view moved since the frame shown before, the flip pushes only what
+// changed.
 void display_update(int players, int frame);
 // The same frame drawn but not yet shown (the play loop shows it on time).
 void display_draw(int players, int frame);
+
+// Black over the screen outside the n views (x, y, w, h each).
+void display_clear_around(int n, const int *xywh, int screen_w, int screen_h);
 
 // The view of player index (0..players-1) on a W x H screen: 1 and the
 // rectangle, or 0 when that player count or index has no view.

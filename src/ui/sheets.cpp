@@ -63,9 +63,13 @@ const display_sheet display_sheets[DISPLAY_SHEETS] = {
 };
 
 static int display_opaque_copy = 1;
+static int sheets_generation = 0;
+
+int display_sheets_generation() { return sheets_generation; }
 
 void display_load_titles()
 {
+    sheets_generation++;
     for (const display_sheet &sheet : display_sheets) {
         // A second load (tests, a reload of the art) replaces the old sheet.
         sdl_sprite_free(*sheet.sprite);
@@ -80,6 +84,7 @@ void display_load_titles()
 void display_set_opaque_copy(int enable)
 {
     display_opaque_copy = enable ? 1 : 0;
+    sheets_generation++;
     for (const display_sheet &sheet : display_sheets)
         if (*sheet.sprite != nullptr)
             sdl_sprite_set_opaque_copy(*sheet.sprite, display_opaque_copy);

@@ -36,6 +36,9 @@ extern sdl_sprite *title_bomb_lying;  // a bomb waiting to be picked up, unlit
 // Start-up (and display_update when not yet done): loads every sheet.
 // A missing sheet ends the process with "No such image <path>".
 void display_load_titles();
+// Counts every load of the sheets and every change of how they are drawn:
+// pictures kept from the sheets are good while it stays the same.
+int display_sheets_generation();
 // Size of frame 0 of title_free: one world-grid cell on screen.
 int get_tile_width();
 int get_tile_height();

@@ -1,6 +1,7 @@
 /* Preloaded into the game by the end-to-end flows: every key event the game
  * takes from SDL's queue is appended to the file KORVADEL_EVENT_LOG as
- * "down <key>" or "up <key>", and every SDL_Flip as "flip". The game itself is unchanged; the flows use
+ * "down <key>" or "up <key>", and every frame shown (SDL_Flip, or SDL_UpdateRects
+ * of the changed parts of a frame) as "flip". The game itself is unchanged; the flows use
  * the log to release a key right after the game has seen it pressed, since
  * the main menu and the players act on held keys once per pass. */
 #ifndef _GNU_SOURCE
@@ -36,14 +37,29 @@ static void log_event(const SDL_Event *e)
 }
 
 /* Every shown frame, so the flows know when a screen is up and polling. */
+static int in_flip = 0;
+
 int SDL_Flip(SDL_Surface *screen)
 {
     static int (*real)(SDL_Surface *) = NULL;
     if (real == NULL)
         real = (int (*)(SDL_Surface *))dlsym(RTLD_NEXT, "SDL_Flip");
+    in_flip = 1;
     int r = real(screen);
+    in_flip = 0;
     log_line("flip\n");
     return r;
+}
+
+/* A frame of play shows only what changed; once, whatever SDL_Flip calls. */
+void SDL_UpdateRects(SDL_Surface *screen, int numrects, SDL_Rect *rects)
+{
+    static void (*real)(SDL_Surface *, int, SDL_Rect *) = NULL;
+    if (real == NULL)
+        real = (void (*)(SDL_Surface *, int, SDL_Rect *))dlsym(RTLD_NEXT, "SDL_UpdateRects");
+    real(screen, numrects, rects);
+    if (!in_flip)
+        log_line("flip\n");
 }
 
 int SDL_PollEvent(SDL_Event *event)

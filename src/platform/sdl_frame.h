@@ -1,0 +1,49 @@
+// Frames of play pushed to the window in part, and off-screen canvases.
+//
+// Between sdl_frame_begin and sdl_frame_end every sprite drawn on the screen
+// marks where it lands (and the caller marks what it copies from a canvas
+// that changed there). When the frame's caller says nothing else moved since
+// the frame shown last (sdl_frame_end with steady 1), the next sdl_flip
+// pushes only the places marked in the frames drawn since that one and in
+// that one itself: everywhere else the screen holds the same pixels as the
+// window. Any other drawing on the screen after the frame, a new video mode,
+// or a flip of anything but such a frame pushes the whole screen.
+#ifndef KORVADEL_SDL_FRAME_H
+#define KORVADEL_SDL_FRAME_H
+
+#include "platform/sdl_video.h"
+
+// A picture off the screen in the screen's own format: copies from it to
+// the screen are plain copies, and sprites drawn on it come out as they
+// would on the screen.
+struct sdl_canvas;
+sdl_canvas *sdl_canvas_new(int w, int h);
+void sdl_canvas_free(sdl_canvas *canvas);
+// Black over (x, y, w, h) of the canvas.
+void sdl_canvas_clear(sdl_canvas *canvas, int x, int y, int w, int h);
+// sdl_sprite_draw, on the canvas.
+void sdl_canvas_draw(sdl_canvas *canvas, sdl_sprite *sprite, int x, int y, int frame);
+// Copies (sx, sy, w, h) of the canvas to (dx, dy) on the screen, inside the
+// screen's clip rectangle. Marks nothing.
+void sdl_canvas_show(const sdl_canvas *canvas, int sx, int sy, int w, int h, int dx, int dy);
+
+// Black over (x, y, w, h) of the screen. Marks nothing: the frame paints
+// the same background there every time.
+void sdl_clear_rect(int x, int y, int w, int h);
+
+void sdl_frame_begin();
+// Marks (x, y, w, h), inside the screen's clip rectangle, as changed.
+void sdl_frame_mark(int x, int y, int w, int h);
+void sdl_frame_end(int steady);
+
+// The rectangles (x, y, w, h each) the next sdl_flip pushes, at most max of
+// them, and their number; -1 when it pushes the whole screen.
+int sdl_frame_pending(int *xywh, int max);
+
+// sdl_video's part: something was drawn on the screen there (a mark inside
+// a frame, else the next flip pushes the whole screen).
+void sdl_frame_drawn(int x, int y, int w, int h);
+// A new video mode: the window holds nothing the screen knows of.
+void sdl_frame_reset();
+
+#endif
