@@ -1,20 +1,136 @@
-// One displayed frame (display_update) mid-level on the stress level, at
-// 640 x 480 and 1920 x 1080 with 1, 2 and 4 players, and its floor: as many
-// opaque tile-sized blits onto the same screen as the frame made.
-#include <benchmark/benchmark.h>
+// One displayed frame (display_update) of the stress level in motion, at
+// 640 x 480 and 1920 x 1080 with 1, 2 and 4 players, at 1x and 2x, with the
+// views standing still (the frame pushes only what changed) and scrolling
+// (the whole screen is pushed), and its floor, measured in the same run:
+// the clear, one opaque tile blit per cell the views show and the flip of
+// the same screen. Ticks run between the frames, untimed.
+#include "bench_frame.h"
 
 #include <SDL.h>
 
-#include <map>
-#include <utility>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "bench_world.h"
 #include "engine/game.h"
+#include "engine/input.h"
 #include "engine/objects.h"
+#include "engine/play.h"
 #include "engine/settings.h"
+#include "platform/sdl_frame.h"
 #include "platform/sdl_video.h"
 #include "ui/screen.h"
 #include "ui/sheets.h"
+#include "ui/text.h"
+
+void bench_use_screen(int w, int h, int scale)
+{
+    if (sdl_main_display == nullptr || getScreenWidth() != w || getScreenHeight() != h) {
+        setScreenWidth(w);
+        setScreenHeight(h);
+        setFullscreen(0);
+        sdl_init();
+    }
+    if (sdl_pixel_scale() != scale || title_free == nullptr) {
+        sdl_set_pixel_scale(scale);
+        display_load_titles();
+        text_font_unload();
+    }
+}
+
+namespace {
+
+// The stress level with four corridors, 480 cells long, walled in, one
+// entry at the west end of each.
+void write_corridor_level()
+{
+    static bool written = false;
+    if (written)
+        return;
+    written = true;
+    std::string text = bench_stress_level();
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    const int header = 3;  // designer, diamonds, level
+    for (size_t i = header; i < lines.size(); i++)
+        for (char &c : lines[i])
+            if (c == 'E')
+                c = '=';
+    for (int p = 0; p < 4; p++) {
+        int y = header + 40 + 24 * p;
+        for (int x = 10; x < 500; x++) {
+            lines[y - 1][x] = '=';
+            lines[y][x] = (x == 10 || x == 499) ? '=' : ' ';
+            lines[y + 1][x] = '=';
+        }
+        lines[y][12] = 'E';
+    }
+    std::filesystem::path dir = std::filesystem::path(bench_data_dir()) / "data/levels/corridors";
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / "level1.lev");
+    for (const std::string &line : lines)
+        out << line << "\n";
+}
+
+void load(bench_motion &m)
+{
+    if (m.walking) {
+        write_corridor_level();
+        bench_load_pack("corridors", m.mode, 4);
+    } else {
+        bench_load_stress(m.mode, 4);
+    }
+    // The views glide from where the level starts them to their players;
+    // on a big screen that takes longer than the freeze.
+    for (int i = 0; i < 1000; i++)
+        game_tick_frame_glide(i % 2 == 0);
+}
+
+int step(const bench_motion &m)
+{
+    tick_input in = {};
+    if (m.walking)
+        for (input_record &r : in.players)
+            r.dir = 2;  // right
+    return game_tick_step(in);
+}
+
+}  // namespace
+
+void bench_motion_tick(bench_motion &m)
+{
+    if (m.ticks++ % 400 == 0)
+        load(m);
+    if (game_tick_begin() != 0 || step(m) != TICK_GO_ON) {
+        load(m);
+        game_tick_begin();
+        step(m);
+    }
+}
+
+void bench_motion_next(benchmark::State &state, bench_motion &m)
+{
+    state.PauseTiming();
+    if (m.half == 1) {
+        game_tick_frame_done();
+        game_tick_frame_glide(0);
+        m.half = 2;
+    } else {
+        if (m.half == 2)
+            game_tick_frame_done();
+        bench_motion_tick(m);
+        game_tick_frame_glide(1);
+        m.half = 1;
+    }
+    state.ResumeTiming();
+}
 
 // The game's blits pass here first (linked with --wrap=SDL_UpperBlit).
 static bool blits_counting = false;
@@ -28,17 +144,6 @@ extern "C" int __wrap_SDL_UpperBlit(SDL_Surface *src, SDL_Rect *srcrect, SDL_Sur
     return __real_SDL_UpperBlit(src, srcrect, dst, dstrect);
 }
 
-// An opaque tile of tw x th in the screen's own format, for the floors.
-SDL_Surface *bench_opaque_tile(int tw, int th)
-{
-    SDL_Surface *raw = SDL_CreateRGBSurface(SDL_SWSURFACE, tw, th, 32, 0xff0000, 0xff00, 0xff, 0);
-    SDL_FillRect(raw, nullptr, SDL_MapRGB(raw->format, 90, 60, 30));
-    SDL_Surface *tile = SDL_DisplayFormat(raw);
-    SDL_FreeSurface(raw);
-    return tile;
-}
-
-// The blits one call of draw makes (the smooth frame's floor counts them too).
 long bench_count_blits(void (*draw)())
 {
     blits_counting = true;
@@ -48,83 +153,74 @@ long bench_count_blits(void (*draw)())
     return blits_counted;
 }
 
-namespace {
-
-// Blits per frame, by (width, players), measured by BM_frame.
-std::map<std::pair<int, int>, long> frame_blits;
-
-void use_screen(int w, int h)
+long bench_floor_cells(int players, int w, int h)
 {
-    if (sdl_main_display != nullptr && getScreenWidth() == w && getScreenHeight() == h)
-        return;
-    setScreenWidth(w);
-    setScreenHeight(h);
-    setFullscreen(0);
-    sdl_init();
-}
-
-bool stress_loaded = false;
-
-void ensure_level()
-{
-    if (!stress_loaded) {
-        bench_load_stress(BOMBERDASH, 4);
-        stress_loaded = true;
+    const int tw = get_tile_width(), th = get_tile_height();
+    long cells = 0;
+    for (int p = 0; p < players; p++) {
+        int x, y, vw, vh;
+        if (display_view_rect(players, p, w, h, &x, &y, &vw, &vh))
+            cells += (long)((vw + tw - 1) / tw + 1) * ((vh + th - 1) / th + 1);
     }
+    return cells;
 }
 
-long count_frame_blits(int players)
+void bench_floor_run(benchmark::State &state, int players, int w, int h)
 {
-    blits_counting = true;
-    blits_counted = 0;
-    display_update(players, 100);
-    blits_counting = false;
-    return blits_counted;
+    const long cells = bench_floor_cells(players, w, h);
+    const int tw = get_tile_width(), th = get_tile_height();
+    SDL_Surface *raw = SDL_CreateRGBSurface(SDL_SWSURFACE, tw, th, 32, 0xff0000, 0xff00, 0xff, 0);
+    SDL_FillRect(raw, nullptr, SDL_MapRGB(raw->format, 90, 60, 30));
+    SDL_Surface *tile = SDL_DisplayFormat(raw);
+    SDL_FreeSurface(raw);
+    sdl_unclip();
+    const int cols = w / tw + 1, rows = h / th + 1;
+    for (auto _ : state) {
+        sdl_clear_screen();
+        for (long i = 0; i < cells; i++) {
+            SDL_Rect dst = {(Sint16)((i % cols) * tw), (Sint16)(((i / cols) % rows) * th), 0, 0};
+            SDL_BlitSurface(tile, nullptr, sdl_main_display, &dst);
+        }
+        sdl_flip();
+    }
+    SDL_FreeSurface(tile);
+    state.counters["cells"] = (double)cells;
 }
+
+namespace {
 
 void BM_frame(benchmark::State &state)
 {
     const int w = (int)state.range(0), h = (int)state.range(1), players = (int)state.range(2);
-    use_screen(w, h);
-    ensure_level();
+    bench_use_screen(w, h, (int)state.range(3));
+    bench_motion m = {BOMBERDASH, state.range(4) != 0};
     game_players_num = players;
-    long blits = count_frame_blits(players);
-    frame_blits[{w, players}] = blits;
-    int frame = 100;
+    long frames = 0, partial = 0;
     for (auto _ : state) {
-        display_update(players, frame);
-        // Past the curtain and the freeze; animations go round.
-        frame = frame == 199 ? 100 : frame + 1;
+        bench_motion_next(state, m);
+        display_draw(players, game_frame);
+        partial += sdl_frame_pending(nullptr, 0) >= 0;
+        sdl_flip();
+        frames++;
     }
-    state.counters["blits"] = (double)blits;
+    state.counters["partial_pushes"] = frames > 0 ? (double)partial / frames : 0;
+    state.counters["cells"] = (double)bench_floor_cells(players, w, h);
+    static int counted_players;
+    counted_players = players;
+    state.counters["blits"] = (double)bench_count_blits([] { display_draw(counted_players, game_frame); });
 }
 
 void BM_frame_floor(benchmark::State &state)
 {
     const int w = (int)state.range(0), h = (int)state.range(1), players = (int)state.range(2);
-    use_screen(w, h);
-    ensure_level();
-    long blits = frame_blits.count({w, players}) ? frame_blits[{w, players}] : count_frame_blits(players);
-    const int tw = get_tile_width(), th = get_tile_height();
-    SDL_Surface *tile = bench_opaque_tile(tw, th);
-    sdl_unclip();
-    const int cols = w / tw + 1, rows = h / th + 1;
-    for (auto _ : state) {
-        for (long i = 0; i < blits; i++) {
-            SDL_Rect dst = {(Sint16)((i % cols) * tw), (Sint16)(((i / cols) % rows) * th), 0, 0};
-            SDL_BlitSurface(tile, nullptr, sdl_main_display, &dst);
-        }
-        benchmark::ClobberMemory();
-    }
-    SDL_FreeSurface(tile);
-    state.counters["blits"] = (double)blits;
+    bench_use_screen(w, h, (int)state.range(3));
+    bench_floor_run(state, players, w, h);
 }
 
-// What every frame pays whatever it draws: clearing the screen and the flip.
+// What every full frame pays whatever it draws: clearing the screen and the flip.
 void BM_frame_clear_flip(benchmark::State &state)
 {
-    const int w = (int)state.range(0), h = (int)state.range(1);
-    use_screen(w, h);
+    bench_use_screen((int)state.range(0), (int)state.range(1), 1);
     for (auto _ : state) {
         sdl_clear_screen();
         sdl_flip();
@@ -135,11 +231,26 @@ void frame_args(benchmark::internal::Benchmark *b)
 {
     for (auto size : {std::make_pair(640, 480), std::make_pair(1920, 1080)})
         for (int players : {1, 2, 4})
-            b->Args({size.first, size.second, players});
+            b->Args({size.first, size.second, players, 1, 0});
+    for (int scale : {1, 2})
+        for (int scroll : {0, 1})
+            if (scale != 1 || scroll != 0)
+                b->Args({1920, 1080, 4, scale, scroll});
+}
+
+void floor_args(benchmark::internal::Benchmark *b)
+{
+    for (auto size : {std::make_pair(640, 480), std::make_pair(1920, 1080)})
+        for (int players : {1, 2, 4})
+            b->Args({size.first, size.second, players, 1});
+    b->Args({1920, 1080, 4, 2});
 }
 
 }  // namespace
 
-BENCHMARK(BM_frame)->ArgNames({"w", "h", "players"})->Apply(frame_args)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_frame_floor)->ArgNames({"w", "h", "players"})->Apply(frame_args)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_frame)
+    ->ArgNames({"w", "h", "players", "scale", "scroll"})
+    ->Apply(frame_args)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_frame_floor)->ArgNames({"w", "h", "players", "scale"})->Apply(floor_args)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_frame_clear_flip)->ArgNames({"w", "h"})->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);

@@ -107,34 +107,45 @@ int main(int argc, char **argv)
     // Computer players beside the tick they decide for.
     line("4 HARD computers, largest level", secs("BM_computer_shipped/mode:3"), secs("BM_tick/mode:0"), "ms", 1e3, 1e-3, 0);
     line("4 HARD computers, stress level", secs("BM_computer_stress/mode:4"), secs("BM_tick/mode:4"), "ms", 1e3, 5e-3, 0);
-    for (const char *size : {"640/h:480", "1920/h:1080"}) {
-        for (int players : {1, 2, 4}) {
-            std::string args = std::string("w:") + size + "/players:" + std::to_string(players);
-            std::string what = std::string("frame ") + (size[0] == '6' ? "640x480" : "1920x1080") + ", " +
-                               std::to_string(players) + (players == 1 ? " player" : " players");
-            bool target = size[0] == '1' && players == 4;
-            line(what.c_str(), secs("BM_frame/" + args), secs("BM_frame_floor/" + args), "ms", 1e3,
-                 target ? 10e-3 : 0, target ? 2 : 0);
-        }
-    }
-    // Not a figure with a target: the part of every frame that is the clear
-    // and the flip alone, beside the same floors.
+    // Frames of the stress level in motion beside their floor: the clear,
+    // one opaque tile blit per cell the views show, and the flip.
+    auto frame_line = [&](int w, int h, int players, int scale, int scroll, bool target) {
+        std::string args = "w:" + std::to_string(w) + "/h:" + std::to_string(h) + "/players:" +
+                           std::to_string(players) + "/scale:" + std::to_string(scale);
+        std::string what = "frame " + std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(players) +
+                           (players == 1 ? " player" : " pl.") + (scale > 1 ? ", 2x" : "") +
+                           (scroll ? ", scrolling" : "");
+        line(what.c_str(), secs("BM_frame/" + args + "/scroll:" + std::to_string(scroll)),
+             secs("BM_frame_floor/" + args), "ms", 1e3, target ? 10e-3 : 0, target ? 1.0 : 0);
+    };
+    for (int w : {640, 1920})
+        for (int players : {1, 2, 4})
+            frame_line(w, w == 640 ? 480 : 1080, players, 1, 0, w == 1920 && players == 4);
+    for (int scale : {1, 2})
+        for (int scroll : {0, 1})
+            if (scale != 1 || scroll != 0)
+                frame_line(1920, 1080, 4, scale, scroll, true);
+    // Not a figure with a target: the part of every full frame that is the
+    // clear and the flip alone, beside the same floors.
     for (const char *size : {"640/h:480", "1920/h:1080"}) {
         std::string what = std::string("  clear and flip alone, ") + (size[0] == '6' ? "640x480" : "1920x1080");
         line(what.c_str(), secs(std::string("BM_frame_clear_flip/w:") + size),
-             secs(std::string("BM_frame_floor/w:") + size + "/players:4"), "ms", 1e3, 0, 0);
+             secs(std::string("BM_frame_floor/w:") + size + "/players:4/scale:1"), "ms", 1e3, 0, 0);
     }
-    // Smooth motion: a frame mid-tick against its floor; a minute of play.
+    // Smooth motion: frames in motion against the same floor; a minute of play.
     for (int scale : {1, 2}) {
-        std::string arg = "/scale:" + std::to_string(scale);
-        std::string what = "smooth frame 1920x1080, 4 pl., " + std::to_string(scale) + "x";
-        line(what.c_str(), secs("BM_smooth_frame" + arg), secs("BM_smooth_frame_floor" + arg), "ms", 1e3,
-             1000.0 / 60 / 1e3, 0);
-        auto minute = find("BM_smooth_minute" + arg);
-        if (minute != reporter.runs.end())
-            printf("  %-34s worst %.2f ms, mean %.2f ms: %.0f frames/s possible\n",
-                   ("  a minute of play, " + std::to_string(scale) + "x").c_str(), minute->second.counters["worst_ms"],
-                   minute->second.counters["mean_ms"], minute->second.counters["fps_possible"]);
+        for (int walk : {0, 1}) {
+            std::string arg = "/scale:" + std::to_string(scale) + "/walk:" + std::to_string(walk);
+            std::string what = "smooth 1920x1080, 4 pl., " + std::to_string(scale) + "x" + (walk ? ", walking" : "");
+            line(what.c_str(), secs("BM_smooth_frame" + arg), secs("BM_smooth_frame_floor/scale:" + std::to_string(scale)),
+                 "ms", 1e3, 1000.0 / 60 / 1e3, 0);
+            auto minute = find("BM_smooth_minute" + arg);
+            if (minute != reporter.runs.end())
+                printf("  %-34s worst %.2f ms, mean %.2f ms: %.0f frames/s possible\n",
+                       ("  a minute of play, " + std::to_string(scale) + "x" + (walk ? ", walking" : "")).c_str(),
+                       minute->second.counters["worst_ms"], minute->second.counters["mean_ms"],
+                       minute->second.counters["fps_possible"]);
+        }
     }
     line("start-up to the first menu frame", secs("BM_startup"), secs("BM_startup_floor"), "s", 1, 0.5, 0);
     auto mem = find("BM_peak_memory");

@@ -109,8 +109,7 @@ std::string bench_stress_level()
     return text;
 }
 
-// Loads level 1 of the scratch mappack pack and runs the freeze.
-static void load_pack(const char *pack, int mode, int players)
+void bench_load_pack(const char *pack, int mode, int players)
 {
     bench_data_dir();
     load_mappacks_list();
@@ -138,7 +137,7 @@ static void load_pack(const char *pack, int mode, int players)
     }
 }
 
-void bench_load_stress(int mode, int players) { load_pack("stress", mode, players); }
+void bench_load_stress(int mode, int players) { bench_load_pack("stress", mode, players); }
 
 void bench_load_largest(int mode, int players)
 {
@@ -148,7 +147,7 @@ void bench_load_largest(int mode, int players)
         fs::create_directories(to.parent_path());
         fs::copy_file(fs::path(KORVADEL_SOURCE_DIR) / "data/levels/3-race-tracks/level6.lev", to);
     }
-    load_pack("largest-shipped", mode, players);
+    bench_load_pack("largest-shipped", mode, players);
 }
 
 namespace {

@@ -24,6 +24,10 @@ std::string bench_stress_level();
 // start-of-level freeze, so the next tick is the first one that moves.
 void bench_load_stress(int mode, int players);
 
+// Loads level 1 of the mappack pack in the scratch directory's
+// data/levels in mode with players players, past its freeze.
+void bench_load_pack(const char *pack, int mode, int players);
+
 // Loads the largest shipped level (3-race-tracks level 6, copied into the
 // scratch directory) in mode with players players, past its freeze.
 void bench_load_largest(int mode, int players);

@@ -18,6 +18,10 @@ const int BLOCK = 16;
 int grid_w = 0, grid_h = 0, screen_w = 0, screen_h = 0;
 std::vector<uint8_t> shown;  // marks of the frame the window shows
 std::vector<uint8_t> fresh;  // marks of the frames drawn since
+std::vector<uint8_t> before; // marks of the frame drawn last
+std::vector<uint8_t> now;    // marks of the frame being drawn
+bool kept = false;           // the screen holds the frame drawn last, untouched
+bool overlays = true;        // marks go to now as well
 bool drawing = false;        // between sdl_frame_begin and sdl_frame_end
 bool shown_known = false;    // the window shows a frame whose marks are in shown
 bool frames_since = false;   // a frame was drawn since the last push
@@ -37,7 +41,10 @@ void fit_grid()
     grid_h = (h + BLOCK - 1) / BLOCK;
     shown.assign((size_t)grid_w * grid_h, 0);
     fresh.assign((size_t)grid_w * grid_h, 0);
+    before.assign((size_t)grid_w * grid_h, 0);
+    now.assign((size_t)grid_w * grid_h, 0);
     shown_known = false;
+    kept = false;
 }
 
 void mark_blocks(int x, int y, int w, int h)
@@ -53,8 +60,12 @@ void mark_blocks(int x, int y, int w, int h)
         return;
     for (int by = y / BLOCK; by <= (y1 - 1) / BLOCK; by++) {
         uint8_t *row = &fresh[(size_t)by * grid_w];
-        for (int bx = x / BLOCK; bx <= (x1 - 1) / BLOCK; bx++)
+        uint8_t *row_now = &now[(size_t)by * grid_w];
+        for (int bx = x / BLOCK; bx <= (x1 - 1) / BLOCK; bx++) {
             row[bx] = 1;
+            if (overlays)
+                row_now[bx] = 1;
+        }
     }
 }
 
@@ -105,7 +116,32 @@ std::vector<SDL_Rect> rects;
 void sdl_frame_begin()
 {
     fit_grid();
+    before.swap(now);
+    std::fill(now.begin(), now.end(), 0);
     drawing = true;
+    overlays = true;
+}
+
+void sdl_frame_overlays(int on) { overlays = on != 0; }
+
+int sdl_frame_kept() { return drawing && kept ? 1 : 0; }
+
+int sdl_frame_marked_before(int x, int y, int w, int h)
+{
+    if (grid_w == 0 || w <= 0 || h <= 0)
+        return 0;
+    int x1 = x + w, y1 = y + h;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    if (x1 > screen_w) x1 = screen_w;
+    if (y1 > screen_h) y1 = screen_h;
+    for (int by = y / BLOCK; by <= (y1 - 1) / BLOCK && y < y1; by++) {
+        const uint8_t *row = &before[(size_t)by * grid_w];
+        for (int bx = x / BLOCK; bx <= (x1 - 1) / BLOCK && x < x1; bx++)
+            if (row[bx])
+                return 1;
+    }
+    return 0;
 }
 
 void sdl_frame_mark(int x, int y, int w, int h)
@@ -125,16 +161,19 @@ void sdl_frame_mark(int x, int y, int w, int h)
 void sdl_frame_end(int steady)
 {
     drawing = false;
+    kept = true;
     all_steady = (frames_since ? all_steady : true) && steady != 0;
     frames_since = true;
 }
 
 void sdl_frame_drawn(int x, int y, int w, int h)
 {
-    if (drawing)
+    if (drawing) {
         mark_blocks(x, y, w, h);
-    else
+    } else {
         foreign = true;
+        kept = false;
+    }
 }
 
 int sdl_frame_pending(int *xywh, int max)
@@ -176,7 +215,10 @@ void sdl_frame_reset()
     grid_w = grid_h = 0;
     shown.clear();
     fresh.clear();
+    before.clear();
+    now.clear();
     shown_known = false;
+    kept = false;
     frames_since = false;
     foreign = false;
     drawing = false;

@@ -36,6 +36,19 @@ void sdl_frame_begin();
 void sdl_frame_mark(int x, int y, int w, int h);
 void sdl_frame_end(int steady);
 
+// What is drawn from now on lies over the cells of a view (1, the default
+// at the start of a frame: text, boxes, things between cells) or is a
+// cell's own (0): sdl_frame_marked_before tells of the first kind only, the
+// cells keep track of themselves.
+void sdl_frame_overlays(int on);
+// Inside a frame: 1 when the screen still holds the frame drawn before,
+// nothing else drawn over it since, so what that frame did not mark there
+// is still on it.
+int sdl_frame_kept();
+// 1 when the frame drawn before marked any pixel of (x, y, w, h) while
+// drawing overlays.
+int sdl_frame_marked_before(int x, int y, int w, int h);
+
 // The rectangles (x, y, w, h each) the next sdl_flip pushes, at most max of
 // them, and their number; -1 when it pushes the whole screen.
 int sdl_frame_pending(int *xywh, int max);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "engine/computer/computer.h"
 #include "engine/configfile.h"
@@ -17,6 +16,7 @@
 #include "engine/player.h"
 #include "engine/rules.h"
 #include "engine/world.h"
+#include "platform/sdl_frame.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
 #include "ui/display_scale.h"
@@ -75,14 +75,14 @@ static void exit_look(cell_look &look, int player)
 {
     if (player_get_success(player) == 0) {
         blue_explosion_frame[player] = 0;
-        cell_look_add(look, title_blue_explosion, 9, false);
+        cell_look_add(look, title_blue_explosion, 9);
         return;
     }
     if (blue_explosion_frame[player] > 7)
         blue_explosion_frame[player] = 6;
     else
         blue_explosion_frame[player]++;
-    cell_look_add(look, title_blue_explosion, blue_explosion_frame[player], true);
+    cell_look_add(look, title_blue_explosion, blue_explosion_frame[player]);
 }
 
 // Frozen monsters show the middle frame of their column group until the
@@ -90,7 +90,7 @@ static void exit_look(cell_look &look, int player)
 static void monster_look(cell_look &look, int cx, int cy, int frame, int still, int group)
 {
     int f = frame <= 59 ? still : monster_frame(cx, cy, frame, 12, 3, group);
-    cell_look_add(look, title_monsterdoubleleggy, f, true);
+    cell_look_add(look, title_monsterdoubleleggy, f);
 }
 
 // The base object of a cell and what animates on it (counted as drawn: the
@@ -99,27 +99,27 @@ static void base_look(cell_look &look, int player, int code, int cx, int cy, int
 {
     switch (code) {
     case CODE_HIDDEN:
-        cell_look_add(look, title_curtain, frame % 4, true);
+        cell_look_add(look, title_curtain, frame % 4);
         break;
     case OBJ_BORDER:
         if (get_config_bool_debug() == 1)
-            cell_look_add(look, title_free, 1, false);
+            cell_look_add(look, title_free, 1);
         else
-            cell_look_add(look, title_barrier, 0, false);
+            cell_look_add(look, title_barrier, 0);
         break;
     case OBJ_DIRT:
-        cell_look_add(look, title_grass, 0, false);
+        cell_look_add(look, title_grass, 0);
         break;
     case OBJ_WALL:
-        cell_look_add(look, title_wall, 0, false);
+        cell_look_add(look, title_wall, 0);
         break;
     case OBJ_DIAMOND:
     case OBJ_FALLING_DIAMOND:
-        cell_look_add(look, title_diamonds, game_get_map_state(cx, cy) * 3, false);
+        cell_look_add(look, title_diamonds, game_get_map_state(cx, cy) * 3);
         break;
     case OBJ_BOULDER:
     case OBJ_FALLING_BOULDER:
-        cell_look_add(look, title_boulder, 0, false);
+        cell_look_add(look, title_boulder, 0);
         break;
     case OBJ_EXIT:
         exit_look(look, player);
@@ -136,48 +136,48 @@ static void base_look(cell_look &look, int player, int code, int cx, int cy, int
         break;
     case OBJ_PLAYER: {
         int id = player_get_id(cx, cy);
-        cell_look_add(look, player_sheet(id), player_frame(id, frame), true);
+        cell_look_add(look, player_sheet(id), player_frame(id, frame));
         break;
     }
     case OBJ_DIAMOND_GENERATOR:
     case OBJ_BOULDER_GENERATOR: {
-        cell_look_add(look, title_barrier, 0, false);
+        cell_look_add(look, title_barrier, 0);
         bool working = game_get_map_generate_amount(cx, cy) > 0;
-        cell_look_add(look, title_generator, working ? frame % 5 : 0, working);
+        cell_look_add(look, title_generator, working ? frame % 5 : 0);
         break;
     }
     case OBJ_MOWER:
-        cell_look_add(look, title_mower, game_get_map_state(cx, cy), false);
+        cell_look_add(look, title_mower, game_get_map_state(cx, cy));
         break;
     case OBJ_BOMB:
         // Lit bombs burn through their six frames; the others lie unlit.
         if (game_get_map_state(cx, cy) != 0)
-            cell_look_add(look, title_bomb, frame % 6, true);
+            cell_look_add(look, title_bomb, frame % 6);
         else
-            cell_look_add(look, title_bomb_lying, 0, false);
+            cell_look_add(look, title_bomb_lying, 0);
         break;
     case OBJ_EXPLOSION_1:
     case OBJ_EXPLOSION_2:
     case OBJ_EXPLOSION_ITEM:
-        cell_look_add(look, title_explosion, (frame % 2) + 1, true);
+        cell_look_add(look, title_explosion, (frame % 2) + 1);
         break;
     case OBJ_PLAYER_DOOR:
         if (frame >= 58) {
-            cell_look_add(look, title_blue_explosion, frame % 2, true);
+            cell_look_add(look, title_blue_explosion, frame % 2);
         } else {
             // Each player sees its own door blink.
             int own = player_get_id(cx, cy) == player && (frame / 2) % 2 == 1;
-            cell_look_add(look, title_door, own ? 1 : 0, true);
+            cell_look_add(look, title_door, own ? 1 : 0);
         }
         break;
     case OBJ_ITEM_BOMBRANGE:
-        cell_look_add(look, title_bomber_items, 2, false);
+        cell_look_add(look, title_bomber_items, 2);
         break;
     case OBJ_ITEM_MAX_BOMBS:
-        cell_look_add(look, title_bomber_items, 1, false);
+        cell_look_add(look, title_bomber_items, 1);
         break;
     case OBJ_ITEM_INVULNERABLE:
-        cell_look_add(look, title_bomber_items, 3, false);
+        cell_look_add(look, title_bomber_items, 3);
         break;
     default:
         // Free floor, entries, teleporters (drawn from layer 2), outside
@@ -248,23 +248,23 @@ static void cell_look_at(cell_look &look, int player, int flash, int cx, int cy,
     sdl_sprite *first = base_first_frame(code, frame, &f);
     if (first == nullptr ||
         !sdl_sprite_frame_covers(first, f, sdl_sprite_width(title_floor), sdl_sprite_height(title_floor)))
-        cell_look_add(look, title_floor, flash, false);
+        cell_look_add(look, title_floor, flash);
     // A thing on its way is drawn after all cells, where it is in the tick.
     if (!on_way)
         base_look(look, player, code, cx, cy, frame);
     if (code == OBJ_PLAYER && frame % 3 != 0 && !on_way) {
         int id = player_get_id(cx, cy);
         if (player_get_invulnerable(id) != 0)
-            cell_look_add(look, title_flash_player_hair, player_frame(id, frame), true);
+            cell_look_add(look, title_flash_player_hair, player_frame(id, frame));
     }
     if (game_get_map_layer3(cx, cy) == OBJ_BOMB) {
         if (game_get_map_state_layer3(cx, cy) != 0)
-            cell_look_add(look, title_bomb, frame % 6, true);
+            cell_look_add(look, title_bomb, frame % 6);
         else
-            cell_look_add(look, title_bomb_lying, 0, false);
+            cell_look_add(look, title_bomb_lying, 0);
     }
     if (game_get_map_layer2(cx, cy) == OBJ_TELEPORTER)
-        cell_look_add(look, title_generator, (frame % 3) + 4, true);
+        cell_look_add(look, title_generator, (frame % 3) + 4);
 }
 
 // The icon of the item the player holds, in the bottom-right corner.
@@ -400,13 +400,6 @@ struct view_place {
 };
 view_place last_place[4];
 
-// A cell's moving layers, drawn over the view's still picture.
-struct moving_cell {
-    int sx, sy;
-    cell_look look;
-};
-std::vector<moving_cell> moving_cells;
-
 }  // namespace
 
 int display_player(int player, int frame, int x, int y, int w, int h)
@@ -431,13 +424,14 @@ int display_player(int player, int frame, int x, int y, int w, int h)
     if (flash == 3)
         display_play_sound(1, 2);  // the exit opened: portal sound
 
-    const bool cached = view_cache_on && view_cache_fit(player, w, h, tw, th);
-    moving_cells.clear();
+    const bool cached = view_cache_on && view_cache_fit(player, x, y, w, h, tw, th);
     // Two extra rows and columns cover the partial cells while scrolling.
     int rows = h / th + 2;
     int cols = w / tw + 2;
     const bool smooth = smooth_active() != 0;
     cell_look look;
+    // What the cells draw is their own; what comes after lies over them.
+    sdl_frame_overlays(0);
     for (int i = 0; i < rows; i++) {
         int cy = r0 + i;
         int sy = y + hh + cy * th - py;
@@ -453,15 +447,9 @@ int display_player(int player, int frame, int x, int y, int w, int h)
             if (sx >= x + w || sy >= y + h || sx + tw <= x || sy + th <= y)
                 continue;
             view_cache_cell(player, cx, cy, look, sx, sy);
-            if (look.still < look.n)
-                moving_cells.push_back({sx, sy, look});
         }
     }
-    if (cached) {
-        view_cache_show(player, px - hw, py - hh, x, y, w, h);
-        for (const moving_cell &m : moving_cells)
-            draw_look(m.look, m.look.still, m.sx, m.sy);
-    }
+    sdl_frame_overlays(1);
     if (smooth)
         draw_on_their_way(player, frame, x, y, w, h, x + hw - px, y + hh - py, tw, th);
 

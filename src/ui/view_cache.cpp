@@ -1,4 +1,5 @@
-// The still part of each player's view; see view_cache.h.
+// The cells of the views as pictures kept from frame to frame; see
+// view_cache.h.
 #include "ui/view_cache.h"
 
 #include <cstddef>
@@ -7,36 +8,47 @@
 #include "platform/sdl_frame.h"
 #include "ui/sheets.h"
 
-void cell_look_clear(cell_look &look)
-{
-    look.n = 0;
-    look.still = 0;
-    look.animated = false;
-}
+void cell_look_clear(cell_look &look) { look.n = 0; }
 
-void cell_look_add(cell_look &look, sdl_sprite *sheet, int frame, bool animates)
+void cell_look_add(cell_look &look, sdl_sprite *sheet, int frame)
 {
-    if (look.n >= CELL_LAYERS_MAX)
-        return;
-    look.layers[look.n++] = {sheet, frame};
-    look.animated = look.animated || animates;
-    if (!look.animated)
-        look.still = look.n;
+    if (look.n < CELL_LAYERS_MAX)
+        look.layers[look.n++] = {sheet, frame};
 }
 
 namespace {
 
-// What a slot holds: a level cell and its still layers.
+// A cell's layers put together into one picture.
+struct picture {
+    int n;
+    cell_layer layers[CELL_LAYERS_MAX];
+    sdl_canvas *canvas;
+};
+
+std::vector<picture> pictures;
+std::vector<int> table;  // open addressing: index into pictures, -1 free
+const std::size_t TABLE_SIZE = 8192;
+// At most a quarter of the table, and 16 MiB of pictures: past that they are
+// all dropped and made again as they come (a level of many looks at a big
+// pixel scale).
+const std::size_t PICTURE_BYTES_MAX = 16u << 20;
+int made_for_sheets = -1, made_for_screen = -1, made_tw = 0, made_th = 0;
+int pictures_round = 0;  // counts the times the pictures were all dropped
+
+// What a ring slot last put on the screen, and where.
 struct slot {
     int cx = -1, cy = -1;
     int n = 0;
     cell_layer layers[CELL_LAYERS_MAX];
+    int picture = -1, round = -1;
+    int sx = 0, sy = 0;
+    long stamp = -1;  // the view's frame that put it there
 };
 
 struct ring {
-    sdl_canvas *canvas = nullptr;
-    int cols = 0, rows = 0, tw = 0, th = 0;
-    int sheets = -1, screen = -1;
+    int cols = 0, rows = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    long stamp = 0;
     std::vector<slot> slots;
 };
 
@@ -55,7 +67,7 @@ bool sheets_tile_sized = false;
 
 bool all_tile_sized(int tw, int th)
 {
-    if (sheets_checked == display_sheets_generation())
+    if (sheets_checked == display_sheets_generation() && made_tw == tw && made_th == th)
         return sheets_tile_sized;
     sheets_checked = display_sheets_generation();
     sheets_tile_sized = true;
@@ -67,81 +79,114 @@ bool all_tile_sized(int tw, int th)
 
 int positive_mod(int a, int n) { return ((a % n) + n) % n; }
 
-bool same(const slot &s, int cx, int cy, const cell_look &look)
+bool same_layers(int n, const cell_layer *a, const cell_look &look)
 {
-    if (s.cx != cx || s.cy != cy || s.n != look.still)
+    if (n != look.n)
         return false;
-    for (int k = 0; k < s.n; k++)
-        if (s.layers[k].sheet != look.layers[k].sheet || s.layers[k].frame != look.layers[k].frame)
+    for (int k = 0; k < n; k++)
+        if (a[k].sheet != look.layers[k].sheet || a[k].frame != look.layers[k].frame)
             return false;
     return true;
 }
 
+void drop_pictures()
+{
+    for (picture &p : pictures)
+        sdl_canvas_free(p.canvas);
+    pictures.clear();
+    table.assign(TABLE_SIZE, -1);
+    pictures_round++;
+}
+
+// The picture of look, made when first asked for.
+int picture_of(const cell_look &look)
+{
+    std::size_t hash = (std::size_t)look.n * 0x9E3779B97F4A7C15ull;
+    for (int k = 0; k < look.n; k++) {
+        hash ^= (std::size_t)look.layers[k].sheet + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+        hash ^= (std::size_t)look.layers[k].frame + 0x7F4A7C15ull + (hash << 6) + (hash >> 2);
+    }
+    if (pictures.size() >= TABLE_SIZE / 4 ||
+        pictures.size() * (std::size_t)made_tw * made_th * 4 >= PICTURE_BYTES_MAX)
+        drop_pictures();
+    for (std::size_t i = hash % TABLE_SIZE;; i = (i + 1) % TABLE_SIZE) {
+        int at = table[i];
+        if (at < 0) {
+            picture p;
+            p.n = look.n;
+            p.canvas = sdl_canvas_new(made_tw, made_th);
+            sdl_canvas_clear(p.canvas, 0, 0, made_tw, made_th);
+            for (int k = 0; k < look.n; k++) {
+                p.layers[k] = look.layers[k];
+                sdl_canvas_draw(p.canvas, look.layers[k].sheet, 0, 0, look.layers[k].frame);
+            }
+            pictures.push_back(p);
+            table[i] = (int)pictures.size() - 1;
+            return table[i];
+        }
+        if (same_layers(pictures[at].n, pictures[at].layers, look))
+            return at;
+    }
+}
+
 }  // namespace
 
-int view_cache_fit(int v, int w, int h, int tw, int th)
+int view_cache_fit(int v, int x, int y, int w, int h, int tw, int th)
 {
     if (v < 0 || v >= 4 || w <= 0 || h <= 0 || tw <= 0 || th <= 0 || sdl_main_display == nullptr ||
         !all_tile_sized(tw, th))
         return 0;
+    if (made_for_sheets != display_sheets_generation() || made_for_screen != sdl_display_generation() ||
+        made_tw != tw || made_th != th || table.empty()) {
+        drop_pictures();
+        made_for_sheets = display_sheets_generation();
+        made_for_screen = sdl_display_generation();
+        made_tw = tw;
+        made_th = th;
+    }
     ring &r = rings[v];
     // Any w pixels of level lie in at most this many columns.
     int cols = (w + tw - 1) / tw + 1, rows = (h + th - 1) / th + 1;
-    if (r.canvas != nullptr && r.cols == cols && r.rows == rows && r.tw == tw && r.th == th &&
-        r.sheets == display_sheets_generation() && r.screen == sdl_display_generation())
-        return 1;
-    sdl_canvas_free(r.canvas);
-    r.canvas = sdl_canvas_new(cols * tw, rows * th);
-    r.cols = cols;
-    r.rows = rows;
-    r.tw = tw;
-    r.th = th;
-    r.sheets = display_sheets_generation();
-    r.screen = sdl_display_generation();
-    r.slots.assign((std::size_t)cols * rows, slot());
+    if (r.cols != cols || r.rows != rows) {
+        r.cols = cols;
+        r.rows = rows;
+        r.slots.assign((std::size_t)cols * rows, slot());
+    }
+    // A view put elsewhere holds nothing of the frame before.
+    r.stamp += (r.x == x && r.y == y && r.w == w && r.h == h) ? 1 : 2;
+    r.x = x, r.y = y, r.w = w, r.h = h;
     return 1;
 }
 
 void view_cache_cell(int v, int cx, int cy, const cell_look &look, int sx, int sy)
 {
     ring &r = rings[v];
-    int col = positive_mod(cx, r.cols), row = positive_mod(cy, r.rows);
-    slot &s = r.slots[(std::size_t)row * r.cols + col];
-    if (same(s, cx, cy, look))
-        return;
+    slot &s = r.slots[(std::size_t)positive_mod(cy, r.rows) * r.cols + positive_mod(cx, r.cols)];
+    const bool same_cell = s.cx == cx && s.cy == cy && s.round == pictures_round && same_layers(s.n, s.layers, look);
+    const int pic = same_cell ? s.picture : picture_of(look);
+    // Still on the screen from the frame before, and nothing over it then.
+    const bool shown = same_cell && s.stamp == r.stamp - 1 && s.sx == sx && s.sy == sy && sdl_frame_kept();
+    if (!shown || sdl_frame_marked_before(sx, sy, made_tw, made_th))
+        sdl_canvas_show(pictures[pic].canvas, 0, 0, made_tw, made_th, sx, sy);
+    if (!shown)
+        sdl_frame_mark(sx, sy, made_tw, made_th);
     s.cx = cx;
     s.cy = cy;
-    s.n = look.still;
-    int px = col * r.tw, py = row * r.th;
-    sdl_canvas_clear(r.canvas, px, py, r.tw, r.th);
-    for (int k = 0; k < look.still; k++) {
+    s.n = look.n;
+    for (int k = 0; k < look.n; k++)
         s.layers[k] = look.layers[k];
-        sdl_canvas_draw(r.canvas, look.layers[k].sheet, px, py, look.layers[k].frame);
-    }
-    sdl_frame_mark(sx, sy, r.tw, r.th);
+    s.picture = pic;
+    s.round = pictures_round;
+    s.sx = sx;
+    s.sy = sy;
+    s.stamp = r.stamp;
 }
 
-void view_cache_show(int v, int lx, int ly, int x, int y, int w, int h)
-{
-    const ring &r = rings[v];
-    const int rw = r.cols * r.tw, rh = r.rows * r.th;
-    for (int dy = 0; dy < h;) {
-        int cy = positive_mod(ly + dy, rh);
-        int ph = rh - cy < h - dy ? rh - cy : h - dy;
-        for (int dx = 0; dx < w;) {
-            int cx = positive_mod(lx + dx, rw);
-            int pw = rw - cx < w - dx ? rw - cx : w - dx;
-            sdl_canvas_show(r.canvas, cx, cy, pw, ph, x + dx, y + dy);
-            dx += pw;
-        }
-        dy += ph;
-    }
-}
+int view_cache_pictures() { return (int)pictures.size(); }
 
 void view_cache_drop()
 {
-    for (ring &r : rings) {
-        sdl_canvas_free(r.canvas);
+    drop_pictures();
+    for (ring &r : rings)
         r = ring();
-    }
 }
