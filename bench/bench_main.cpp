@@ -30,8 +30,13 @@ public:
         for (const Run &r : reports) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred || r.iterations == 0)
                 continue;
+            // Of repeated runs (--benchmark_repetitions) the fastest counts:
+            // on a busy machine the others measure the neighbours too.
             figure &f = runs[r.benchmark_name()];
-            f.seconds = r.real_accumulated_time / (double)r.iterations;
+            double seconds = r.real_accumulated_time / (double)r.iterations;
+            if (f.seconds >= 0 && f.seconds <= seconds)
+                continue;
+            f.seconds = seconds;
             for (const auto &c : r.counters)
                 f.counters[c.first] = c.second.value;
         }

@@ -1,0 +1,247 @@
+// The views drawn from their kept cell pictures against the views drawn
+// cell by cell from scratch, frame by frame over the same ticks of a small
+// level with the shipped sheets: a player standing, then digging its way
+// right while its view glides after it, then standing again, boulders
+// falling on monsters and a lit bomb going off, at 1x and 2x, with smooth
+// motion off and on. And the parts a steady frame pushes to the window:
+// a window that only ever gets them ends up with every pixel of the screen.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/objects.h"
+#include "engine/play.h"
+#include "engine/player.h"
+#include "engine/world.h"
+#include "platform/sdl_frame.h"
+#include "platform/sdl_video.h"
+#include "render.h"
+#include "ui/playfield.h"
+#include "ui/screen.h"
+#include "ui/sheets.h"
+#include "ui/smooth.h"
+#include "ui/text.h"
+#include "ui/view_cache.h"
+
+namespace {
+
+const int W = 640, H = 480;
+
+// 30 x 14 cells: wider than the view at 1x (20 cells) and at 2x (10).
+const std::vector<std::string> level = {
+    "##############################",
+    "#P...........................#",
+    "#...O.......O.......O....*...#",
+    "#... ....... ....... ....*...#",
+    "#...B.......F.......M....*...#",
+    "#...=.......=.......=........#",
+    "#............................#",
+    "#.......=====..........=====.#",
+    "#..*....=  I=..........=.X.=.#",
+    "#.......=====..........=====.#",
+    "#............................#",
+    "#..O..O..O..O..O..O..O..O....#",
+    "#............................#",
+    "##############################",
+};
+
+// The direction player 0 holds in each tick: 8 standing (the blasts), 20
+// walking right, 12 standing.
+int held(int tick) { return tick >= 8 && tick < 28 ? 2 : 0; }
+const int TICKS = 40;
+
+struct run_case {
+    int scale;
+    bool smooth;
+};
+
+void PrintTo(const run_case &c, std::ostream *out) { *out << c.scale << "x" << (c.smooth ? " smooth" : ""); }
+
+typedef std::vector<uint32_t> picture;
+
+picture screen_pixels()
+{
+    SDL_Surface *s = sdl_main_display;
+    picture p((size_t)s->w * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; y++) {
+        const uint32_t *row = (const uint32_t *)((const uint8_t *)s->pixels + y * s->pitch);
+        std::copy(row, row + s->w, p.begin() + (size_t)y * s->w);
+    }
+    SDL_UnlockSurface(s);
+    return p;
+}
+
+// What a run saw besides its pictures, so that the fixture is known to do
+// what it is there for.
+struct seen {
+    int blasts = 0;          // frames with a blast on the level
+    int view_moves = 0;      // frames whose view stood elsewhere than the frame before
+    int dug = 0;             // earth cells gone by the end
+    int partial = 0;         // frames pushed in part
+    long partial_area = 0;   // pixels those pushes covered
+    int window_wrong = 0;    // frames after which the window differed from the screen
+};
+
+class ViewCache : public testing::TestWithParam<run_case> {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        display_play_sound = [](int, int) {};
+    }
+    void TearDown() override
+    {
+        smooth_stop();
+        display_set_view_cache(1);
+        sdl_set_pixel_scale(1);
+        display_load_titles();
+        text_font_unload();
+    }
+
+    static int earth()
+    {
+        int n = 0;
+        for (int y = 0; y < (int)level.size(); y++)
+            for (int x = 0; x < (int)level[0].size(); x++)
+                n += game_get_map_title(x, y) == OBJ_DIRT;
+        return n;
+    }
+    static bool blast_on_level()
+    {
+        for (int y = 0; y < (int)level.size(); y++)
+            for (int x = 0; x < (int)level[0].size(); x++) {
+                int c = game_get_map_title(x, y);
+                if (c == OBJ_EXPLOSION_1 || c == OBJ_EXPLOSION_2 || c == OBJ_EXPLOSION_ITEM)
+                    return true;
+            }
+        return false;
+    }
+
+    // The whole run with the cell pictures on or off: every frame's picture.
+    static std::vector<picture> run(const run_case &c, bool cached, seen *saw)
+    {
+        render_open_display(W, H);
+        render_setup_game(VERSUS, 1, 0);
+        sdl_set_pixel_scale(c.scale);
+        display_load_titles();
+        text_font_unload();
+        display_set_view_cache(cached);
+        view_cache_drop();
+        smooth_stop();
+        render_load_scene(level, 12, "Cache Tester");
+        // Past the curtain and the freeze.
+        game_frame = 60;
+        for (int &f : blue_explosion_frame)
+            f = 0;
+        const int earth_before = earth();
+
+        std::vector<picture> frames;
+        picture window;
+        int last_px = -1, last_py = -1;
+        auto frame = [&]() {
+            display_draw(1, game_frame);
+            int px, py;
+            player_get_view(0, &px, &py, get_tile_width(), get_tile_height());
+            if (frames.size() > 0 && (px != last_px || py != last_py))
+                saw->view_moves++;
+            last_px = px, last_py = py;
+            saw->blasts += blast_on_level();
+            // The window gets what sdl_flip pushes, and nothing else.
+            picture now = screen_pixels();
+            static int rects[4 * 4096];
+            int n = sdl_frame_pending(rects, 4096);
+            if (n < 0 || window.empty()) {
+                window = now;
+            } else {
+                saw->partial++;
+                for (int i = 0; i < n && i < 4096; i++) {
+                    const int *r = rects + 4 * i;
+                    saw->partial_area += (long)r[2] * r[3];
+                    for (int y = r[1]; y < r[1] + r[3]; y++)
+                        for (int x = r[0]; x < r[0] + r[2]; x++)
+                            window[(size_t)y * W + x] = now[(size_t)y * W + x];
+                }
+            }
+            saw->window_wrong += window != now;
+            sdl_flip();
+            frames.push_back(now);
+        };
+        for (int t = 0; t < TICKS; t++) {
+            tick_input in = {};
+            in.players[0].dir = (uint8_t)held(t);
+            EXPECT_EQ(game_tick_begin(), 0);
+            EXPECT_EQ(game_tick_step(in), TICK_GO_ON) << "tick " << t;
+            if (c.smooth)
+                smooth_tick_begin();
+            for (int f = 0; f < 2; f++) {
+                game_tick_frame_glide(f == 0);
+                if (c.smooth) {
+                    smooth_views_glided(f);
+                    for (int k = 0; k < 3; k++) {
+                        smooth_set_phase((f * 3 + k) / 6.0);
+                        frame();
+                    }
+                } else {
+                    frame();
+                }
+                game_tick_frame_done();
+            }
+        }
+        saw->dug = earth_before - earth();
+        return frames;
+    }
+};
+
+// The first pixel where two pictures differ, as "x, y".
+std::string first_difference(const picture &a, const picture &b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); i++)
+        if (a[i] != b[i])
+            return std::to_string(i % W) + ", " + std::to_string(i / W);
+    return "none";
+}
+
+}  // namespace
+
+TEST_P(ViewCache, FramesFromKeptPicturesEqualFramesFromScratch)
+{
+    const run_case c = GetParam();
+    seen from_scratch, kept;
+    std::vector<picture> scratch = run(c, false, &from_scratch);
+    std::vector<picture> cached = run(c, true, &kept);
+    ASSERT_EQ(scratch.size(), cached.size());
+    int wrong = 0;
+    for (size_t i = 0; i < scratch.size(); i++) {
+        if (scratch[i] != cached[i] && wrong++ < 3)
+            ADD_FAILURE() << "frame " << i << " differs first at " << first_difference(scratch[i], cached[i]);
+    }
+    EXPECT_EQ(wrong, 0) << "of " << scratch.size() << " frames";
+    // The fixture did what it is there for.
+    EXPECT_GT(kept.blasts, 0);
+    EXPECT_GT(kept.view_moves, 4);
+    EXPECT_GE(kept.dug, 10);
+}
+
+TEST_P(ViewCache, WindowGetsEveryChangedPixel)
+{
+    const run_case c = GetParam();
+    seen kept;
+    std::vector<picture> frames = run(c, true, &kept);
+    EXPECT_EQ(kept.window_wrong, 0) << "of " << frames.size() << " frames";
+    // Steady frames were pushed in part, and in less than the whole screen.
+    EXPECT_GT(kept.partial, (int)frames.size() / 4);
+    EXPECT_LT(kept.partial_area, (long)kept.partial * W * H / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ViewCache,
+                         testing::Values(run_case{1, false}, run_case{2, false}, run_case{1, true},
+                                         run_case{2, true}));
