@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -165,44 +166,76 @@ long bench_floor_cells(int players, int w, int h)
     return cells;
 }
 
-void bench_floor_run(benchmark::State &state, int players, int w, int h)
+bench_floor::bench_floor(int players, int w, int h) : cells(bench_floor_cells(players, w, h))
 {
-    const long cells = bench_floor_cells(players, w, h);
-    const int tw = get_tile_width(), th = get_tile_height();
+    tw = get_tile_width();
+    th = get_tile_height();
+    const SDL_PixelFormat *f = sdl_main_display->format;
     SDL_Surface *raw = SDL_CreateRGBSurface(SDL_SWSURFACE, tw, th, 32, 0xff0000, 0xff00, 0xff, 0);
     SDL_FillRect(raw, nullptr, SDL_MapRGB(raw->format, 90, 60, 30));
-    SDL_Surface *tile = SDL_DisplayFormat(raw);
+    tile = SDL_DisplayFormat(raw);
     SDL_FreeSurface(raw);
-    sdl_unclip();
-    const int cols = w / tw + 1, rows = h / th + 1;
-    for (auto _ : state) {
-        sdl_clear_screen();
-        for (long i = 0; i < cells; i++) {
-            SDL_Rect dst = {(Sint16)((i % cols) * tw), (Sint16)(((i / cols) % rows) * th), 0, 0};
-            SDL_BlitSurface(tile, nullptr, sdl_main_display, &dst);
-        }
-        sdl_flip();
-    }
+    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    cols = w / tw + 1;
+    rows = h / th + 1;
+}
+
+bench_floor::~bench_floor()
+{
     SDL_FreeSurface(tile);
-    state.counters["cells"] = (double)cells;
+    SDL_FreeSurface(screen);
+}
+
+void bench_floor::frame()
+{
+    SDL_FillRect(screen, nullptr, 0);
+    for (long i = 0; i < cells; i++) {
+        SDL_Rect dst = {(Sint16)((i % cols) * tw), (Sint16)(((i / cols) % rows) * th), 0, 0};
+        SDL_BlitSurface(tile, nullptr, screen, &dst);
+    }
+    // The window gets the game's screen again, at the cost of any full flip.
+    SDL_Flip(sdl_main_display);
+}
+
+double bench_ms_since(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void bench_floor_run(benchmark::State &state, int players, int w, int h)
+{
+    bench_floor floor(players, w, h);
+    for (auto _ : state)
+        floor.frame();
+    state.counters["cells"] = (double)floor.cells;
 }
 
 namespace {
 
+// Each frame is followed by a frame of its floor, timed apart: both see the
+// same machine at the same moment.
 void BM_frame(benchmark::State &state)
 {
     const int w = (int)state.range(0), h = (int)state.range(1), players = (int)state.range(2);
     bench_use_screen(w, h, (int)state.range(3));
     bench_motion m = {BOMBERDASH, state.range(4) != 0};
     game_players_num = players;
+    bench_floor floor(players, w, h);
     long frames = 0, partial = 0;
+    double floor_ms = 0;
     for (auto _ : state) {
         bench_motion_next(state, m);
+        auto t0 = std::chrono::steady_clock::now();
         display_draw(players, game_frame);
         partial += sdl_frame_pending(nullptr, 0) >= 0;
         sdl_flip();
+        state.SetIterationTime(bench_ms_since(t0) / 1e3);
+        t0 = std::chrono::steady_clock::now();
+        floor.frame();
+        floor_ms += bench_ms_since(t0);
         frames++;
     }
+    state.counters["floor_ms"] = frames > 0 ? floor_ms / frames : 0;
     state.counters["partial_pushes"] = frames > 0 ? (double)partial / frames : 0;
     state.counters["cells"] = (double)bench_floor_cells(players, w, h);
     static int counted_players;
@@ -251,6 +284,7 @@ void floor_args(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_frame)
     ->ArgNames({"w", "h", "players", "scale", "scroll"})
     ->Apply(frame_args)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_frame_floor)->ArgNames({"w", "h", "players", "scale"})->Apply(floor_args)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_frame_clear_flip)->ArgNames({"w", "h"})->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);

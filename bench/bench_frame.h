@@ -6,6 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+struct SDL_Surface;
+
 // The dummy screen at w x h with the sheets at scale (opened and loaded
 // only when either changed).
 void bench_use_screen(int w, int h, int scale);
@@ -36,6 +40,18 @@ void bench_motion_next(benchmark::State &state, bench_motion &m);
 long bench_count_blits(void (*draw)());
 
 long bench_floor_cells(int players, int w, int h);
+// One frame of the floor: the blits go to a screen of the same size and
+// format off the window, so the game's own screen stays as its last frame
+// left it; the flip is the window's.
+struct bench_floor {
+    bench_floor(int players, int w, int h);
+    ~bench_floor();
+    void frame();
+    long cells;
+    int tw, th, cols, rows;
+    SDL_Surface *tile, *screen;
+};
 void bench_floor_run(benchmark::State &state, int players, int w, int h);
+double bench_ms_since(std::chrono::steady_clock::time_point t0);
 
 #endif

@@ -97,6 +97,12 @@ int main(int argc, char **argv)
         auto it = find(name);
         return it == reporter.runs.end() ? -1.0 : it->second.seconds;
     };
+    auto counter = [&](const std::string &name, const char *key) {
+        auto it = find(name);
+        if (it == reporter.runs.end() || it->second.counters.count(key) == 0)
+            return -1.0;
+        return it->second.counters[key];
+    };
     printf("\nFigures against their floors (same run, this machine):\n");
     line("tick, VERSUS, 4 players", secs("BM_tick/mode:0"), secs("BM_tick_floor"), "ms", 1e3, 1e-3, 8);
     line("tick, BOMBERDASH, 4 players", secs("BM_tick/mode:4"), secs("BM_tick_floor"), "ms", 1e3, 1e-3, 8);
@@ -112,8 +118,9 @@ int main(int argc, char **argv)
     // Computer players beside the tick they decide for.
     line("4 HARD computers, largest level", secs("BM_computer_shipped/mode:3"), secs("BM_tick/mode:0"), "ms", 1e3, 1e-3, 0);
     line("4 HARD computers, stress level", secs("BM_computer_stress/mode:4"), secs("BM_tick/mode:4"), "ms", 1e3, 5e-3, 0);
-    // Frames of the stress level in motion beside their floor: the clear,
-    // one opaque tile blit per cell the views show, and the flip.
+    // Frames of the stress level in motion beside their floor (the clear,
+    // one opaque tile blit per cell the views show, and the flip), each
+    // frame's floor run right after it.
     auto frame_line = [&](int w, int h, int players, int scale, int scroll, bool target) {
         std::string args = "w:" + std::to_string(w) + "/h:" + std::to_string(h) + "/players:" +
                            std::to_string(players) + "/scale:" + std::to_string(scale);
@@ -121,7 +128,8 @@ int main(int argc, char **argv)
                            (players == 1 ? " player" : " pl.") + (scale > 1 ? ", 2x" : "") +
                            (scroll ? ", scrolling" : "");
         line(what.c_str(), secs("BM_frame/" + args + "/scroll:" + std::to_string(scroll)),
-             secs("BM_frame_floor/" + args), "ms", 1e3, target ? 10e-3 : 0, target ? 1.0 : 0);
+             counter("BM_frame/" + args + "/scroll:" + std::to_string(scroll), "floor_ms") / 1e3, "ms", 1e3,
+             target ? 10e-3 : 0, target ? 1.0 : 0);
     };
     for (int w : {640, 1920})
         for (int players : {1, 2, 4})
@@ -142,7 +150,7 @@ int main(int argc, char **argv)
         for (int walk : {0, 1}) {
             std::string arg = "/scale:" + std::to_string(scale) + "/walk:" + std::to_string(walk);
             std::string what = "smooth 1920x1080, 4 pl., " + std::to_string(scale) + "x" + (walk ? ", walking" : "");
-            line(what.c_str(), secs("BM_smooth_frame" + arg), secs("BM_smooth_frame_floor/scale:" + std::to_string(scale)),
+            line(what.c_str(), secs("BM_smooth_frame" + arg), counter("BM_smooth_frame" + arg, "floor_ms") / 1e3,
                  "ms", 1e3, 1000.0 / 60 / 1e3, 0);
             auto minute = find("BM_smooth_minute" + arg);
             if (minute != reporter.runs.end())

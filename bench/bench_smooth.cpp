@@ -56,15 +56,22 @@ void BM_smooth_frame(benchmark::State &state)
     bench_use_screen(1920, 1080, (int)state.range(0));
     game_players_num = 4;
     smooth_motion s = {{VERSUS, state.range(1) != 0}};
+    bench_floor floor(4, 1920, 1080);
     long moves = 0, frames = 0;
+    double floor_ms = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         smooth_next(s);
         moves += smooth_moves_count();
         frames++;
-        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
         display_update(4, game_frame);
+        state.SetIterationTime(bench_ms_since(t0) / 1e3);
+        // Its floor right after, timed apart.
+        t0 = std::chrono::steady_clock::now();
+        floor.frame();
+        floor_ms += bench_ms_since(t0);
     }
+    state.counters["floor_ms"] = frames > 0 ? floor_ms / frames : 0;
     state.counters["moves"] = frames > 0 ? (double)moves / frames : 0;
     state.counters["blits"] = (double)bench_count_blits(draw_smooth);
     smooth_stop();
@@ -107,6 +114,7 @@ void BM_smooth_minute(benchmark::State &state)
 BENCHMARK(BM_smooth_frame)
     ->ArgNames({"scale", "walk"})
     ->ArgsProduct({{1, 2}, {0, 1}})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_smooth_frame_floor)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_smooth_minute)

@@ -235,6 +235,30 @@ static void draw_player(int cx, int cy, int frame, int sx, int sy)
         sdl_sprite_draw(title_flash_player_hair, sx, sy, player_frame(id, frame));
 }
 
+// 1 when frame f of sheet is copied over all of a floor tile; the answers
+// for the few first frames there are, kept while the sheets stay the same.
+static bool covers_floor(sdl_sprite *sheet, int f)
+{
+    struct answer {
+        sdl_sprite *sheet;
+        int frame;
+        bool covers;
+    };
+    static answer answers[16];
+    static int count = 0, generation = -1;
+    if (generation != display_sheets_generation()) {
+        generation = display_sheets_generation();
+        count = 0;
+    }
+    for (int i = 0; i < count; i++)
+        if (answers[i].sheet == sheet && answers[i].frame == f)
+            return answers[i].covers;
+    bool covers = sdl_sprite_frame_covers(sheet, f, sdl_sprite_width(title_floor), sdl_sprite_height(title_floor));
+    if (count < 16)
+        answers[count++] = {sheet, f, covers};
+    return covers;
+}
+
 // Everything cell (cx, cy) shows in this frame, bottom first.
 static void cell_look_at(cell_look &look, int player, int flash, int cx, int cy, int frame, bool on_way)
 {
@@ -246,8 +270,7 @@ static void cell_look_at(cell_look &look, int player, int flash, int cx, int cy,
     // copied over all of it, so the picture stays the same pixel for pixel.
     int f = 0;
     sdl_sprite *first = base_first_frame(code, frame, &f);
-    if (first == nullptr ||
-        !sdl_sprite_frame_covers(first, f, sdl_sprite_width(title_floor), sdl_sprite_height(title_floor)))
+    if (first == nullptr || !covers_floor(first, f))
         cell_look_add(look, title_floor, flash);
     // A thing on its way is drawn after all cells, where it is in the tick.
     if (!on_way)
@@ -424,7 +447,15 @@ int display_player(int player, int frame, int x, int y, int w, int h)
     if (flash == 3)
         display_play_sound(1, 2);  // the exit opened: portal sound
 
-    const bool cached = view_cache_on && view_cache_fit(player, x, y, w, h, tw, th);
+    view_place place;
+    place.x = x, place.y = y, place.w = w, place.h = h, place.px = px, place.py = py, place.tw = tw, place.th = th;
+    bool steady = false;
+    if (player >= 0 && player < 4) {
+        steady = last_place[player] == place;
+        last_place[player] = place;
+    }
+
+    const bool cached = view_cache_on && view_cache_fit(player, x, y, w, h, tw, th, steady);
     // Two extra rows and columns cover the partial cells while scrolling.
     int rows = h / th + 2;
     int cols = w / tw + 2;
@@ -456,12 +487,5 @@ int display_player(int player, int frame, int x, int y, int w, int h)
     draw_status(player, x, y, w, h, tw, th);
     sdl_unclip();
 
-    view_place place;
-    place.x = x, place.y = y, place.w = w, place.h = h, place.px = px, place.py = py, place.tw = tw, place.th = th;
-    bool steady = false;
-    if (player >= 0 && player < 4) {
-        steady = last_place[player] == place;
-        last_place[player] = place;
-    }
     return steady ? 1 : 0;
 }

@@ -143,7 +143,8 @@ void display_clear_around(int n, const int *xywh, int screen_w, int screen_h)
 
 void display_draw(int players, int frame)
 {
-    static int last_players = -1;
+    static int last_players = -1, last_w = -1, last_h = -1;
+    static bool last_box = true;
     sdl_frame_begin();
     if (title_free == nullptr)
         display_load_titles();
@@ -155,10 +156,15 @@ void display_draw(int players, int frame)
         if (display_view_rect(players, p, screen_w, screen_h, &rects[4 * n], &rects[4 * n + 1], &rects[4 * n + 2],
                               &rects[4 * n + 3]))
             n++;
-    // The views cover themselves whole; the rest is black.
-    display_clear_around(n, rects, screen_w, screen_h);
-    bool steady = players == last_players;
+    // The views cover themselves whole; the rest is black, and stays so
+    // from one frame to the next unless the intro box lay over it.
+    bool steady = players == last_players && screen_w == last_w && screen_h == last_h;
+    if (!steady || !sdl_frame_kept() || last_box)
+        display_clear_around(n, rects, screen_w, screen_h);
     last_players = players;
+    last_w = screen_w;
+    last_h = screen_h;
+    last_box = frame <= 45;
     for (int v = 0; v < n; v++)
         if (!display_player(v, frame, rects[4 * v], rects[4 * v + 1], rects[4 * v + 2], rects[4 * v + 3]))
             steady = false;

@@ -38,15 +38,15 @@ int pictures_round = 0;  // counts the times the pictures were all dropped
 // What a ring slot last put on the screen, and where.
 struct slot {
     int cx = -1, cy = -1;
-    int n = 0;
-    cell_layer layers[CELL_LAYERS_MAX];
+    std::size_t hash = 0;
     int picture = -1, round = -1;
     int sx = 0, sy = 0;
     long stamp = -1;  // the view's frame that put it there
 };
 
 struct ring {
-    int cols = 0, rows = 0;
+    int cols = 0, rows = 0;  // powers of two
+    bool steady = false;     // the view stands where it stood in the frame before
     int x = 0, y = 0, w = 0, h = 0;
     long stamp = 0;
     std::vector<slot> slots;
@@ -77,8 +77,6 @@ bool all_tile_sized(int tw, int th)
     return sheets_tile_sized;
 }
 
-int positive_mod(int a, int n) { return ((a % n) + n) % n; }
-
 bool same_layers(int n, const cell_layer *a, const cell_look &look)
 {
     if (n != look.n)
@@ -98,14 +96,19 @@ void drop_pictures()
     pictures_round++;
 }
 
-// The picture of look, made when first asked for.
-int picture_of(const cell_look &look)
+std::size_t hash_of(const cell_look &look)
 {
     std::size_t hash = (std::size_t)look.n * 0x9E3779B97F4A7C15ull;
     for (int k = 0; k < look.n; k++) {
         hash ^= (std::size_t)look.layers[k].sheet + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
         hash ^= (std::size_t)look.layers[k].frame + 0x7F4A7C15ull + (hash << 6) + (hash >> 2);
     }
+    return hash;
+}
+
+// The picture of look, made when first asked for.
+int picture_of(const cell_look &look, std::size_t hash)
+{
     if (pictures.size() >= TABLE_SIZE / 4 ||
         pictures.size() * (std::size_t)made_tw * made_th * 4 >= PICTURE_BYTES_MAX)
         drop_pictures();
@@ -129,9 +132,17 @@ int picture_of(const cell_look &look)
     }
 }
 
+int power_of_two_at_least(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
 }  // namespace
 
-int view_cache_fit(int v, int x, int y, int w, int h, int tw, int th)
+int view_cache_fit(int v, int x, int y, int w, int h, int tw, int th, int steady)
 {
     if (v < 0 || v >= 4 || w <= 0 || h <= 0 || tw <= 0 || th <= 0 || sdl_main_display == nullptr ||
         !all_tile_sized(tw, th))
@@ -145,8 +156,8 @@ int view_cache_fit(int v, int x, int y, int w, int h, int tw, int th)
         made_th = th;
     }
     ring &r = rings[v];
-    // Any w pixels of level lie in at most this many columns.
-    int cols = (w + tw - 1) / tw + 1, rows = (h + th - 1) / th + 1;
+    // Any w pixels of level lie in at most (w + tw - 1) / tw + 1 columns.
+    int cols = power_of_two_at_least((w + tw - 1) / tw + 1), rows = power_of_two_at_least((h + th - 1) / th + 1);
     if (r.cols != cols || r.rows != rows) {
         r.cols = cols;
         r.rows = rows;
@@ -155,26 +166,28 @@ int view_cache_fit(int v, int x, int y, int w, int h, int tw, int th)
     // A view put elsewhere holds nothing of the frame before.
     r.stamp += (r.x == x && r.y == y && r.w == w && r.h == h) ? 1 : 2;
     r.x = x, r.y = y, r.w = w, r.h = h;
+    r.steady = steady != 0;
     return 1;
 }
 
 void view_cache_cell(int v, int cx, int cy, const cell_look &look, int sx, int sy)
 {
     ring &r = rings[v];
-    slot &s = r.slots[(std::size_t)positive_mod(cy, r.rows) * r.cols + positive_mod(cx, r.cols)];
-    const bool same_cell = s.cx == cx && s.cy == cy && s.round == pictures_round && same_layers(s.n, s.layers, look);
-    const int pic = same_cell ? s.picture : picture_of(look);
+    slot &s = r.slots[(std::size_t)(cy & (r.rows - 1)) * r.cols + (cx & (r.cols - 1))];
+    const std::size_t hash = hash_of(look);
+    const bool same_cell = s.cx == cx && s.cy == cy && s.round == pictures_round && s.hash == hash &&
+                           same_layers(pictures[s.picture].n, pictures[s.picture].layers, look);
+    const int pic = same_cell ? s.picture : picture_of(look, hash);
     // Still on the screen from the frame before, and nothing over it then.
     const bool shown = same_cell && s.stamp == r.stamp - 1 && s.sx == sx && s.sy == sy && sdl_frame_kept();
     if (!shown || sdl_frame_marked_before(sx, sy, made_tw, made_th))
         sdl_canvas_show(pictures[pic].canvas, 0, 0, made_tw, made_th, sx, sy);
-    if (!shown)
+    // A view that moved is pushed whole anyway.
+    if (!shown && r.steady)
         sdl_frame_mark(sx, sy, made_tw, made_th);
     s.cx = cx;
     s.cy = cy;
-    s.n = look.n;
-    for (int k = 0; k < look.n; k++)
-        s.layers[k] = look.layers[k];
+    s.hash = hash;
     s.picture = pic;
     s.round = pictures_round;
     s.sx = sx;

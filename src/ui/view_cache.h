@@ -30,10 +30,11 @@ void cell_look_clear(cell_look &look);
 void cell_look_add(cell_look &look, sdl_sprite *sheet, int frame);
 
 // Gets view v (0 .. 3) at (x, y, w, h) on the screen ready for a frame of
-// tw x th cells.
+// tw x th cells; steady when it shows the same part of the level as in the
+// frame before.
 // 0 when the sheets do not all have the tile's size, so that cells drawn
 // apart could overlap: the view is then drawn from scratch.
-int view_cache_fit(int v, int x, int y, int w, int h, int tw, int th);
+int view_cache_fit(int v, int x, int y, int w, int h, int tw, int th, int steady);
 
 // Level cell (cx, cy) of view v, seen at (sx, sy) on the screen: puts the
 // picture of look there, unless the screen still holds it there from the
