@@ -1,7 +1,7 @@
-// Frames of play pushed to the window in part, and off-screen canvases.
+// Frames of play pushed to the window in part, and pictures off the screen.
 //
 // Between sdl_frame_begin and sdl_frame_end every sprite drawn on the screen
-// marks where it lands (and the caller marks what it copies from a canvas
+// marks where it lands (and the caller marks what it copies from a picture
 // that changed there). When the frame's caller says nothing else moved since
 // the frame shown last (sdl_frame_end with steady 1), the next sdl_flip
 // pushes only the places marked in the frames drawn since that one and in
@@ -16,16 +16,16 @@
 // A picture off the screen in the screen's own format: copies from it to
 // the screen are plain copies, and sprites drawn on it come out as they
 // would on the screen.
-struct sdl_canvas;
-sdl_canvas *sdl_canvas_new(int w, int h);
-void sdl_canvas_free(sdl_canvas *canvas);
-// Black over (x, y, w, h) of the canvas.
-void sdl_canvas_clear(sdl_canvas *canvas, int x, int y, int w, int h);
-// sdl_sprite_draw, on the canvas.
-void sdl_canvas_draw(sdl_canvas *canvas, sdl_sprite *sprite, int x, int y, int frame);
-// Copies (sx, sy, w, h) of the canvas to (dx, dy) on the screen, inside the
+struct sdl_picture;
+sdl_picture *sdl_picture_new(int w, int h);
+void sdl_picture_free(sdl_picture *picture);
+// Black over (x, y, w, h) of the picture.
+void sdl_picture_clear(sdl_picture *picture, int x, int y, int w, int h);
+// sdl_sprite_draw, on the picture.
+void sdl_picture_draw(sdl_picture *picture, sdl_sprite *sprite, int x, int y, int frame);
+// Copies (sx, sy, w, h) of the picture to (dx, dy) on the screen, inside the
 // screen's clip rectangle. Marks nothing.
-void sdl_canvas_show(const sdl_canvas *canvas, int sx, int sy, int w, int h, int dx, int dy);
+void sdl_picture_show(const sdl_picture *picture, int sx, int sy, int w, int h, int dx, int dy);
 
 // Black over (x, y, w, h) of the screen. Marks nothing: the frame paints
 // the same background there every time.

@@ -259,11 +259,11 @@ void sdl_sprite_draw(sdl_sprite *sprite, int x, int y, int frame)
     sdl_frame_drawn(dst.x, dst.y, dst.w, dst.h);
 }
 
-struct sdl_canvas {
+struct sdl_picture {
     SDL_Surface *surface;
 };
 
-sdl_canvas *sdl_canvas_new(int w, int h)
+sdl_picture *sdl_picture_new(int w, int h)
 {
     const SDL_PixelFormat *f = sdl_main_display->format;
     SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w < 1 ? 1 : w, h < 1 ? 1 : h, f->BitsPerPixel,
@@ -273,38 +273,38 @@ sdl_canvas *sdl_canvas_new(int w, int h)
         exit(1);
     }
     SDL_SetAlpha(surface, 0, 0);
-    sdl_canvas *canvas = (sdl_canvas *)utils_malloc((int)sizeof(sdl_canvas));
-    canvas->surface = surface;
-    return canvas;
+    sdl_picture *picture = (sdl_picture *)utils_malloc((int)sizeof(sdl_picture));
+    picture->surface = surface;
+    return picture;
 }
 
-void sdl_canvas_free(sdl_canvas *canvas)
+void sdl_picture_free(sdl_picture *picture)
 {
-    if (canvas == nullptr)
+    if (picture == nullptr)
         return;
-    SDL_FreeSurface(canvas->surface);
-    free(canvas);
+    SDL_FreeSurface(picture->surface);
+    free(picture);
 }
 
-void sdl_canvas_clear(sdl_canvas *canvas, int x, int y, int w, int h)
+void sdl_picture_clear(sdl_picture *picture, int x, int y, int w, int h)
 {
     SDL_Rect r = {(Sint16)x, (Sint16)y, (Uint16)(w < 0 ? 0 : w), (Uint16)(h < 0 ? 0 : h)};
-    SDL_FillRect(canvas->surface, &r, 0);
+    SDL_FillRect(picture->surface, &r, 0);
 }
 
-void sdl_canvas_draw(sdl_canvas *canvas, sdl_sprite *sprite, int x, int y, int frame)
+void sdl_picture_draw(sdl_picture *picture, sdl_sprite *sprite, int x, int y, int frame)
 {
     SDL_Surface *surface = frame_surface(sprite, frame);
     SDL_Rect src = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
     SDL_Rect dst = {(Sint16)x, (Sint16)y, 0, 0};
-    blit_or_die(surface, &src, canvas->surface, &dst);
+    blit_or_die(surface, &src, picture->surface, &dst);
 }
 
-void sdl_canvas_show(const sdl_canvas *canvas, int sx, int sy, int w, int h, int dx, int dy)
+void sdl_picture_show(const sdl_picture *picture, int sx, int sy, int w, int h, int dx, int dy)
 {
     SDL_Rect src = {(Sint16)sx, (Sint16)sy, (Uint16)(w < 0 ? 0 : w), (Uint16)(h < 0 ? 0 : h)};
     SDL_Rect dst = {(Sint16)dx, (Sint16)dy, 0, 0};
-    blit_or_die(canvas->surface, &src, sdl_main_display, &dst);
+    blit_or_die(picture->surface, &src, sdl_main_display, &dst);
     sdl_frame_drawn(0, 0, 0, 0);
 }
 

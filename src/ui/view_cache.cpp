@@ -22,7 +22,7 @@ namespace {
 struct picture {
     int n;
     cell_layer layers[CELL_LAYERS_MAX];
-    sdl_canvas *canvas;
+    sdl_picture *image;
 };
 
 std::vector<picture> pictures;
@@ -90,7 +90,7 @@ bool same_layers(int n, const cell_layer *a, const cell_look &look)
 void drop_pictures()
 {
     for (picture &p : pictures)
-        sdl_canvas_free(p.canvas);
+        sdl_picture_free(p.image);
     pictures.clear();
     table.assign(TABLE_SIZE, -1);
     pictures_round++;
@@ -117,11 +117,11 @@ int picture_of(const cell_look &look, std::size_t hash)
         if (at < 0) {
             picture p;
             p.n = look.n;
-            p.canvas = sdl_canvas_new(made_tw, made_th);
-            sdl_canvas_clear(p.canvas, 0, 0, made_tw, made_th);
+            p.image = sdl_picture_new(made_tw, made_th);
+            sdl_picture_clear(p.image, 0, 0, made_tw, made_th);
             for (int k = 0; k < look.n; k++) {
                 p.layers[k] = look.layers[k];
-                sdl_canvas_draw(p.canvas, look.layers[k].sheet, 0, 0, look.layers[k].frame);
+                sdl_picture_draw(p.image, look.layers[k].sheet, 0, 0, look.layers[k].frame);
             }
             pictures.push_back(p);
             table[i] = (int)pictures.size() - 1;
@@ -181,7 +181,7 @@ void view_cache_cell(int v, int cx, int cy, const cell_look &look, int sx, int s
     // Still on the screen from the frame before, and nothing over it then.
     const bool shown = same_cell && s.stamp == r.stamp - 1 && s.sx == sx && s.sy == sy && sdl_frame_kept();
     if (!shown || sdl_frame_marked_before(sx, sy, made_tw, made_th))
-        sdl_canvas_show(pictures[pic].canvas, 0, 0, made_tw, made_th, sx, sy);
+        sdl_picture_show(pictures[pic].image, 0, 0, made_tw, made_th, sx, sy);
     // A view that moved is pushed whole anyway.
     if (!shown && r.steady)
         sdl_frame_mark(sx, sy, made_tw, made_th);
