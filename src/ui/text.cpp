@@ -8,7 +8,7 @@
 #include "platform/sdl_video.h"
 
 static sdl_sprite *text_font = nullptr;
-void (*text_written)(int x, int y, int w, int h) = nullptr;
+void (*text_written)(const char *text, int x, int y, int w, int h) = nullptr;
 
 static void text_font_load()
 {
@@ -53,7 +53,7 @@ void text_write(const char *text, int x, int y, int colour, int align)
     int gw = sdl_sprite_width(text_font);
     int offset = text_offset(n, gw, align);
     if (text_written != nullptr)
-        text_written(x + offset, y, n * gw, sdl_sprite_height(text_font));
+        text_written(text, x + offset, y, n * gw, sdl_sprite_height(text_font));
     for (int i = 0; i < n; i++) {
         int glyph = text_glyph((unsigned char)text[i]);
         if (glyph >= 0)

@@ -10,9 +10,9 @@ void text_write(const char *text, int x, int y, int colour, int align);
 int get_textfont_width();
 int get_textfont_height();
 
-// Called with the rectangle of every text written (its glyph cells), when
+// Called with every text written and its rectangle (its glyph cells), when
 // set: layout tests.
-extern void (*text_written)(int x, int y, int w, int h);
+extern void (*text_written)(const char *text, int x, int y, int w, int h);
 
 // Drops the font sheet; the next text loads it again (tests, new art).
 void text_font_unload();

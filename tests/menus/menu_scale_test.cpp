@@ -17,6 +17,7 @@
 #include "engine/game.h"
 #include "engine/mappack.h"
 #include "engine/player.h"
+#include "engine/tape.h"
 #include "menus/menu_harness.h"
 #include "platform/sdl_canvas.h"
 #include "platform/sdl_video.h"
@@ -25,6 +26,7 @@
 #include "ui/endscreens.h"
 #include "ui/menu.h"
 #include "ui/sheets.h"
+#include "ui/tape_watch.h"
 #include "ui/text.h"
 
 namespace {
@@ -35,7 +37,7 @@ struct rect {
 
 std::vector<rect> texts, boxes;
 
-void note_text(int x, int y, int w, int h) { texts.push_back({x, y, w, h}); }
+void note_text(const char *, int x, int y, int w, int h) { texts.push_back({x, y, w, h}); }
 void note_box(int x, int y, int w, int h) { boxes.push_back({x, y, w, h}); }
 
 std::string show(const rect &r)
@@ -312,4 +314,54 @@ TEST_F(MenuLayout, PlayDrawsIntoTheWindowEvenAfterAnUnshownMenuPicture)
     EXPECT_EQ(sdl_main_display->w, 1280) << "play draws into the window";
     EXPECT_EQ(sdl_main_display->h, 960);
     display_unscale();
+}
+
+namespace {
+
+rect tape_line = {0, 0, 0, 0};
+int scale_while_watching = 0;
+
+// The first line over a playing tape: noted, and Escape to leave.
+void note_tape_line(const char *text, int x, int y, int w, int h)
+{
+    if (strncmp(text, "TAPE ", 5) != 0 || tape_line.w != 0)
+        return;
+    tape_line = {x, y, w, h};
+    scale_while_watching = display_scale();
+    push_key(SDL_KEYDOWN, SDLK_ESCAPE);
+    push_key(SDL_KEYUP, SDLK_ESCAPE);
+}
+
+}  // namespace
+
+TEST_F(MenuLayout, ATapeFromTheBrowserPlaysAtTheScaleOfPlay)
+{
+    // The browser's playback is drawn like play, its line over the views at
+    // the scale too; back in the browser the sheets are at 1x again.
+    struct tape_case {
+        int w, h, setting, scale;
+    } cases[] = {{640, 480, 0, 1}, {1280, 960, 1, 2}, {1920, 1440, 2, 3}};
+    for (const tape_case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.scale));
+        menu_world world(c.w, c.h);
+        world.dir().copy_shipped("levels/1-first-steps");
+        load_mappacks_list();
+        tape t;
+        std::string why;
+        const std::string path = source_dir() + "/tests/tapes/1-first-steps/level1-speedrun-1p.tape";
+        ASSERT_TRUE(tape_read_file(path.c_str(), &t, &why)) << why;
+        ASSERT_EQ(extras_set_int("pixel_scale", c.setting), 0);
+        tape_line = {0, 0, 0, 0};
+        text_written = note_tape_line;
+        const int played = tape_watch(t, &why);
+        text_written = nullptr;
+        ASSERT_EQ(played, 1) << why;
+        EXPECT_EQ(scale_while_watching, c.scale);
+        EXPECT_EQ(tape_line.y, 4 * c.scale) << "the line stands 4 pixels (at 1x) below the top";
+        EXPECT_EQ(tape_line.h, 16 * c.scale) << "the font at the scale";
+        EXPECT_EQ(tape_line.x * 2 + tape_line.w, c.w) << "centred";
+        EXPECT_EQ(display_scale(), 1);
+        EXPECT_EQ(get_tile_width(), 32);
+        extras_reset();
+    }
 }
