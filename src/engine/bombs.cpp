@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/cell_scan.h"
 #include "engine/configfile.h"
 #include "engine/player.h"
 #include "engine/random.h"
@@ -62,18 +63,7 @@ void bomb_owner_set(world &w, int x, int y, int owner)
 template <typename F>
 static void for_each_bomb(const world &w, F f)
 {
-    const int width = clip(w.level_w), h = clip(w.level_h);
-    for (int y = 0; y < h; y++) {
-        const uint8_t *row = w.map_layer3.row(y);
-        for (int x = 0; x < width;) {
-            const void *hit = memchr(row + x, OBJ_BOMB, (size_t)(width - x));
-            if (hit == nullptr)
-                break;
-            x = (int)((const uint8_t *)hit - row);
-            f(x, y);
-            x++;
-        }
-    }
+    scan_cells(w.map_layer3, OBJ_BOMB, clip(w.level_w), clip(w.level_h), f);
 }
 
 void bomb_count_all(world &w)

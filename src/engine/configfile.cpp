@@ -16,21 +16,20 @@ static int data_screen_height;
 static int data_fullscreen;
 static int data_sound_volume;
 static int data_music_volume;
-static int SHOW_DEBUG;
+int config_debug_switch;
 static int CHEATS;
 static int data_hidmenu;
 static int GODMODE;
 
 static char filename[208];
 
-int get_config_bool_debug() { return SHOW_DEBUG == 1; }
 int get_config_bool_cheats() { return CHEATS == 1; }
 int get_config_bool_hidmenu() { return data_hidmenu == 1; }
 int get_config_bool_cheats_godmode() { return GODMODE == 1; }
-int get_config_debug_value() { return SHOW_DEBUG; }
+int get_config_debug_value() { return config_debug_switch; }
 int get_config_cheats_value() { return CHEATS; }
 int get_config_godmode_value() { return GODMODE; }
-void toggle_config_bool_debug() { SHOW_DEBUG ^= 1; }
+void toggle_config_bool_debug() { config_debug_switch ^= 1; }
 void toggle_config_bool_cheats() { CHEATS ^= 1; }
 void toggle_config_bool_cheats_godmode() { GODMODE ^= 1; }
 int get_config_sound_volume() { return data_sound_volume; }
@@ -38,7 +37,7 @@ int get_config_music_volume() { return data_music_volume; }
 
 void configfile_set_switches(int debug, int cheats, int hidmenu, int godmode)
 {
-    SHOW_DEBUG = debug;
+    config_debug_switch = debug;
     CHEATS = cheats;
     data_hidmenu = hidmenu;
     GODMODE = godmode;
@@ -61,7 +60,7 @@ static const config_key config_keys[] = {
     {"fullscreen", -1, &data_fullscreen},
     {"sound_volume", -1, &data_sound_volume},
     {"music_volume", -1, &data_music_volume},
-    {"debug", -1, &SHOW_DEBUG},
+    {"debug", -1, &config_debug_switch},
     {"cheats", -1, &CHEATS},
     {"hidmenu", -1, &data_hidmenu},
     {"godmode", -1, &GODMODE},

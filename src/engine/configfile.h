@@ -8,8 +8,12 @@ void configfile_load();
 // Options menu: writes the nine lines from the live settings.
 void configfile_save();
 
+// The debug switch's raw value; the rules ask for it in their hot paths,
+// so the question is a plain read.
+extern int config_debug_switch;
+
 // A switch is on only when its value is exactly 1.
-int get_config_bool_debug();
+inline int get_config_bool_debug() { return config_debug_switch == 1; }
 int get_config_bool_cheats();
 int get_config_bool_hidmenu();
 int get_config_bool_cheats_godmode();

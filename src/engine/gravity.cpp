@@ -42,7 +42,7 @@ static void move_object(world &w, int x, int y, int tx, int ty, int moving)
     world_move(w, x, y, tx, ty, moving);
 }
 
-static void landing_sound(world &w, bool diamond)
+static inline void landing_sound(world &w, bool diamond)
 {
     if (diamond)
         world_sound(w, 3, 6);
@@ -50,10 +50,10 @@ static void landing_sound(world &w, bool diamond)
         world_sound(w, 2, 5);
 }
 
-void game_gravity(world &w, int x, int y, int code)
+bool game_gravity(world &w, int x, int y, int code)
 {
     if (w.mode_ID == BOMBERDASH || !grid_inside(x, y))
-        return;
+        return false;
     bool diamond = code == OBJ_DIAMOND || code == OBJ_FALLING_DIAMOND;
     int below = code_at(w, x, y + 1);
 
@@ -63,11 +63,11 @@ void game_gravity(world &w, int x, int y, int code)
         if ((below == OBJ_PLAYER && player_get_invulnerable(w, player_get_id(w, x, y + 1)) == 0) ||
             below == OBJ_MONSTER_B) {
             game_explosion(w, x, y + 1, OBJ_EXPLOSION_1, 1);
-            return;
+            return true;
         }
         if (below == OBJ_MONSTER_F) {
             game_explosion(w, x, y + 1, OBJ_EXPLOSION_2, 1);
-            return;
+            return true;
         }
     }
 
@@ -77,7 +77,7 @@ void game_gravity(world &w, int x, int y, int code)
     if (below == OBJ_FREE && !bomb_at(w, x, y + 1)) {
         move_object(w, x, y, x, y + 1, moving);
         w.map_soundplayed.at(x, y + 1) = 1;
-        return;
+        return true;
     }
 
     // Roll off to the side, left first; a bomb beside blocks the roll.
@@ -85,7 +85,7 @@ void game_gravity(world &w, int x, int y, int code)
     if (side != 0 && !bomb_at(w, x + side, y)) {
         move_object(w, x, y, x + side, y, moving);
         landing_sound(w, diamond);
-        return;
+        return true;
     }
 
     // Rest, with the landing sound of an object that fell into this cell.
@@ -99,6 +99,7 @@ void game_gravity(world &w, int x, int y, int code)
     }
     if (code != (diamond ? OBJ_DIAMOND : OBJ_BOULDER))
         w.map.at(x, y) = diamond ? OBJ_DIAMOND : OBJ_BOULDER;
+    return false;
 }
 
 void game_generator(world &w, int x, int y, int code)

@@ -28,41 +28,56 @@ static bool falling(int code)
     return code == OBJ_FALLING_DIAMOND || code == OBJ_FALLING_BOULDER;
 }
 
-void game_monster_bf(world &w, int x, int y, int code)
+// Away from the grid's edge a neighbour is read without the bounds test.
+static bool inside_ring(int x, int y) { return x >= 1 && y >= 1 && x + 1 < GRID_SIZE && y + 1 < GRID_SIZE; }
+
+bool game_monster_bf(world &w, int x, int y, int code)
 {
     static const int side[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // left, right, above, below
     bool explode = false;
-    for (const auto &s : side) {
-        int nx = x + s[0];
-        int ny = y + s[1];
-        if (grid_get(w.map, nx, ny) == OBJ_PLAYER && player_get_invulnerable(w, player_get_id(w, nx, ny)) == 0) {
-            explode = true;
-            break;
+    bool player_near;
+    if (inside_ring(x, y)) {
+        const int16_t *row = w.map.row(y) + x;
+        player_near = (row[-1] == OBJ_PLAYER) | (row[1] == OBJ_PLAYER) | (row[-GRID_SIZE] == OBJ_PLAYER) |
+                      (row[GRID_SIZE] == OBJ_PLAYER);
+    } else {
+        player_near = true;
+    }
+    if (player_near) {
+        for (const auto &s : side) {
+            int nx = x + s[0];
+            int ny = y + s[1];
+            if (grid_get(w.map, nx, ny) == OBJ_PLAYER && player_get_invulnerable(w, player_get_id(w, nx, ny)) == 0) {
+                explode = true;
+                break;
+            }
         }
     }
     if (!explode && falling(grid_get(w.map, x, y - 1)))
         explode = true;
     if (explode) {
         game_explosion(w, x, y, code == OBJ_MONSTER_B ? OBJ_EXPLOSION_1 : OBJ_EXPLOSION_2, 1);
-        return;
+        return true;
     }
     if (!ai_disabled(w, code))
-        monster_move(w, x, y, code, +1);
+        return monster_move(w, x, y, code, +1);
+    return false;
 }
 
 // Moves the resting object at (x + s, y) to (x + 2s, y) when that is free.
-static void shove(world &w, int x, int y, int s, int object, bool keep_state)
+static bool shove(world &w, int x, int y, int s, int object, bool keep_state)
 {
     if (grid_get(w.map, x + s, y) != object || grid_get(w.map, x + 2 * s, y) != OBJ_FREE)
-        return;
+        return false;
     w.map[x + s][y] = OBJ_FREE;
     w.map[x + 2 * s][y] = object;
     if (keep_state)
         w.map_state[x + 2 * s][y] = w.map_state[x + s][y];
     world_move(w, x + s, y, x + 2 * s, y, object);
+    return true;
 }
 
-void game_monster_m(world &w, int x, int y, int code)
+bool game_monster_m(world &w, int x, int y, int code)
 {
     int heading = grid_get(w.map_state, x, y, 0);
     if (debug_on())
@@ -71,19 +86,20 @@ void game_monster_m(world &w, int x, int y, int code)
     int s = heading == 1 ? 1 : -1;
     if (debug_on())
         printf("DIRECTION=%i\n", s);
-    shove(w, x, y, s, OBJ_DIAMOND, true);
-    shove(w, x, y, s, OBJ_BOULDER, false);
+    bool changed = shove(w, x, y, s, OBJ_DIAMOND, true);
+    changed |= shove(w, x, y, s, OBJ_BOULDER, false);
     if (ai_disabled(w, code))
-        return;
+        return changed;
     if (code == OBJ_MONSTER_M)
-        monster_move(w, x, y, OBJ_MONSTER_M, -1);
+        changed |= monster_move(w, x, y, OBJ_MONSTER_M, -1);
     else
-        monster_move(w, x, y, OBJ_MONSTER_SMALL_M, +1);
+        changed |= monster_move(w, x, y, OBJ_MONSTER_SMALL_M, +1);
+    return changed;
 }
 
 static bool open_space(const world &w, int x, int y)
 {
-    if (x >= 1 && y >= 1 && x + 1 < GRID_SIZE && y + 1 < GRID_SIZE) {
+    if (inside_ring(x, y)) {
         // Inside the grid: all eight neighbours at once, without a branch each.
         const int16_t *up = w.map.row(y - 1) + x - 1, *mid = w.map.row(y) + x - 1, *down = w.map.row(y + 1) + x - 1;
         return ((up[0] == OBJ_FREE) & (up[1] == OBJ_FREE) & (up[2] == OBJ_FREE) & (mid[0] == OBJ_FREE) &
@@ -96,30 +112,39 @@ static bool open_space(const world &w, int x, int y)
     return true;
 }
 
-void monster_move(world &w, int x, int y, int kind, int turn)
+// Can a monster step into (x, y)?
+static bool way_free(const world &w, int x, int y)
+{
+    return grid_get(w.map, x, y) == OBJ_FREE && grid_get(w.map_layer3, x, y, 0) != OBJ_BOMB;
+}
+
+bool monster_move(world &w, int x, int y, int kind, int turn)
 {
     static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
     if (!grid_inside(x, y))
-        return;
+        return false;
     int d = (w.map_state[x][y] + 4 + turn) % 4;
     if (d < 0)
         d += 4;
+    int16_t &state = w.map_state.at(x, y);
+    w.map_check.at(x, y) = 1;
+    // Something coming down right below: stay and face left.
+    if (falling(grid_get(w.map, x, y + 1))) {
+        state = 3;
+        return false;
+    }
+    // Nothing around the monster changes while it looks for a way, so the
+    // open space is judged once; there every try draws the heading anew
+    // (the step stays the one tried).
+    const bool open = open_space(w, x, y);
     for (int attempt = 0; attempt < 4; attempt++) {
-        int dx = step[d][0];
-        int dy = step[d][1];
-        w.map_check[x][y] = 1;
-        w.map_state[x][y] = d;
-        // Something coming down right below: stay and face left.
-        if (falling(grid_get(w.map, x, y + 1))) {
-            w.map_state[x][y] = 3;
-            return;
-        }
-        // In open space the step stays, the heading is drawn anew.
-        if (open_space(w, x, y))
+        const int tried = d;
+        if (open)
             d = game_random_next(w.random) % 3;
-        int tx = x + dx;
-        int ty = y + dy;
-        if (grid_get(w.map, tx, ty) == OBJ_FREE && grid_get(w.map_layer3, tx, ty, 0) != OBJ_BOMB) {
+        int tx = x + step[tried][0];
+        int ty = y + step[tried][1];
+        if (way_free(w, tx, ty)) {
+            state = (int16_t)tried;
             w.map[x][y] = OBJ_FREE;
             w.map[tx][ty] = kind;
             w.map_check[tx][ty] = 1;
@@ -127,10 +152,13 @@ void monster_move(world &w, int x, int y, int kind, int turn)
             world_move(w, x, y, tx, ty, kind);
             if (debug_on())
                 printf("MONSTER_MOVE[%i][%i] %i\n", tx, ty, d);
-            return;
+            return true;
         }
+        if (attempt == 3)
+            state = (int16_t)tried;
         d = ((d + 4 - turn) % 4 + 4) % 4;
     }
+    return false;
 }
 
 void switch_AI(int code)

@@ -15,10 +15,25 @@ struct move_record {
     int what;  // the object code written into the destination
 };
 
+// The list itself (moves.cpp); the rules note into it inline.
+struct moves_state {
+    move_record list[MOVES_MAX];
+    int n;
+    int over;
+};
+extern moves_state moves_now;
+
 // The start of a tick's simulation: the list is emptied.
 void moves_clear();
 // A rule has carried `what` from (fx, fy) to (tx, ty).
-void moves_note(int fx, int fy, int tx, int ty, int what);
+inline void moves_note(int fx, int fy, int tx, int ty, int what)
+{
+    if (moves_now.n >= MOVES_MAX) {
+        moves_now.over++;
+        return;
+    }
+    moves_now.list[moves_now.n++] = {(short)fx, (short)fy, (short)tx, (short)ty, what};
+}
 
 int moves_count();
 const move_record *moves_list();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/cell_scan.h"
 #include "engine/configfile.h"
 #include "engine/edge.h"
 #include "engine/game.h"
@@ -67,8 +68,15 @@ void game_tick_clear_check(world &w)
 
 void game_tick_clear_check() { game_tick_clear_check(game_world); }
 
-// The rule of one cell in the main pass; 1 when the level was finished.
-static inline int dispatch(world &w, int x, int y, int c)
+// What the rule of one cell did, for the main pass.
+enum cell_done {
+    CELL_QUIET,    // wrote nothing a later cell of its row is tested on
+    CELL_CHANGED,  // may have freed a cell or brought something in
+    CELL_FINISHED, // a player finished the level
+};
+
+// The rule of one cell in the main pass.
+static inline cell_done dispatch(world &w, int x, int y, int c)
 {
     switch (c) {
     case OBJ_DIAMOND:
@@ -76,36 +84,38 @@ static inline int dispatch(world &w, int x, int y, int c)
     case OBJ_FALLING_DIAMOND:
     case OBJ_FALLING_BOULDER:
         if (w.mode_ID != BOMBERDASH)
-            game_gravity(w, x, y, c);
-        break;
+            return game_gravity(w, x, y, c) ? CELL_CHANGED : CELL_QUIET;
+        return CELL_QUIET;
     case OBJ_MONSTER_B:
     case OBJ_MONSTER_F:
-        game_monster_bf(w, x, y, c);
-        break;
+        return game_monster_bf(w, x, y, c) ? CELL_CHANGED : CELL_QUIET;
     case OBJ_PLAYER:
-        return game_player_turn(w, x, y);
+        return game_player_turn(w, x, y) ? CELL_FINISHED : CELL_CHANGED;
     case OBJ_MONSTER_M:
     case OBJ_MONSTER_SMALL_M:
-        game_monster_m(w, x, y, c);
-        break;
+        return game_monster_m(w, x, y, c) ? CELL_CHANGED : CELL_QUIET;
     case OBJ_DIAMOND_GENERATOR:
     case OBJ_BOULDER_GENERATOR:
+        // What it lets fall lands below, marked, and only takes away a
+        // free cell there.
         game_generator(w, x, y, c);
-        break;
+        return CELL_QUIET;
     case OBJ_EXPLOSION_1:
         // The state stays and becomes the diamond's colour.
         w.map.at(x, y) = OBJ_DIAMOND;
-        break;
+        return CELL_QUIET;
     case OBJ_EXPLOSION_2:
         w.map.at(x, y) = OBJ_FREE;
-        break;
+        return CELL_CHANGED;
     case OBJ_EXPLOSION_ITEM:
         game_explosion_item_pick(w, x, y);
-        break;
+        return CELL_CHANGED;
+    case OBJ_PLAYER_DOOR:
+        // The door became a player, whose turn comes next tick.
+        return CELL_CHANGED;
     default:
-        break;
+        return CELL_QUIET;
     }
-    return 0;
 }
 
 // The start-of-level freeze: only the doors count.
@@ -124,14 +134,10 @@ static void frozen_pass(world &w, int width, int h)
     }
 }
 
-int game_tick_main_pass(world &w)
+// The main pass on rows 0..h-1, columns 0..width-1 (see pass_groups.h).
+template <bool gravity>
+static int main_pass(world &w, int width, int h)
 {
-    const int width = pass_w(w), h = pass_h(w);
-    if (w.frame <= 59) {
-        frozen_pass(w, width, h);
-        return 0;
-    }
-    const bool gravity = w.mode_ID != BOMBERDASH;
     const group_test test(active_codes[gravity ? 0 : 1]);
     for (int y = 0; y < h; y++) {
         uint8_t *check = w.map_check.row(y);
@@ -140,17 +146,29 @@ int game_tick_main_pass(world &w)
         for (int x0 = 0; x0 < width; x0 += GROUP) {
             const int n = width - x0 < GROUP ? width - x0 : GROUP;
             const unsigned in_level = n == GROUP ? 0xffffu : (1u << n) - 1;
-            // Resting objects that stay at rest are left out too, away from
-            // the grid's edges (where the rules read the border).
-            const bool rests = gravity && x0 >= GROUP && x0 + GROUP < GRID_SIZE && y + 1 < GRID_SIZE;
-            auto waiting = [&]() {
-                unsigned bits = test.waiting(map + x0, check + x0) & in_level;
-                return rests && bits != 0 ? bits & ~rest_test::stable(w, x0, y) : bits;
+            // Cells whose rule would change nothing are left out too, away
+            // from the grid's edges (where the rules read the border).
+            const bool rests = x0 >= GROUP && x0 + GROUP < GRID_SIZE && y + 1 < GRID_SIZE;
+            auto eight = [&](int h8) {
+                const int x = x0 + h8;
+                unsigned bits = test.waiting8(map + x, check + x);
+                if (rests && bits != 0)
+                    bits &= ~rest_test::stable8<gravity>(w, x, y);
+                return bits << h8;
             };
-            unsigned todo = waiting();
+            // The cells from `from` on that wait, as the layers are now.
+            auto waiting = [&](int from) { return (from >= 8 ? eight(8) : eight(0) | eight(8)) & in_level; };
+            unsigned todo = waiting(0);
             while (todo != 0) {
                 const int i = __builtin_ctz(todo);
                 const int x = x0 + i;
+                const unsigned later = i == GROUP - 1 ? 0 : ~((2u << i) - 1);
+                // A bit left from before the last rule: that rule wrote no
+                // mark or code into this row, but check anyway.
+                if (check[x] == 1) {
+                    todo &= later;
+                    continue;
+                }
                 // The group's marks are written when it is done (no rule
                 // reads them), so the next reading of the group is not held
                 // up by a store into it.
@@ -164,15 +182,25 @@ int game_tick_main_pass(world &w)
                 // have had their turn.
                 if (c == OBJ_PLAYER)
                     memset(check + x0, 1, (size_t)i + 1);
-                if (dispatch(w, x, y, c))
+                const cell_done done = dispatch(w, x, y, c);
+                if (done == CELL_FINISHED)
                     return 1;
-                const unsigned later = i == GROUP - 1 ? 0 : ~((2u << i) - 1);
-                todo = waiting() & later;
+                todo = done == CELL_CHANGED ? waiting(i + 1) & later : todo & later;
             }
             memset(check + x0, 1, (size_t)n);
         }
     }
     return 0;
+}
+
+int game_tick_main_pass(world &w)
+{
+    const int width = pass_w(w), h = pass_h(w);
+    if (w.frame <= 59) {
+        frozen_pass(w, width, h);
+        return 0;
+    }
+    return w.mode_ID != BOMBERDASH ? main_pass<true>(w, width, h) : main_pass<false>(w, width, h);
 }
 
 int game_tick_main_pass()
@@ -211,20 +239,7 @@ static void teleporter_cell(world &w, int x, int y)
 
 void game_tick_teleporter_pass(world &w)
 {
-    // Teleporter cells never change during play; a byte scan of their
-    // layer finds them row by row.
-    const int width = pass_w(w), h = pass_h(w);
-    for (int y = 0; y < h; y++) {
-        const uint8_t *row = w.map_layer2.row(y);
-        for (int x = 0; x < width;) {
-            const void *hit = memchr(row + x, OBJ_TELEPORTER, (size_t)(width - x));
-            if (hit == nullptr)
-                break;
-            x = (int)((const uint8_t *)hit - row);
-            teleporter_cell(w, x, y);
-            x++;
-        }
-    }
+    scan_cells(w.map_layer2, OBJ_TELEPORTER, pass_w(w), pass_h(w), [&w](int x, int y) { teleporter_cell(w, x, y); });
 }
 
 void game_tick_teleporter_pass()

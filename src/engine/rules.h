@@ -10,7 +10,9 @@
 #include "engine/world.h"
 
 // Falling and pushing (gravity.cpp, mower.cpp).
-void game_gravity(world &w, int x, int y, int code);    // a diamond or boulder cell in the main pass
+// A diamond or boulder cell in the main pass: true when it moved or blew
+// something up, false when it rests.
+bool game_gravity(world &w, int x, int y, int code);
 void game_generator(world &w, int x, int y, int code);  // a generator cell in the main pass
 int game_check_fall(const world &w, int x, int y);      // -1 roll left, +1 right, 0 none
 void player_pushes_object(world &w, int player, int x, int y, int dx, int dy, int distance, int code);
@@ -46,9 +48,11 @@ void bomb_count_all(world &w);
 
 // Monsters (monsters.cpp).
 extern int (&monster_AI_disabled)[100];
-void game_monster_bf(world &w, int x, int y, int code);  // B and F: contact test and movement
-void game_monster_m(world &w, int x, int y, int code);   // M and m: shove and movement
-void monster_move(world &w, int x, int y, int kind, int turn);
+// Each is true when it moved or blew up something (so cells beside it may
+// have been freed), false when the monster stayed and only turned.
+bool game_monster_bf(world &w, int x, int y, int code);  // B and F: contact test and movement
+bool game_monster_m(world &w, int x, int y, int code);   // M and m: shove and movement
+bool monster_move(world &w, int x, int y, int kind, int turn);
 void switch_AI(int code);
 int monster_frame(int x, int y, int frame, int block, int frames, int row);
 
