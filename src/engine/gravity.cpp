@@ -50,10 +50,10 @@ static inline void landing_sound(world &w, bool diamond)
         world_sound(w, 2, 5);
 }
 
-bool game_gravity(world &w, int x, int y, int code)
+rule_reach game_gravity(world &w, int x, int y, int code)
 {
     if (w.mode_ID == BOMBERDASH || !grid_inside(x, y))
-        return false;
+        return REACH_NONE;
     bool diamond = code == OBJ_DIAMOND || code == OBJ_FALLING_DIAMOND;
     int below = code_at(w, x, y + 1);
 
@@ -63,11 +63,11 @@ bool game_gravity(world &w, int x, int y, int code)
         if ((below == OBJ_PLAYER && player_get_invulnerable(w, player_get_id(w, x, y + 1)) == 0) ||
             below == OBJ_MONSTER_B) {
             game_explosion(w, x, y + 1, OBJ_EXPLOSION_1, 1);
-            return true;
+            return REACH_ANY;
         }
         if (below == OBJ_MONSTER_F) {
             game_explosion(w, x, y + 1, OBJ_EXPLOSION_2, 1);
-            return true;
+            return REACH_ANY;
         }
     }
 
@@ -77,7 +77,7 @@ bool game_gravity(world &w, int x, int y, int code)
     if (below == OBJ_FREE && !bomb_at(w, x, y + 1)) {
         move_object(w, x, y, x, y + 1, moving);
         w.map_soundplayed.at(x, y + 1) = 1;
-        return true;
+        return REACH_NEXT;
     }
 
     // Roll off to the side, left first; a bomb beside blocks the roll.
@@ -85,7 +85,7 @@ bool game_gravity(world &w, int x, int y, int code)
     if (side != 0 && !bomb_at(w, x + side, y)) {
         move_object(w, x, y, x + side, y, moving);
         landing_sound(w, diamond);
-        return true;
+        return REACH_NEXT;
     }
 
     // Rest, with the landing sound of an object that fell into this cell.
@@ -99,7 +99,7 @@ bool game_gravity(world &w, int x, int y, int code)
     }
     if (code != (diamond ? OBJ_DIAMOND : OBJ_BOULDER))
         w.map.at(x, y) = diamond ? OBJ_DIAMOND : OBJ_BOULDER;
-    return false;
+    return REACH_NONE;
 }
 
 void game_generator(world &w, int x, int y, int code)

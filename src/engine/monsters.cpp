@@ -31,7 +31,7 @@ static bool falling(int code)
 // Away from the grid's edge a neighbour is read without the bounds test.
 static bool inside_ring(int x, int y) { return x >= 1 && y >= 1 && x + 1 < GRID_SIZE && y + 1 < GRID_SIZE; }
 
-bool game_monster_bf(world &w, int x, int y, int code)
+rule_reach game_monster_bf(world &w, int x, int y, int code)
 {
     static const int side[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // left, right, above, below
     bool explode = false;
@@ -57,11 +57,11 @@ bool game_monster_bf(world &w, int x, int y, int code)
         explode = true;
     if (explode) {
         game_explosion(w, x, y, code == OBJ_MONSTER_B ? OBJ_EXPLOSION_1 : OBJ_EXPLOSION_2, 1);
-        return true;
+        return REACH_ANY;
     }
-    if (!ai_disabled(w, code))
-        return monster_move(w, x, y, code, +1);
-    return false;
+    if (!ai_disabled(w, code) && monster_move(w, x, y, code, +1))
+        return REACH_NEXT;
+    return REACH_NONE;
 }
 
 // Moves the resting object at (x + s, y) to (x + 2s, y) when that is free.
@@ -77,7 +77,7 @@ static bool shove(world &w, int x, int y, int s, int object, bool keep_state)
     return true;
 }
 
-bool game_monster_m(world &w, int x, int y, int code)
+rule_reach game_monster_m(world &w, int x, int y, int code)
 {
     int heading = grid_get(w.map_state, x, y, 0);
     if (debug_on())
@@ -86,15 +86,18 @@ bool game_monster_m(world &w, int x, int y, int code)
     int s = heading == 1 ? 1 : -1;
     if (debug_on())
         printf("DIRECTION=%i\n", s);
-    bool changed = shove(w, x, y, s, OBJ_DIAMOND, true);
-    changed |= shove(w, x, y, s, OBJ_BOULDER, false);
+    // A shove to the left only changes cells already done.
+    bool shoved = shove(w, x, y, s, OBJ_DIAMOND, true);
+    shoved |= shove(w, x, y, s, OBJ_BOULDER, false);
+    rule_reach reach = shoved ? (s > 0 ? REACH_TWO : REACH_NEXT) : REACH_NONE;
     if (ai_disabled(w, code))
-        return changed;
+        return reach;
+    bool moved;
     if (code == OBJ_MONSTER_M)
-        changed |= monster_move(w, x, y, OBJ_MONSTER_M, -1);
+        moved = monster_move(w, x, y, OBJ_MONSTER_M, -1);
     else
-        changed |= monster_move(w, x, y, OBJ_MONSTER_SMALL_M, +1);
-    return changed;
+        moved = monster_move(w, x, y, OBJ_MONSTER_SMALL_M, +1);
+    return moved && reach == REACH_NONE ? REACH_NEXT : reach;
 }
 
 static bool open_space(const world &w, int x, int y)
@@ -118,6 +121,23 @@ static bool way_free(const world &w, int x, int y)
     return grid_get(w.map, x, y) == OBJ_FREE && grid_get(w.map_layer3, x, y, 0) != OBJ_BOMB;
 }
 
+// Bit k: the monster at (x, y) can step in direction k of step[][].
+static unsigned free_ways(const world &w, int x, int y, const int (*step)[2])
+{
+    if (inside_ring(x, y)) {
+        const int16_t *m = w.map.row(y) + x;
+        const uint8_t *b = w.map_layer3.row(y) + x;
+        const ptrdiff_t up = -GRID_SIZE, down = GRID_SIZE;
+        return (unsigned)((m[up] == OBJ_FREE) & (b[up] != OBJ_BOMB)) | (unsigned)((m[1] == OBJ_FREE) & (b[1] != OBJ_BOMB)) << 1 |
+               (unsigned)((m[down] == OBJ_FREE) & (b[down] != OBJ_BOMB)) << 2 |
+               (unsigned)((m[-1] == OBJ_FREE) & (b[-1] != OBJ_BOMB)) << 3;
+    }
+    unsigned ways = 0;
+    for (int k = 0; k < 4; k++)
+        ways |= (unsigned)way_free(w, x + step[k][0], y + step[k][1]) << k;
+    return ways;
+}
+
 bool monster_move(world &w, int x, int y, int kind, int turn)
 {
     static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
@@ -133,32 +153,47 @@ bool monster_move(world &w, int x, int y, int kind, int turn)
         state = 3;
         return false;
     }
-    // Nothing around the monster changes while it looks for a way, so the
-    // open space is judged once; there every try draws the heading anew
-    // (the step stays the one tried).
-    const bool open = open_space(w, x, y);
-    for (int attempt = 0; attempt < 4; attempt++) {
-        const int tried = d;
-        if (open)
-            d = game_random_next(w.random) % 3;
-        int tx = x + step[tried][0];
-        int ty = y + step[tried][1];
-        if (way_free(w, tx, ty)) {
+    // Nothing around the monster changes while it looks for a way: the
+    // free ways and the open space are judged once. The headings are tried
+    // in turn, each one turned back by `turn` from the one before.
+    const unsigned ways = free_ways(w, x, y, step);
+    int tried = d;
+    if (!open_space(w, x, y)) {
+        unsigned tries = 0;
+        for (int attempt = 0; attempt < 4; attempt++)
+            tries |= ((ways >> ((d - attempt * turn) & 3)) & 1u) << attempt;
+        const int attempt = __builtin_ctz(tries | 16u);
+        tried = (d - (attempt < 4 ? attempt : 3) * turn) & 3;
+        if (attempt == 4) {
             state = (int16_t)tried;
-            w.map[x][y] = OBJ_FREE;
-            w.map[tx][ty] = kind;
-            w.map_check[tx][ty] = 1;
-            w.map_state[tx][ty] = d;
-            world_move(w, x, y, tx, ty, kind);
-            if (debug_on())
-                printf("MONSTER_MOVE[%i][%i] %i\n", tx, ty, d);
-            return true;
+            return false;
         }
-        if (attempt == 3)
-            state = (int16_t)tried;
-        d = ((d + 4 - turn) % 4 + 4) % 4;
+        d = tried;
+    } else {
+        // In open space the step stays, the heading is drawn anew.
+        for (int attempt = 0;; attempt++) {
+            tried = d;
+            d = game_random_next(w.random) % 3;
+            if ((ways >> tried) & 1u)
+                break;
+            if (attempt == 3) {
+                state = (int16_t)tried;
+                return false;
+            }
+            d = ((d + 4 - turn) % 4 + 4) % 4;
+        }
     }
-    return false;
+    const int tx = x + step[tried][0];
+    const int ty = y + step[tried][1];
+    state = (int16_t)tried;
+    w.map[x][y] = OBJ_FREE;
+    w.map[tx][ty] = kind;
+    w.map_check[tx][ty] = 1;
+    w.map_state[tx][ty] = d;
+    world_move(w, x, y, tx, ty, kind);
+    if (debug_on())
+        printf("MONSTER_MOVE[%i][%i] %i\n", tx, ty, d);
+    return true;
 }
 
 void switch_AI(int code)

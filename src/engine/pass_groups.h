@@ -33,7 +33,8 @@ static const code_range active_codes[2][3] = {
 
 struct group_test {
     __m128i lo[3], span[3];
-    explicit group_test(const code_range *r)
+    const code_range *r;
+    explicit group_test(const code_range *ranges) : r(ranges)
     {
         for (int i = 0; i < 3; i++) {
             lo[i] = _mm_set1_epi16(r[i].lo);
@@ -50,6 +51,13 @@ struct group_test {
             any = _mm_or_si128(any, _mm_cmpeq_epi16(over, _mm_setzero_si128()));
         }
         return any;
+    }
+    // One cell's code.
+    bool active(int c) const
+    {
+        return (unsigned)(c - r[0].lo) <= (unsigned)(r[0].hi - r[0].lo) ||
+               (unsigned)(c - r[1].lo) <= (unsigned)(r[1].hi - r[1].lo) ||
+               (unsigned)(c - r[2].lo) <= (unsigned)(r[2].hi - r[2].lo);
     }
     // Bit i: cell i of the eight waits and may act.
     unsigned waiting8(const int16_t *codes, const uint8_t *check) const
@@ -112,6 +120,13 @@ struct rest_test {
 struct group_test {
     const code_range *r;
     explicit group_test(const code_range *ranges) : r(ranges) {}
+    bool active(int c) const
+    {
+        bool act = false;
+        for (int k = 0; k < 3; k++)
+            act |= c >= r[k].lo && c <= r[k].hi;
+        return act;
+    }
     unsigned waiting8(const int16_t *codes, const uint8_t *check) const
     {
         unsigned bits = 0;

@@ -68,15 +68,10 @@ void game_tick_clear_check(world &w)
 
 void game_tick_clear_check() { game_tick_clear_check(game_world); }
 
-// What the rule of one cell did, for the main pass.
-enum cell_done {
-    CELL_QUIET,    // wrote nothing a later cell of its row is tested on
-    CELL_CHANGED,  // may have freed a cell or brought something in
-    CELL_FINISHED, // a player finished the level
-};
-
-// The rule of one cell in the main pass.
-static inline cell_done dispatch(world &w, int x, int y, int c)
+// The rule of one cell in the main pass: how far it reached (rules.h), or
+// CELL_FINISHED when a player finished the level.
+#define CELL_FINISHED (-1)
+static inline int dispatch(world &w, int x, int y, int c)
 {
     switch (c) {
     case OBJ_DIAMOND:
@@ -84,37 +79,37 @@ static inline cell_done dispatch(world &w, int x, int y, int c)
     case OBJ_FALLING_DIAMOND:
     case OBJ_FALLING_BOULDER:
         if (w.mode_ID != BOMBERDASH)
-            return game_gravity(w, x, y, c) ? CELL_CHANGED : CELL_QUIET;
-        return CELL_QUIET;
+            return game_gravity(w, x, y, c);
+        return REACH_NONE;
     case OBJ_MONSTER_B:
     case OBJ_MONSTER_F:
-        return game_monster_bf(w, x, y, c) ? CELL_CHANGED : CELL_QUIET;
+        return game_monster_bf(w, x, y, c);
     case OBJ_PLAYER:
-        return game_player_turn(w, x, y) ? CELL_FINISHED : CELL_CHANGED;
+        return game_player_turn(w, x, y) ? CELL_FINISHED : REACH_ANY;
     case OBJ_MONSTER_M:
     case OBJ_MONSTER_SMALL_M:
-        return game_monster_m(w, x, y, c) ? CELL_CHANGED : CELL_QUIET;
+        return game_monster_m(w, x, y, c);
     case OBJ_DIAMOND_GENERATOR:
     case OBJ_BOULDER_GENERATOR:
-        // What it lets fall lands below, marked, and only takes away a
-        // free cell there.
+        // What it lets fall lands below, marked, and only takes a free
+        // cell there away.
         game_generator(w, x, y, c);
-        return CELL_QUIET;
+        return REACH_NONE;
     case OBJ_EXPLOSION_1:
         // The state stays and becomes the diamond's colour.
         w.map.at(x, y) = OBJ_DIAMOND;
-        return CELL_QUIET;
+        return REACH_NONE;
     case OBJ_EXPLOSION_2:
         w.map.at(x, y) = OBJ_FREE;
-        return CELL_CHANGED;
+        return REACH_NEXT;
     case OBJ_EXPLOSION_ITEM:
         game_explosion_item_pick(w, x, y);
-        return CELL_CHANGED;
+        return REACH_NEXT;
     case OBJ_PLAYER_DOOR:
         // The door became a player, whose turn comes next tick.
-        return CELL_CHANGED;
+        return REACH_ANY;
     default:
-        return CELL_QUIET;
+        return REACH_NONE;
     }
 }
 
@@ -182,10 +177,20 @@ static int main_pass(world &w, int width, int h)
                 // have had their turn.
                 if (c == OBJ_PLAYER)
                     memset(check + x0, 1, (size_t)i + 1);
-                const cell_done done = dispatch(w, x, y, c);
-                if (done == CELL_FINISHED)
+                const int reach = dispatch(w, x, y, c);
+                if (reach == CELL_FINISHED)
                     return 1;
-                todo = done == CELL_CHANGED ? waiting(i + 1) & later : todo & later;
+                if (reach == REACH_ANY) {
+                    todo = waiting(i + 1) & later;
+                    continue;
+                }
+                // Only the next one or two cells may have come to act: a
+                // bit for each that waits and holds an active code (a
+                // resting one that stays at rest just runs its rule).
+                todo &= later;
+                for (int k = i + 1; k <= i + reach && k < n; k++)
+                    if (check[x0 + k] != 1 && test.active(map[x0 + k]))
+                        todo |= 1u << k;
             }
             memset(check + x0, 1, (size_t)n);
         }

@@ -9,10 +9,18 @@
 #include "engine/moves.h"
 #include "engine/world.h"
 
+// What a rule of the main pass did to the cells after its own in its row,
+// as far as their rules care: the main pass tests those cells again as far
+// as the rule reached.
+enum rule_reach {
+    REACH_NONE = 0,  // nothing the later cells' rules read, or only a free cell taken below
+    REACH_NEXT = 1,  // its own cell freed: the next cell may roll or shove into it
+    REACH_TWO = 2,   // a shove to the right: the two next cells changed
+    REACH_ANY = 3,   // a blast or a player's turn: anything
+};
+
 // Falling and pushing (gravity.cpp, mower.cpp).
-// A diamond or boulder cell in the main pass: true when it moved or blew
-// something up, false when it rests.
-bool game_gravity(world &w, int x, int y, int code);
+rule_reach game_gravity(world &w, int x, int y, int code);  // a diamond or boulder cell in the main pass
 void game_generator(world &w, int x, int y, int code);  // a generator cell in the main pass
 int game_check_fall(const world &w, int x, int y);      // -1 roll left, +1 right, 0 none
 void player_pushes_object(world &w, int player, int x, int y, int dx, int dy, int distance, int code);
@@ -48,10 +56,9 @@ void bomb_count_all(world &w);
 
 // Monsters (monsters.cpp).
 extern int (&monster_AI_disabled)[100];
-// Each is true when it moved or blew up something (so cells beside it may
-// have been freed), false when the monster stayed and only turned.
-bool game_monster_bf(world &w, int x, int y, int code);  // B and F: contact test and movement
-bool game_monster_m(world &w, int x, int y, int code);   // M and m: shove and movement
+rule_reach game_monster_bf(world &w, int x, int y, int code);  // B and F: contact test and movement
+rule_reach game_monster_m(world &w, int x, int y, int code);   // M and m: shove and movement
+// True when the monster stepped (and freed its cell).
 bool monster_move(world &w, int x, int y, int kind, int turn);
 void switch_AI(int code);
 int monster_frame(int x, int y, int frame, int block, int frames, int row);
