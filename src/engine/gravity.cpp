@@ -33,7 +33,7 @@ int game_check_fall(const world &w, int x, int y)
 }
 
 // The object of (x, y) goes to (tx, ty), which is free inside the grid.
-static void move_object(world &w, int x, int y, int tx, int ty, int moving)
+static inline void move_object(world &w, int x, int y, int tx, int ty, int moving)
 {
     w.map.at(tx, ty) = (int16_t)moving;
     w.map_state.at(tx, ty) = w.map_state.at(x, y);
@@ -73,19 +73,38 @@ rule_reach game_gravity(world &w, int x, int y, int code)
 
     int moving = diamond ? OBJ_FALLING_DIAMOND : OBJ_FALLING_BOULDER;
 
-    // Fall: a bomb in the cell below holds the object up.
-    if (below == OBJ_FREE && !bomb_at(w, x, y + 1)) {
+    // Fall: a bomb in the cell below holds the object up. Roll off to the
+    // side, left first; a bomb beside blocks the roll. Away from the grid's
+    // edge the neighbours are read at once and the way is picked without a
+    // branch for each test.
+    int way;  // 0 rest, 1 fall, 2 roll
+    int side = 0;
+    if (x >= 1 && x + 1 < GRID_SIZE && y + 1 < GRID_SIZE) {
+        const int16_t *m = w.map.row(y) + x, *b = m + GRID_SIZE;
+        const uint8_t *l3 = w.map_layer3.row(y) + x;
+        const bool falls = (below == OBJ_FREE) & (l3[GRID_SIZE] != OBJ_BOMB);
+        // Support: resting diamonds and boulders, walls and the border.
+        const bool support = (unsigned)below <= OBJ_BOULDER && ((0x39u >> below) & 1u);
+        const bool left = support & (m[-1] == OBJ_FREE) & (b[-1] == OBJ_FREE);
+        const bool right = support & !left & (m[1] == OBJ_FREE) & (b[1] == OBJ_FREE);
+        side = left ? -1 : (right ? 1 : 0);
+        const bool rolls = (left & (l3[-1] != OBJ_BOMB)) | (right & (l3[1] != OBJ_BOMB));
+        way = falls ? 1 : (rolls ? 2 : 0);
+    } else {
+        side = game_check_fall(w, x, y);
+        way = below == OBJ_FREE && !bomb_at(w, x, y + 1) ? 1 : (side != 0 && !bomb_at(w, x + side, y) ? 2 : 0);
+    }
+    // The cell left free is no way for the next cell's object: below it
+    // lies what just fell there, or the support this one rolled off.
+    if (way == 1) {
         move_object(w, x, y, x, y + 1, moving);
         w.map_soundplayed.at(x, y + 1) = 1;
-        return REACH_NEXT;
+        return REACH_NONE;
     }
-
-    // Roll off to the side, left first; a bomb beside blocks the roll.
-    int side = game_check_fall(w, x, y);
-    if (side != 0 && !bomb_at(w, x + side, y)) {
+    if (way == 2) {
         move_object(w, x, y, x + side, y, moving);
         landing_sound(w, diamond);
-        return REACH_NEXT;
+        return REACH_NONE;
     }
 
     // Rest, with the landing sound of an object that fell into this cell.

@@ -9,12 +9,14 @@
 #include "engine/moves.h"
 #include "engine/world.h"
 
-// What a rule of the main pass did to the cells after its own in its row,
-// as far as their rules care: the main pass tests those cells again as far
-// as the rule reached.
+// What a rule of the main pass did to the cells after its own in its row:
+// could one of them now act where its rule would have done nothing before
+// (a resting object that may now roll, a generator that may now let go, an
+// object brought in)? The main pass tests those cells again as far as the
+// rule reached.
 enum rule_reach {
-    REACH_NONE = 0,  // nothing the later cells' rules read, or only a free cell taken below
-    REACH_NEXT = 1,  // its own cell freed: the next cell may roll or shove into it
+    REACH_NONE = 0,  // none of them: nothing changed, or only towards rest
+    REACH_NEXT = 1,  // its own cell freed: the next cell's object may roll into it
     REACH_TWO = 2,   // a shove to the right: the two next cells changed
     REACH_ANY = 3,   // a blast or a player's turn: anything
 };
