@@ -70,7 +70,16 @@ void bomb_count_all(world &w)
 {
     for (int &n : w.bombs_of)
         n = 0;
-    for_each_bomb(w, [&w](int x, int y) { w.bombs_of[counted_owner(OBJ_BOMB, w.object_from_playerid.at(x, y))]++; });
+    // 64 cells at a time.
+    const int width = clip(w.level_w), h = clip(w.level_h);
+    for (int y = 0; y < h; y++) {
+        const uint8_t *layer3 = w.map_layer3.row(y), *owners = w.object_from_playerid.row(y);
+        for (int x0 = 0; x0 < width; x0 += 64) {
+            const uint64_t in_level = width - x0 >= 64 ? ~0ull : (1ull << (width - x0)) - 1;
+            for (uint64_t bombs = cells_equal64(layer3 + x0, OBJ_BOMB) & in_level; bombs != 0; bombs &= bombs - 1)
+                w.bombs_of[counted_owner(OBJ_BOMB, owners[x0 + __builtin_ctzll(bombs)])]++;
+        }
+    }
 }
 
 int game_count_lit_bombs(const world &w, int p)

@@ -100,6 +100,28 @@ rule_reach game_monster_m(world &w, int x, int y, int code)
     return moved && reach == REACH_NONE ? REACH_NEXT : reach;
 }
 
+rule_reach game_monster(world &w, int x, int y, int code)
+{
+    const bool bf = code == OBJ_MONSTER_B || code == OBJ_MONSTER_F;
+    if (!inside_ring(x, y))
+        return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
+    // Both kinds' first tests at once, without a branch each: B and F meet
+    // a player beside or something falling from above, M and m find
+    // something to shove on their heading's side.
+    const int16_t *m = w.map.row(y) + x;
+    const bool contact = (m[-1] == OBJ_PLAYER) | (m[1] == OBJ_PLAYER) | (m[-GRID_SIZE] == OBJ_PLAYER) |
+                         (m[GRID_SIZE] == OBJ_PLAYER) | falling(m[-GRID_SIZE]);
+    const int s = w.map_state.at(x, y) == 1 ? 1 : -1;
+    const int next = s > 0 ? m[1] : m[-1];
+    const bool shoves = ((next == OBJ_DIAMOND) | (next == OBJ_BOULDER)) & (grid_get(w.map, x + 2 * s, y) == OBJ_FREE);
+    if (bf ? contact : (shoves | (debug_on() != 0)))
+        return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
+    // Neither: only the movement.
+    if (ai_disabled(w, code))
+        return REACH_NONE;
+    return monster_move(w, x, y, code, code == OBJ_MONSTER_M ? -1 : +1) ? REACH_NEXT : REACH_NONE;
+}
+
 static bool open_space(const world &w, int x, int y)
 {
     if (inside_ring(x, y)) {
@@ -121,20 +143,26 @@ static bool way_free(const world &w, int x, int y)
     return grid_get(w.map, x, y) == OBJ_FREE && grid_get(w.map_layer3, x, y, 0) != OBJ_BOMB;
 }
 
-// Bit k: the monster at (x, y) can step in direction k of step[][].
-static unsigned free_ways(const world &w, int x, int y, const int (*step)[2])
+// Bit k: the cell in direction k of step[][] from (x, y) is free (in
+// *open) and a monster can step into it (no bomb there; returned).
+static unsigned free_ways(const world &w, int x, int y, const int (*step)[2], unsigned *open)
 {
     if (inside_ring(x, y)) {
         const int16_t *m = w.map.row(y) + x;
         const uint8_t *b = w.map_layer3.row(y) + x;
         const ptrdiff_t up = -GRID_SIZE, down = GRID_SIZE;
-        return (unsigned)((m[up] == OBJ_FREE) & (b[up] != OBJ_BOMB)) | (unsigned)((m[1] == OBJ_FREE) & (b[1] != OBJ_BOMB)) << 1 |
-               (unsigned)((m[down] == OBJ_FREE) & (b[down] != OBJ_BOMB)) << 2 |
-               (unsigned)((m[-1] == OBJ_FREE) & (b[-1] != OBJ_BOMB)) << 3;
+        *open = (unsigned)(m[up] == OBJ_FREE) | (unsigned)(m[1] == OBJ_FREE) << 1 | (unsigned)(m[down] == OBJ_FREE) << 2 |
+                (unsigned)(m[-1] == OBJ_FREE) << 3;
+        const unsigned bombs = (unsigned)(b[up] == OBJ_BOMB) | (unsigned)(b[1] == OBJ_BOMB) << 1 |
+                               (unsigned)(b[down] == OBJ_BOMB) << 2 | (unsigned)(b[-1] == OBJ_BOMB) << 3;
+        return *open & ~bombs;
     }
     unsigned ways = 0;
-    for (int k = 0; k < 4; k++)
+    *open = 0;
+    for (int k = 0; k < 4; k++) {
         ways |= (unsigned)way_free(w, x + step[k][0], y + step[k][1]) << k;
+        *open |= (unsigned)(grid_get(w.map, x + step[k][0], y + step[k][1]) == OBJ_FREE) << k;
+    }
     return ways;
 }
 
@@ -143,10 +171,8 @@ bool monster_move(world &w, int x, int y, int kind, int turn)
     static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
     if (!grid_inside(x, y))
         return false;
-    int d = (w.map_state[x][y] + 4 + turn) % 4;
-    if (d < 0)
-        d += 4;
     int16_t &state = w.map_state.at(x, y);
+    int d = (state + turn) & 3;
     w.map_check.at(x, y) = 1;
     // Something coming down right below: stay and face left.
     if (falling(grid_get(w.map, x, y + 1))) {
@@ -156,9 +182,10 @@ bool monster_move(world &w, int x, int y, int kind, int turn)
     // Nothing around the monster changes while it looks for a way: the
     // free ways and the open space are judged once. The headings are tried
     // in turn, each one turned back by `turn` from the one before.
-    const unsigned ways = free_ways(w, x, y, step);
+    unsigned free_sides;
+    const unsigned ways = free_ways(w, x, y, step, &free_sides);
     int tried = d;
-    if (!open_space(w, x, y)) {
+    if (free_sides != 15 || !open_space(w, x, y)) {
         unsigned tries = 0;
         for (int attempt = 0; attempt < 4; attempt++)
             tries |= ((ways >> ((d - attempt * turn) & 3)) & 1u) << attempt;

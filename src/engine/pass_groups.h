@@ -55,9 +55,9 @@ struct group_test {
     // One cell's code.
     bool active(int c) const
     {
-        return (unsigned)(c - r[0].lo) <= (unsigned)(r[0].hi - r[0].lo) ||
-               (unsigned)(c - r[1].lo) <= (unsigned)(r[1].hi - r[1].lo) ||
-               (unsigned)(c - r[2].lo) <= (unsigned)(r[2].hi - r[2].lo);
+        return ((unsigned)(c - r[0].lo) <= (unsigned)(r[0].hi - r[0].lo)) |
+               ((unsigned)(c - r[1].lo) <= (unsigned)(r[1].hi - r[1].lo)) |
+               ((unsigned)(c - r[2].lo) <= (unsigned)(r[2].hi - r[2].lo));
     }
     // Bit i: cell i of the eight waits and may act.
     unsigned waiting8(const int16_t *codes, const uint8_t *check) const

@@ -83,12 +83,11 @@ static inline int dispatch(world &w, int x, int y, int c)
         return REACH_NONE;
     case OBJ_MONSTER_B:
     case OBJ_MONSTER_F:
-        return game_monster_bf(w, x, y, c);
-    case OBJ_PLAYER:
-        return game_player_turn(w, x, y) ? CELL_FINISHED : REACH_ANY;
     case OBJ_MONSTER_M:
     case OBJ_MONSTER_SMALL_M:
-        return game_monster_m(w, x, y, c);
+        return game_monster(w, x, y, c);
+    case OBJ_PLAYER:
+        return game_player_turn(w, x, y) ? CELL_FINISHED : REACH_ANY;
     case OBJ_DIAMOND_GENERATOR:
     case OBJ_BOULDER_GENERATOR:
         // What it lets fall lands below, marked, and only takes a free
@@ -157,13 +156,11 @@ static int main_pass(world &w, int width, int h)
             while (todo != 0) {
                 const int i = __builtin_ctz(todo);
                 const int x = x0 + i;
-                const unsigned later = i == GROUP - 1 ? 0 : ~((2u << i) - 1);
                 // A bit left from before the last rule: that rule wrote no
                 // mark or code into this row, but check anyway.
-                if (check[x] == 1) {
-                    todo &= later;
+                todo &= todo - 1;
+                if (check[x] == 1)
                     continue;
-                }
                 // The group's marks are written when it is done (no rule
                 // reads them), so the next reading of the group is not held
                 // up by a store into it.
@@ -181,16 +178,19 @@ static int main_pass(world &w, int width, int h)
                 if (reach == CELL_FINISHED)
                     return 1;
                 if (reach == REACH_ANY) {
-                    todo = waiting(i + 1) & later;
+                    todo = waiting(i + 1) & (i == GROUP - 1 ? 0 : ~((2u << i) - 1));
                     continue;
                 }
                 // Only the next one or two cells may have come to act: a
                 // bit for each that waits and holds an active code (a
                 // resting one that stays at rest just runs its rule).
-                todo &= later;
-                for (int k = i + 1; k <= i + reach && k < n; k++)
-                    if (check[x0 + k] != 1 && test.active(map[x0 + k]))
-                        todo |= 1u << k;
+                if (reach != REACH_NONE) {
+                    const int x1 = x + 1 < GRID_SIZE ? x + 1 : x, x2 = x + 2 < GRID_SIZE ? x + 2 : x;
+                    const unsigned wake =
+                        (unsigned)((check[x1] != 1) & test.active(map[x1])) << (i + 1) |
+                        (unsigned)((reach >= REACH_TWO) & (check[x2] != 1) & test.active(map[x2])) << (i + 2);
+                    todo |= wake & in_level;
+                }
             }
             memset(check + x0, 1, (size_t)n);
         }
@@ -217,7 +217,7 @@ int game_tick_main_pass()
 }
 
 // One teleporter cell of the pass.
-static void teleporter_cell(world &w, int x, int y)
+static void teleporter_cell(world &w, int x, int y, const teleporter_index &index)
 {
     int c = w.map.at(x, y);
     int b = w.map_layer3.at(x, y);
@@ -225,7 +225,7 @@ static void teleporter_cell(world &w, int x, int y)
     uint8_t &arrived = w.map_teleported.at(x, y);
     if (c != OBJ_FREE) {
         if (t >= autoteleportertime_max || arrived == 0) {
-            teleport_object(w, x, y);
+            teleport_object(w, x, y, &index);
             t = 0;
             arrived = 0;
         }
@@ -244,7 +244,11 @@ static void teleporter_cell(world &w, int x, int y)
 
 void game_tick_teleporter_pass(world &w)
 {
-    scan_cells(w.map_layer2, OBJ_TELEPORTER, pass_w(w), pass_h(w), [&w](int x, int y) { teleporter_cell(w, x, y); });
+    // The pass moves objects and bombs only, never a teleporter.
+    teleporter_index index;
+    teleporter_index_build(w, index);
+    scan_cells(w.map_layer2, OBJ_TELEPORTER, pass_w(w), pass_h(w),
+               [&](int x, int y) { teleporter_cell(w, x, y, index); });
 }
 
 void game_tick_teleporter_pass()

@@ -34,6 +34,15 @@ void game_mower_follow(world &w, int p, int x, int y, int dx, int dy, int t2);
 
 // Teleporters (teleport.cpp).
 void teleport_object(world &w, int x, int y);
+// The destinations of each teleporter state (below TELEPORTER_STATES), for
+// a pass that teleports many times while the table stays as it is.
+#define TELEPORTER_STATES 512
+struct teleporter_index {
+    int first[TELEPORTER_STATES + 1];  // state s: list[first[s] .. first[s + 1])
+    int list[TELEPORTERS_MAX];         // record numbers, in the table's order
+};
+void teleporter_index_build(const world &w, teleporter_index &index);
+void teleport_object(world &w, int x, int y, const teleporter_index *index);
 
 // The player's turn (turn.cpp): 1 when the player finished the level.
 int game_player_turn(world &w, int x, int y);
@@ -60,6 +69,7 @@ void bomb_count_all(world &w);
 extern int (&monster_AI_disabled)[100];
 rule_reach game_monster_bf(world &w, int x, int y, int code);  // B and F: contact test and movement
 rule_reach game_monster_m(world &w, int x, int y, int code);   // M and m: shove and movement
+rule_reach game_monster(world &w, int x, int y, int code);     // any of the four, as the two above
 // True when the monster stepped (and freed its cell).
 bool monster_move(world &w, int x, int y, int kind, int turn);
 void switch_AI(int code);

@@ -20,29 +20,57 @@ static int partner_state(int s) { return s % 2 == 0 ? s + 1 : s - 1; }
 // The records the loader filled. In RACE mode the table has unused records
 // (0, 0, 0) between the copies; they are not teleporters and must not draw
 // the tries away from the real partner. A record at (0, 0) counts once, and
-// only when that cell really is a teleporter of its state.
-static int collect_candidates(const world &w, int d, int *out)
+// only when that cell really is a teleporter of its state. Calls f(i) for
+// each record i that counts and whose state `wanted` takes, in order.
+template <typename W, typename F>
+static void for_each_candidate(const world &w, W wanted, F f)
 {
-    int n = 0;
-    bool origin_seen = false;
+    bool origin_seen[TELEPORTER_STATES + 1] = {};
     int num = w.teleporters_num < TELEPORTERS_MAX ? w.teleporters_num : TELEPORTERS_MAX;
     for (int i = 0; i < num; i++) {
         const teleporter_record &t = w.teleporters[i];
-        if (t.state != d || !grid_inside(t.x, t.y))
+        if (!wanted(t.state) || !grid_inside(t.x, t.y))
             continue;
         if (t.x == 0 && t.y == 0) {
-            if (origin_seen || w.map_layer2[0][0] != OBJ_TELEPORTER || w.map_state_layer2[0][0] != d)
+            // One record at the origin per state; a state outside the
+            // index is asked for alone.
+            bool &seen = origin_seen[t.state >= 0 && t.state < TELEPORTER_STATES ? t.state : TELEPORTER_STATES];
+            if (seen || w.map_layer2[0][0] != OBJ_TELEPORTER || w.map_state_layer2[0][0] != t.state)
                 continue;
-            origin_seen = true;
+            seen = true;
         }
-        if (debug_on())
-            printf("found destination teleporter at %dx%d with state %d\n", t.x, t.y, t.state);
-        out[n++] = i;
+        f(i);
     }
+}
+
+static int collect_candidates(const world &w, int d, int *out)
+{
+    int n = 0;
+    for_each_candidate(w, [d](int state) { return state == d; }, [&](int i) {
+        if (debug_on())
+            printf("found destination teleporter at %dx%d with state %d\n", w.teleporters[i].x, w.teleporters[i].y, d);
+        out[n++] = i;
+    });
     return n;
 }
 
-void teleport_object(world &w, int sx, int sy)
+void teleporter_index_build(const world &w, teleporter_index &index)
+{
+    auto indexed = [](int state) { return state >= 0 && state < TELEPORTER_STATES; };
+    int count[TELEPORTER_STATES] = {};
+    for_each_candidate(w, indexed, [&](int i) { count[w.teleporters[i].state]++; });
+    index.first[0] = 0;
+    for (int s = 0; s < TELEPORTER_STATES; s++)
+        index.first[s + 1] = index.first[s] + count[s];
+    int next[TELEPORTER_STATES];
+    for (int s = 0; s < TELEPORTER_STATES; s++)
+        next[s] = index.first[s];
+    for_each_candidate(w, indexed, [&](int i) { index.list[next[w.teleporters[i].state]++] = i; });
+}
+
+void teleport_object(world &w, int sx, int sy) { teleport_object(w, sx, sy, nullptr); }
+
+void teleport_object(world &w, int sx, int sy, const teleporter_index *index)
 {
     if (!grid_inside(sx, sy))
         return;
@@ -50,7 +78,14 @@ void teleport_object(world &w, int sx, int sy)
     int d = partner_state(w.map_state_layer2[sx][sy]);
 
     static int candidates[TELEPORTERS_MAX];
-    int n = collect_candidates(w, d, candidates);
+    const int *cand = candidates;
+    int n;
+    if (index != nullptr && d >= 0 && d < TELEPORTER_STATES && !debug_on()) {
+        cand = index->list + index->first[d];
+        n = index->first[d + 1] - index->first[d];
+    } else {
+        n = collect_candidates(w, d, candidates);
+    }
 
     bool found = false;
     int r = 0, dx = 0, dy = 0;
@@ -59,7 +94,7 @@ void teleport_object(world &w, int sx, int sy)
             printf("#2:%d teleporterdestinations found\n", n);
         for (int b = 0; b < n; b++) {
             r = game_random_next(w.random) % n;
-            const teleporter_record &t = w.teleporters[candidates[r]];
+            const teleporter_record &t = w.teleporters[cand[r]];
             if (debug_on()) {
                 printf("rand=%d\n", r);
                 printf("b:%d checking random dst_teleporter at (%d,%d) dst has object %d\n", b, t.x, t.y, w.map[t.x][t.y]);
