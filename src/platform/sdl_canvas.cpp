@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/settings.h"
+#include "platform/sdl_frame.h"
 #include "platform/sdl_video.h"
 
 static SDL_Surface *canvas = nullptr;
@@ -106,5 +107,6 @@ void sdl_canvas_flip()
     }
     SDL_UnlockSurface(screen);
     SDL_UnlockSurface(canvas);
+    sdl_frame_drawn(0, 0, screen->w, screen->h);  // the whole window is pushed
     sdl_flip();
 }
