@@ -21,10 +21,9 @@ static const code_range active_codes[2][3] = {
 
 // The main pass visits 16 cells at a time: which of them still wait for
 // their turn (check != 1) and hold a code whose rule may act is read from
-// the layers, eight cells at a time, and read again after every rule that
-// may have freed a cell or brought something into the group, so a rule
-// that moves something into a later cell of the group is seen as the cell
-// by cell sweep would see it. The other cells of the group only get their
+// the layers, and read again as far as a rule may have changed that
+// (rule_reach, engine/rules.h), so a rule that moves something into a later
+// cell of the group is seen as the cell by cell sweep would see it. The other cells of the group only get their
 // check mark, which is all the sweep did with them.
 #define GROUP 16
 
@@ -59,12 +58,12 @@ struct group_test {
                ((unsigned)(c - r[1].lo) <= (unsigned)(r[1].hi - r[1].lo)) |
                ((unsigned)(c - r[2].lo) <= (unsigned)(r[2].hi - r[2].lo));
     }
-    // Bit i: cell i of the eight waits and may act.
-    unsigned waiting8(const int16_t *codes, const uint8_t *check) const
+    // Bit i: cell i of the group waits and may act.
+    unsigned waiting(const int16_t *codes, const uint8_t *check) const
     {
-        const __m128i act = _mm_packs_epi16(active8(codes), _mm_setzero_si128());
-        const __m128i done = _mm_cmpeq_epi8(_mm_loadl_epi64((const __m128i *)check), _mm_set1_epi8(1));
-        return (unsigned)_mm_movemask_epi8(_mm_andnot_si128(done, act)) & 0xffu;
+        const __m128i act = _mm_packs_epi16(active8(codes), active8(codes + 8));
+        const __m128i done = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)check), _mm_set1_epi8(1));
+        return (unsigned)_mm_movemask_epi8(_mm_andnot_si128(done, act));
     }
 };
 
@@ -72,34 +71,33 @@ struct group_test {
 // below or an empty stock, and (with gravity) resting diamonds and boulders
 // with nothing free (or only a free cell under a bomb) below, no roll to a
 // side (the gravity rule's own tests: the support below, left then right, a
-// bomb beside blocks), and no landing sound due. Bit i for cell x + i of
-// row y, eight cells; the caller keeps them away from the grid's edges
-// (x >= 1, x + 8 < GRID_SIZE, y + 1 < GRID_SIZE).
+// bomb beside blocks), and no landing sound due. Bit i for cell x0 + i of
+// row y; the caller keeps the group away from the grid's edges (x0 >= 1,
+// x0 + GROUP < GRID_SIZE, y + 1 < GRID_SIZE).
 struct rest_test {
-    static __m128i eq(__m128i a, int v) { return _mm_cmpeq_epi16(a, _mm_set1_epi16((int16_t)v)); }
-    static __m128i load16(const int16_t *p) { return _mm_loadu_si128((const __m128i *)p); }
-    // Eight bytes widened to eight 16-bit lanes, all ones where byte == v.
-    static __m128i bytes_eq(const uint8_t *p, int v)
+    // Sixteen codes as bytes, saturated: the small codes tested here keep
+    // their value, every code past 127 reads 127.
+    static __m128i codes(const int16_t *p)
     {
-        const __m128i b = _mm_loadl_epi64((const __m128i *)p);
-        const __m128i hit = _mm_cmpeq_epi8(b, _mm_set1_epi8((char)v));
-        return _mm_unpacklo_epi8(hit, hit);
+        return _mm_packs_epi16(_mm_loadu_si128((const __m128i *)p), _mm_loadu_si128((const __m128i *)(p + 8)));
     }
+    static __m128i bytes(const uint8_t *p) { return _mm_loadu_si128((const __m128i *)p); }
+    static __m128i eq(__m128i a, int v) { return _mm_cmpeq_epi8(a, _mm_set1_epi8((char)v)); }
     template <bool gravity>
-    static unsigned stable8(const world &w, int x, int y)
+    static unsigned stable(const world &w, int x0, int y)
     {
-        const int16_t *row = w.map.row(y) + x, *below = w.map.row(y + 1) + x;
-        const __m128i c = load16(row), b = load16(below);
+        const int16_t *row = w.map.row(y) + x0, *below = w.map.row(y + 1) + x0;
+        const __m128i c = codes(row), b = codes(below);
         const __m128i generator = _mm_or_si128(eq(c, OBJ_DIAMOND_GENERATOR), eq(c, OBJ_BOULDER_GENERATOR));
-        const __m128i stocked = _mm_andnot_si128(bytes_eq(w.map_generate_amount.row(y) + x, 0), _mm_set1_epi16(-1));
+        const __m128i stocked = _mm_andnot_si128(eq(bytes(w.map_generate_amount.row(y) + x0), 0), _mm_set1_epi8(-1));
         __m128i idle = _mm_andnot_si128(_mm_and_si128(eq(b, OBJ_FREE), stocked), generator);
         if (gravity) {
-            const __m128i l = load16(row - 1), r = load16(row + 1);
-            const __m128i bl = load16(below - 1), br = load16(below + 1);
-            const uint8_t *l3 = w.map_layer3.row(y) + x, *l3_below = w.map_layer3.row(y + 1) + x;
-            const __m128i bomb_below = bytes_eq(l3_below, OBJ_BOMB);
-            const __m128i bomb_left = bytes_eq(l3 - 1, OBJ_BOMB), bomb_right = bytes_eq(l3 + 1, OBJ_BOMB);
-            const __m128i quiet = bytes_eq(w.map_soundplayed.row(y) + x, 0);
+            const __m128i l = codes(row - 1), r = codes(row + 1);
+            const __m128i bl = codes(below - 1), br = codes(below + 1);
+            const uint8_t *l3 = w.map_layer3.row(y) + x0, *l3_below = w.map_layer3.row(y + 1) + x0;
+            const __m128i bomb_below = eq(bytes(l3_below), OBJ_BOMB);
+            const __m128i bomb_left = eq(bytes(l3 - 1), OBJ_BOMB), bomb_right = eq(bytes(l3 + 1), OBJ_BOMB);
+            const __m128i quiet = eq(bytes(w.map_soundplayed.row(y) + x0), 0);
 
             const __m128i resting = _mm_or_si128(eq(c, OBJ_DIAMOND), eq(c, OBJ_BOULDER));
             const __m128i falls = _mm_andnot_si128(bomb_below, eq(b, OBJ_FREE));
@@ -113,7 +111,7 @@ struct rest_test {
             const __m128i moves = _mm_or_si128(falls, rolls);
             idle = _mm_or_si128(idle, _mm_and_si128(_mm_andnot_si128(moves, resting), quiet));
         }
-        return (unsigned)_mm_movemask_epi8(_mm_packs_epi16(idle, _mm_setzero_si128())) & 0xffu;
+        return (unsigned)_mm_movemask_epi8(idle);
     }
 };
 #else
@@ -127,10 +125,10 @@ struct group_test {
             act |= c >= r[k].lo && c <= r[k].hi;
         return act;
     }
-    unsigned waiting8(const int16_t *codes, const uint8_t *check) const
+    unsigned waiting(const int16_t *codes, const uint8_t *check) const
     {
         unsigned bits = 0;
-        for (int i = 0; i < 8; i++) {
+        for (int i = 0; i < GROUP; i++) {
             const int c = codes[i];
             bool act = false;
             for (int k = 0; k < 3; k++)
@@ -143,10 +141,10 @@ struct group_test {
 
 struct rest_test {
     template <bool gravity>
-    static unsigned stable8(const world &w, int x0, int y)
+    static unsigned stable(const world &w, int x0, int y)
     {
         unsigned bits = 0;
-        for (int i = 0; i < 8; i++) {
+        for (int i = 0; i < GROUP; i++) {
             const int x = x0 + i;
             const int c = w.map.at(x, y), b = w.map.at(x, y + 1);
             const bool generator = c == OBJ_DIAMOND_GENERATOR || c == OBJ_BOULDER_GENERATOR;

@@ -143,16 +143,12 @@ static int main_pass(world &w, int width, int h)
             // Cells whose rule would change nothing are left out too, away
             // from the grid's edges (where the rules read the border).
             const bool rests = x0 >= GROUP && x0 + GROUP < GRID_SIZE && y + 1 < GRID_SIZE;
-            auto eight = [&](int h8) {
-                const int x = x0 + h8;
-                unsigned bits = test.waiting8(map + x, check + x);
-                if (rests && bits != 0)
-                    bits &= ~rest_test::stable8<gravity>(w, x, y);
-                return bits << h8;
+            // The cells that wait, as the layers are now.
+            auto waiting = [&]() {
+                unsigned bits = test.waiting(map + x0, check + x0) & in_level;
+                return rests && bits != 0 ? bits & ~rest_test::stable<gravity>(w, x0, y) : bits;
             };
-            // The cells from `from` on that wait, as the layers are now.
-            auto waiting = [&](int from) { return (from >= 8 ? eight(8) : eight(0) | eight(8)) & in_level; };
-            unsigned todo = waiting(0);
+            unsigned todo = waiting();
             while (todo != 0) {
                 const int i = __builtin_ctz(todo);
                 const int x = x0 + i;
@@ -178,7 +174,7 @@ static int main_pass(world &w, int width, int h)
                 if (reach == CELL_FINISHED)
                     return 1;
                 if (reach == REACH_ANY) {
-                    todo = waiting(i + 1) & (i == GROUP - 1 ? 0 : ~((2u << i) - 1));
+                    todo = waiting() & (i == GROUP - 1 ? 0 : ~((2u << i) - 1));
                     continue;
                 }
                 // Only the next one or two cells may have come to act: a
