@@ -14,11 +14,10 @@ static const char *const scale_names[] = {"1x", "2x", "3x", "auto"};
 
 int display_scale_for(int setting, int players, int screen_w, int screen_h, int tile_w, int tile_h)
 {
-    if (setting >= 0 && setting < SCALE_AUTO)
-        return setting + 1;
-    for (int s = SCALE_MAX; s > 1; s--) {
-        bool fits = true;
-        for (int p = 0; p < players; p++) {
+    const bool fixed = setting >= 0 && setting < SCALE_AUTO;
+    for (int s = fixed ? setting + 1 : SCALE_MAX; s > 1; s--) {
+        bool fits = screen_w >= SCALE_BOX_COLS * tile_w * s && screen_h >= SCALE_BOX_ROWS * tile_h * s;
+        for (int p = 0; p < players && fits && !fixed; p++) {
             int x, y, w, h;
             if (display_view_rect(players, p, screen_w, screen_h, &x, &y, &w, &h) &&
                 (w < SCALE_AUTO_COLS * tile_w * s || h < SCALE_AUTO_ROWS * tile_h * s))

@@ -12,6 +12,10 @@
 // AUTO takes the largest scale whose cells still show this many in every view.
 #define SCALE_AUTO_COLS 15
 #define SCALE_AUTO_ROWS 10
+// Every scale, asked for or AUTO, is held to one at which the largest box of
+// play (the end-score box, this many cells) fits the screen.
+#define SCALE_BOX_COLS 18
+#define SCALE_BOX_ROWS 7
 
 // The scale for a setting index (0..3) with that many players on a W x H
 // screen and tiles of tile_w x tile_h at 1x.

@@ -62,11 +62,26 @@ find_window() {
 }
 size() { xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p'; }
 is_size() { find_window; [ "$(size)" = "$1" ]; }
-# A key for a sub-menu, then the picture it draws for it.
+# 1 when the log holds a picture after its first N key presses.
+flip_after() { awk -v n="$1" '/^down /{d++} /^flip$/{if (d > n) f=1} END{exit !f}' "$EVENTS"; }
+# A key (or a chord such as alt+Return) for a sub-menu, held until the game
+# has taken it, then the picture it draws for it. A window just made again
+# may not have the keyboard yet: a press nobody took is pressed again.
 press() {
-  local flips; flips=$(count flip)
-  xdotool key "$1"
-  wait_for 10 "a picture after $1" more_than flip "$flips" || fail "no picture after $1"
+  local keys downs ups
+  keys=$(($(tr -cd + <<<"$1" | wc -c) + 1))
+  for _ in 1 2 3; do
+    downs=$(count down); ups=$(count up)
+    xdotool keydown "$1"
+    if wait_for 3 "key $1 down" more_than down $((downs + keys - 1)); then
+      xdotool keyup "$1"
+      wait_for 10 "key $1 up" more_than up $((ups + keys - 1)) || fail "the game did not take the release of $1"
+      wait_for 10 "a picture after $1" flip_after $((downs + keys - 1)) || fail "no picture after $1"
+      return 0
+    fi
+    xdotool keyup "$1"
+  done
+  fail "the game did not take the key $1"
 }
 # Two whole passes of the main menu after its last key.
 passes() {

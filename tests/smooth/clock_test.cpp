@@ -119,15 +119,18 @@ TEST(Interpolation, AViewOnAWalkingPlayerFollowsItAndATeleportGlides)
     EXPECT_DOUBLE_EQ(smooth_view_coord(5, 5.85, 6.7, 0, 0, 0, 0.75), 6.275);
 }
 
-TEST(PixelScale, FixedScalesAndTheLargestThatShowsFifteenByTenCells)
+TEST(PixelScale, FixedScalesHeldToTheScreenAndTheLargestThatShowsFifteenByTenCells)
 {
     struct scale_case {
         int setting, players, w, h, expected;
     };
     const scale_case cases[] = {
         {0, 1, 1920, 1080, 1},
-        {1, 4, 640, 480, 2},  // asked for: taken as it is
+        {1, 4, 1280, 720, 2},  // asked for: taken as it is where it fits
         {2, 2, 1920, 1080, 3},
+        {1, 4, 640, 480, 1},   // the end-score box is 1152 wide at 2x
+        {2, 1, 1280, 720, 2},  // and 1728 at 3x
+        {2, 1, 1920, 600, 2},  // 672 high at 3x
         {SCALE_AUTO, 1, 1920, 1080, 3},  // 1918 x 1078: 19 x 11 cells at 3x
         {SCALE_AUTO, 2, 1920, 1080, 1},  // 958 wide: 14 cells at 2x
         {SCALE_AUTO, 4, 1920, 1080, 1},
@@ -135,6 +138,7 @@ TEST(PixelScale, FixedScalesAndTheLargestThatShowsFifteenByTenCells)
         {SCALE_AUTO, 4, 3840, 2160, 3},  // 1918 x 1078 each
         {SCALE_AUTO, 2, 2560, 1440, 2},  // 1278 x 1438 each
         {SCALE_AUTO, 1, 640, 480, 1},
+        {SCALE_AUTO, 1, 1500, 1000, 2},  // 15 x 10 cells at 3x, but not the box
         {SCALE_AUTO, 1, 320, 200, 1},    // not even 1x fits: 1x all the same
     };
     for (const scale_case &c : cases)
