@@ -302,10 +302,34 @@ void sdl_picture_draw(sdl_picture *picture, sdl_sprite *sprite, int x, int y, in
 
 void sdl_picture_show(const sdl_picture *picture, int sx, int sy, int w, int h, int dx, int dy)
 {
-    SDL_Rect src = {(Sint16)sx, (Sint16)sy, (Uint16)(w < 0 ? 0 : w), (Uint16)(h < 0 ? 0 : h)};
-    SDL_Rect dst = {(Sint16)dx, (Sint16)dy, 0, 0};
-    blit_or_die(picture->surface, &src, sdl_main_display, &dst);
+    SDL_Surface *from = picture->surface, *to = sdl_main_display;
     sdl_frame_drawn(0, 0, 0, 0);
+    if (SDL_MUSTLOCK(to) || SDL_MUSTLOCK(from) || from->format->BytesPerPixel != to->format->BytesPerPixel) {
+        SDL_Rect src = {(Sint16)sx, (Sint16)sy, (Uint16)(w < 0 ? 0 : w), (Uint16)(h < 0 ? 0 : h)};
+        SDL_Rect dst = {(Sint16)dx, (Sint16)dy, 0, 0};
+        blit_or_die(from, &src, to, &dst);
+        return;
+    }
+    // One format on both sides: the rows copied as they are, inside the
+    // screen's clip rectangle and both surfaces.
+    const SDL_Rect &clip = to->clip_rect;
+    int x0 = dx, y0 = dy, x1 = dx + w, y1 = dy + h;
+    if (x0 < clip.x) x0 = clip.x;
+    if (y0 < clip.y) y0 = clip.y;
+    if (x1 > clip.x + clip.w) x1 = clip.x + clip.w;
+    if (y1 > clip.y + clip.h) y1 = clip.y + clip.h;
+    if (x0 < dx - sx) x0 = dx - sx;
+    if (y0 < dy - sy) y0 = dy - sy;
+    if (x1 > dx - sx + from->w) x1 = dx - sx + from->w;
+    if (y1 > dy - sy + from->h) y1 = dy - sy + from->h;
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const int bpp = to->format->BytesPerPixel;
+    const size_t bytes = (size_t)(x1 - x0) * bpp;
+    const Uint8 *src = (const Uint8 *)from->pixels + (sy + y0 - dy) * from->pitch + (sx + x0 - dx) * bpp;
+    Uint8 *dst = (Uint8 *)to->pixels + y0 * to->pitch + x0 * bpp;
+    for (int y = y0; y < y1; y++, src += from->pitch, dst += to->pitch)
+        memcpy(dst, src, bytes);
 }
 
 void sdl_clear_rect(int x, int y, int w, int h)
