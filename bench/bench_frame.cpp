@@ -22,6 +22,7 @@
 #include "engine/settings.h"
 #include "platform/sdl_frame.h"
 #include "platform/sdl_video.h"
+#include "ui/playfield.h"
 #include "ui/screen.h"
 #include "ui/sheets.h"
 #include "ui/text.h"
@@ -221,6 +222,8 @@ void BM_frame(benchmark::State &state)
     bench_motion m = {BOMBERDASH, state.range(4) != 0};
     game_players_num = players;
     bench_floor floor(players, w, h);
+    // Cases with a sixth argument of 0 draw every cell from scratch.
+    display_set_view_cache(state.range(5) != 0);
     long frames = 0, partial = 0;
     double floor_ms = 0;
     for (auto _ : state) {
@@ -235,6 +238,7 @@ void BM_frame(benchmark::State &state)
         floor_ms += bench_ms_since(t0);
         frames++;
     }
+    display_set_view_cache(1);
     state.counters["floor_ms"] = frames > 0 ? floor_ms / frames : 0;
     state.counters["partial_pushes"] = frames > 0 ? (double)partial / frames : 0;
     state.counters["cells"] = (double)bench_floor_cells(players, w, h);
@@ -264,11 +268,15 @@ void frame_args(benchmark::internal::Benchmark *b)
 {
     for (auto size : {std::make_pair(640, 480), std::make_pair(1920, 1080)})
         for (int players : {1, 2, 4})
-            b->Args({size.first, size.second, players, 1, 0});
+            b->Args({size.first, size.second, players, 1, 0, 1});
     for (int scale : {1, 2})
         for (int scroll : {0, 1})
             if (scale != 1 || scroll != 0)
-                b->Args({1920, 1080, 4, scale, scroll});
+                b->Args({1920, 1080, 4, scale, scroll, 1});
+    // The same frames with every cell drawn from scratch, as before the
+    // kept pictures.
+    for (int scroll : {0, 1})
+        b->Args({1920, 1080, 4, 1, scroll, 0});
 }
 
 void floor_args(benchmark::internal::Benchmark *b)
@@ -282,7 +290,7 @@ void floor_args(benchmark::internal::Benchmark *b)
 }  // namespace
 
 BENCHMARK(BM_frame)
-    ->ArgNames({"w", "h", "players", "scale", "scroll"})
+    ->ArgNames({"w", "h", "players", "scale", "scroll", "cache"})
     ->Apply(frame_args)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -121,15 +121,15 @@ int main(int argc, char **argv)
     // Frames of the stress level in motion beside their floor (the clear,
     // one opaque tile blit per cell the views show, and the flip), each
     // frame's floor run right after it.
-    auto frame_line = [&](int w, int h, int players, int scale, int scroll, bool target) {
-        std::string args = "w:" + std::to_string(w) + "/h:" + std::to_string(h) + "/players:" +
-                           std::to_string(players) + "/scale:" + std::to_string(scale);
-        std::string what = "frame " + std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(players) +
-                           (players == 1 ? " player" : " pl.") + (scale > 1 ? ", 2x" : "") +
-                           (scroll ? ", scrolling" : "");
-        line(what.c_str(), secs("BM_frame/" + args + "/scroll:" + std::to_string(scroll)),
-             counter("BM_frame/" + args + "/scroll:" + std::to_string(scroll), "floor_ms") / 1e3, "ms", 1e3,
-             target ? 10e-3 : 0, target ? 1.0 : 0);
+    auto frame_line = [&](int w, int h, int players, int scale, int scroll, bool target, int cache = 1) {
+        std::string name = "BM_frame/w:" + std::to_string(w) + "/h:" + std::to_string(h) + "/players:" +
+                           std::to_string(players) + "/scale:" + std::to_string(scale) +
+                           "/scroll:" + std::to_string(scroll) + "/cache:" + std::to_string(cache);
+        std::string what = std::string(cache ? "" : "  ") + "frame " + std::to_string(w) + "x" + std::to_string(h) +
+                           ", " + std::to_string(players) + (players == 1 ? " player" : " pl.") +
+                           (scale > 1 ? ", 2x" : "") + (scroll ? ", scrolling" : "") + (cache ? "" : ", scratch");
+        line(what.c_str(), secs(name), counter(name, "floor_ms") / 1e3, "ms", 1e3, target ? 10e-3 : 0,
+             target ? 1.0 : 0);
     };
     for (int w : {640, 1920})
         for (int players : {1, 2, 4})
@@ -138,6 +138,9 @@ int main(int argc, char **argv)
         for (int scroll : {0, 1})
             if (scale != 1 || scroll != 0)
                 frame_line(1920, 1080, 4, scale, scroll, true);
+    // Not figures with a target: the same frames with every cell drawn.
+    for (int scroll : {0, 1})
+        frame_line(1920, 1080, 4, 1, scroll, false, 0);
     // Not a figure with a target: the part of every full frame that is the
     // clear and the flip alone, beside the same floors.
     for (const char *size : {"640/h:480", "1920/h:1080"}) {
