@@ -300,6 +300,13 @@ void sdl_picture_draw(sdl_picture *picture, sdl_sprite *sprite, int x, int y, in
     blit_or_die(surface, &src, picture->surface, &dst);
 }
 
+template <size_t BYTES>
+static void copy_rows(Uint8 *dst, int dst_pitch, const Uint8 *src, int src_pitch, int rows)
+{
+    for (int y = 0; y < rows; y++, src += src_pitch, dst += dst_pitch)
+        memcpy(dst, src, BYTES);
+}
+
 void sdl_picture_show(const sdl_picture *picture, int sx, int sy, int w, int h, int dx, int dy)
 {
     SDL_Surface *from = picture->surface, *to = sdl_main_display;
@@ -328,8 +335,17 @@ void sdl_picture_show(const sdl_picture *picture, int sx, int sy, int w, int h, 
     const size_t bytes = (size_t)(x1 - x0) * bpp;
     const Uint8 *src = (const Uint8 *)from->pixels + (sy + y0 - dy) * from->pitch + (sx + x0 - dx) * bpp;
     Uint8 *dst = (Uint8 *)to->pixels + y0 * to->pitch + x0 * bpp;
-    for (int y = y0; y < y1; y++, src += from->pitch, dst += to->pitch)
-        memcpy(dst, src, bytes);
+    const int rows = y1 - y0;
+    // Whole tiles of the shipped size at 1x, 2x and 3x copy their rows with
+    // a length known here.
+    switch (bytes) {
+    case 128: copy_rows<128>(dst, to->pitch, src, from->pitch, rows); break;
+    case 256: copy_rows<256>(dst, to->pitch, src, from->pitch, rows); break;
+    case 384: copy_rows<384>(dst, to->pitch, src, from->pitch, rows); break;
+    default:
+        for (int y = 0; y < rows; y++, src += from->pitch, dst += to->pitch)
+            memcpy(dst, src, bytes);
+    }
 }
 
 void sdl_clear_rect(int x, int y, int w, int h)
