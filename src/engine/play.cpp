@@ -144,7 +144,7 @@ static int main_pass(world &w, int width, int h)
             // from the grid's edges (where the rules read the border).
             const bool rests = x0 >= GROUP && x0 + GROUP < GRID_SIZE && y + 1 < GRID_SIZE;
             // The cells that wait, as the layers are now.
-            auto waiting = [&]() {
+            auto waiting = [&]() __attribute__((always_inline)) {
                 unsigned bits = test.waiting(map + x0, check + x0) & in_level;
                 return rests && bits != 0 ? bits & ~rest_test::stable<gravity>(w, x0, y) : bits;
             };
