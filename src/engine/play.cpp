@@ -152,9 +152,10 @@ static int main_pass(world &w, int width, int h)
             while (todo != 0) {
                 const int i = __builtin_ctz(todo);
                 const int x = x0 + i;
-                // A bit left from before the last rule: that rule wrote no
-                // mark or code into this row, but check anyway.
                 todo &= todo - 1;
+                // A bit may be left from before the last rule (one that
+                // reached no further than its own cell): a cell that rule
+                // marked has had its turn.
                 if (check[x] == 1)
                     continue;
                 // The group's marks are written when it is done (no rule
