@@ -91,11 +91,13 @@ wait_for 20 "the level" grep -q '^Level loaded: ' "$dir/game.err" || fail "the l
 frames=$(count flip)
 wait_for 60 "the end of the freeze" more_than flip $((frames + 200)) || fail "the level did not get past its freeze"
 
-# Two seconds of play: frames per second with smooth motion on.
+# Two seconds of play with smooth motion on: more frames than the two of
+# each tick that the game draws without it (the rate itself is measured by
+# the benchmarks, not here).
 f0=$(count flip); sleep 2; f1=$(count flip)
 fps=$(( (f1 - f0) / 2 ))
 echo "smooth motion under Xvfb at 2x: $fps frames a second"
-[ "$fps" -ge 45 ] || fail "only $fps frames a second"
+[ "$fps" -gt 20 ] || fail "only $fps frames a second: no more than two a tick"
 
 # Walk right towards the exit, saving frames as it goes; Alt+Return in play.
 xdotool keydown Right
