@@ -44,6 +44,7 @@ struct group_test {
     {
         const __m128i c = _mm_loadu_si128((const __m128i *)codes);
         __m128i any = _mm_setzero_si128();
+#pragma GCC unroll 3
         for (int i = 0; i < 3; i++) {
             // c - lo <= hi - lo as unsigned: the saturated difference is 0.
             __m128i over = _mm_subs_epu16(_mm_sub_epi16(c, lo[i]), span[i]);
