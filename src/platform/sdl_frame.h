@@ -27,6 +27,10 @@ void sdl_picture_draw(sdl_picture *picture, sdl_sprite *sprite, int x, int y, in
 // screen's clip rectangle. Marks nothing.
 void sdl_picture_show(const sdl_picture *picture, int sx, int sy, int w, int h, int dx, int dy);
 
+// Copies (sx, sy, w, h) of the screen to (0, 0) of the picture; nothing
+// when that is not all on the screen or does not fit the picture.
+void sdl_picture_take(sdl_picture *picture, int sx, int sy, int w, int h);
+
 // Black over (x, y, w, h) of the screen. Marks nothing: the frame paints
 // the same background there every time.
 void sdl_clear_rect(int x, int y, int w, int h);

@@ -300,6 +300,23 @@ void sdl_picture_draw(sdl_picture *picture, sdl_sprite *sprite, int x, int y, in
     blit_or_die(surface, &src, picture->surface, &dst);
 }
 
+void sdl_picture_take(sdl_picture *picture, int sx, int sy, int w, int h)
+{
+    SDL_Surface *from = sdl_main_display, *to = picture->surface;
+    if (sx < 0 || sy < 0 || w <= 0 || h <= 0 || sx + w > from->w || sy + h > from->h || w > to->w || h > to->h ||
+        from->format->BytesPerPixel != to->format->BytesPerPixel)
+        return;
+    if (SDL_MUSTLOCK(from) && SDL_LockSurface(from) < 0)
+        return;
+    const int bpp = from->format->BytesPerPixel;
+    const Uint8 *src = (const Uint8 *)from->pixels + sy * from->pitch + sx * bpp;
+    Uint8 *dst = (Uint8 *)to->pixels;
+    for (int y = 0; y < h; y++, src += from->pitch, dst += to->pitch)
+        memcpy(dst, src, (size_t)w * bpp);
+    if (SDL_MUSTLOCK(from))
+        SDL_UnlockSurface(from);
+}
+
 template <size_t BYTES>
 static void copy_rows(Uint8 *dst, int dst_pitch, const Uint8 *src, int src_pitch, int rows)
 {
@@ -397,6 +414,38 @@ int sdl_sprite_frame_covers(const sdl_sprite *sprite, int frame, int w, int h)
     int n = sprite->frames_num;
     const SDL_Surface *surface = sprite->frames[((frame % n) + n) % n];
     return (surface->flags & SDL_SRCALPHA) == 0 && surface->w >= w && surface->h >= h;
+}
+
+void sdl_sprite_frame_opaque_columns(const sdl_sprite *sprite, int frame, int *x0, int *x1)
+{
+    int n = sprite->frames_num;
+    SDL_Surface *surface = sprite->frames[((frame % n) + n) % n];
+    *x0 = 0;
+    *x1 = surface->w;
+    if ((surface->flags & SDL_SRCALPHA) == 0)
+        return;
+    if (surface->format->Amask == 0 || surface->format->BytesPerPixel != 4) {
+        *x1 = 0;
+        return;
+    }
+    const Uint32 a = surface->format->Amask;
+    auto column_opaque = [&](int x) {
+        for (int y = 0; y < surface->h; y++)
+            if ((((const Uint32 *)((const Uint8 *)surface->pixels + y * surface->pitch))[x] & a) != a)
+                return false;
+        return true;
+    };
+    SDL_LockSurface(surface);
+    while (*x0 < *x1 && !column_opaque(*x0))
+        (*x0)++;
+    while (*x1 > *x0 && !column_opaque(*x1 - 1))
+        (*x1)--;
+    for (int x = *x0; x < *x1; x++)
+        if (!column_opaque(x)) {
+            *x0 = *x1 = 0;
+            break;
+        }
+    SDL_UnlockSurface(surface);
 }
 
 int sdl_sprite_width(const sdl_sprite *sprite) { return sprite->frames[0]->w; }

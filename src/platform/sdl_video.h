@@ -60,6 +60,10 @@ int sdl_sprite_set_opaque_copy(sdl_sprite *sprite, int enable);
 // 1 when drawing this frame replaces every pixel of a w x h rectangle at its
 // position: the frame is copied without blending and is at least that big.
 int sdl_sprite_frame_covers(const sdl_sprite *sprite, int frame, int w, int h);
+// The columns x0 .. x1 - 1 of a frame that are opaque from top to bottom,
+// the widest such run once its edges are trimmed (x0 == x1 when the frame
+// has a column with a see-through pixel between opaque ones).
+void sdl_sprite_frame_opaque_columns(const sdl_sprite *sprite, int frame, int *x0, int *x1);
 
 void sdl_clip(int x, int y, int w, int h);
 void sdl_unclip();
