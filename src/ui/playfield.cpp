@@ -321,6 +321,10 @@ static void draw_held_item(int item, int x, int y)
     sdl_sprite_draw(sheet, x, y, f);
 }
 
+static int view_cache_on = 1;
+
+void display_set_view_cache(int enable) { view_cache_on = enable ? 1 : 0; }
+
 namespace {
 
 // What the strip along the top shows and where: the same strip is the same
@@ -415,7 +419,7 @@ static void top_strip(int v, const strip_key &k)
     // the view and on the screen.
     const int rx = k.x + 4 * k.s, ry = k.y + 4 * k.s, rw = (n + 1) * k.fw, rh = k.fh;
     int ox0 = 0, ox1 = 0;
-    const bool keepable = v >= 0 && v < 4 && top_strip_keepable(k, n, rx, ry, rw, rh, &ox0, &ox1);
+    const bool keepable = view_cache_on && v >= 0 && v < 4 && top_strip_keepable(k, n, rx, ry, rw, rh, &ox0, &ox1);
     int cx0 = ox0 > k.x ? ox0 : k.x, cy0 = ry > k.y ? ry : k.y;
     int cx1 = ox1 < k.x + k.w ? ox1 : k.x + k.w, cy1 = ry + rh < k.y + k.h ? ry + rh : k.y + k.h;
     if (cx0 < 0) cx0 = 0;
@@ -534,10 +538,6 @@ static void view_centre(int player, int tw, int th, int *px, int *py)
     *px = (int)(vx * tw);
     *py = (int)(vy * th);
 }
-
-static int view_cache_on = 1;
-
-void display_set_view_cache(int enable) { view_cache_on = enable ? 1 : 0; }
 
 namespace {
 

@@ -5,6 +5,8 @@
 // falling on monsters and a lit bomb going off, at 1x and 2x, with smooth
 // motion off and on. And the parts a steady frame pushes to the window:
 // a window that only ever gets them ends up with every pixel of the screen.
+// The status strip changes now and then while the view stands (the total
+// score, the invulnerable mark) and while it moves.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -55,6 +57,10 @@ const std::vector<std::string> level = {
 // The direction player 0 holds in each tick: 8 standing (the blasts), 20
 // walking right, 12 standing.
 int held(int tick) { return tick >= 8 && tick < 28 ? 2 : 0; }
+// The ticks before which the total score grows, and the one before which
+// the player turns invulnerable.
+bool score_grows(int tick) { return tick == 5 || tick == 15 || tick == 33 || tick == 36; }
+const int TURNS_INVULNERABLE = 31;
 const int TICKS = 40;
 
 struct run_case {
@@ -88,6 +94,7 @@ struct seen {
     int partial = 0;         // frames pushed in part
     long partial_area = 0;   // pixels those pushes covered
     int window_wrong = 0;    // frames after which the window differed from the screen
+    int strip_changes = 0;   // frames whose view stood still while its status strip changed
 };
 
 class ViewCache : public testing::TestWithParam<run_case> {
@@ -143,17 +150,25 @@ protected:
         for (int &f : blue_explosion_frame)
             f = 0;
         const int earth_before = earth();
+        // Both runs start from the same total.
+        player_add_total_score(0, -player_get_total_score(0));
 
         std::vector<picture> frames;
         picture window;
         int last_px = -1, last_py = -1;
+        int last_total = -1, last_invulnerable = -1;
         auto frame = [&]() {
             display_draw(1, game_frame);
             int px, py;
             player_get_view(0, &px, &py, get_tile_width(), get_tile_height());
-            if (frames.size() > 0 && (px != last_px || py != last_py))
+            const bool moved = px != last_px || py != last_py;
+            if (frames.size() > 0 && moved)
                 saw->view_moves++;
+            const int total = player_get_total_score(0), invulnerable = player_get_invulnerable(0) != 0;
+            if (frames.size() > 0 && !moved && (total != last_total || invulnerable != last_invulnerable))
+                saw->strip_changes++;
             last_px = px, last_py = py;
+            last_total = total, last_invulnerable = invulnerable;
             saw->blasts += blast_on_level();
             // The window gets what sdl_flip pushes, and nothing else.
             picture now = screen_pixels();
@@ -178,6 +193,10 @@ protected:
         for (int t = 0; t < TICKS; t++) {
             tick_input in = {};
             in.players[0].dir = (uint8_t)held(t);
+            if (score_grows(t))
+                player_add_total_score(0, 9000 + t);
+            if (t == TURNS_INVULNERABLE)
+                player_invulnerable(0);
             EXPECT_EQ(game_tick_begin(), 0);
             EXPECT_EQ(game_tick_step(in), TICK_GO_ON) << "tick " << t;
             if (c.smooth)
@@ -229,6 +248,7 @@ TEST_P(ViewCache, FramesFromKeptPicturesEqualFramesFromScratch)
     EXPECT_GT(kept.blasts, 0);
     EXPECT_GT(kept.view_moves, 4);
     EXPECT_GE(kept.dug, 10);
+    EXPECT_GE(kept.strip_changes, 3);
 }
 
 TEST_P(ViewCache, WindowGetsEveryChangedPixel)
