@@ -165,10 +165,23 @@ void display_draw(int players, int frame)
     last_w = screen_w;
     last_h = screen_h;
     last_box = frame <= 45;
+    bool moved[4] = {};
+    int moving = 0;
     for (int v = 0; v < n; v++)
-        if (!display_player(v, frame, rects[4 * v], rects[4 * v + 1], rects[4 * v + 2], rects[4 * v + 3]))
-            steady = false;
+        if (!display_player(v, frame, rects[4 * v], rects[4 * v + 1], rects[4 * v + 2], rects[4 * v + 3])) {
+            moved[v] = true;
+            moving++;
+        }
+    // When only some views moved, those are pushed whole and the others
+    // in the parts that changed; when all did, the whole screen is.
+    if (steady && moving > 0 && moving < n) {
+        sdl_frame_overlays(0);
+        for (int v = 0; v < n; v++)
+            if (moved[v])
+                sdl_frame_mark(rects[4 * v], rects[4 * v + 1], rects[4 * v + 2], rects[4 * v + 3]);
+        sdl_frame_overlays(1);
+    }
     if (frame <= 45)
         display_intro_box(screen_w, screen_h);
-    sdl_frame_end(steady);
+    sdl_frame_end(steady && (moving == 0 || moving < n));
 }

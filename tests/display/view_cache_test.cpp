@@ -66,9 +66,21 @@ const int TICKS = 40;
 struct run_case {
     int scale;
     bool smooth;
+    int players;  // with two, the second stands still in the bottom-right corner
 };
 
-void PrintTo(const run_case &c, std::ostream *out) { *out << c.scale << "x" << (c.smooth ? " smooth" : ""); }
+void PrintTo(const run_case &c, std::ostream *out)
+{
+    *out << c.scale << "x" << (c.smooth ? " smooth" : "") << ", " << c.players << " player(s)";
+}
+
+std::vector<std::string> scene(int players)
+{
+    std::vector<std::string> rows = level;
+    if (players == 2)
+        rows[12][27] = 'P';
+    return rows;
+}
 
 typedef std::vector<uint32_t> picture;
 
@@ -95,6 +107,7 @@ struct seen {
     long partial_area = 0;   // pixels those pushes covered
     int window_wrong = 0;    // frames after which the window differed from the screen
     int strip_changes = 0;   // frames whose view stood still while its status strip changed
+    int partial_moving = 0;  // frames pushed in part while the first view moved
 };
 
 class ViewCache : public testing::TestWithParam<run_case> {
@@ -137,14 +150,14 @@ protected:
     static std::vector<picture> run(const run_case &c, bool cached, seen *saw)
     {
         render_open_display(W, H);
-        render_setup_game(VERSUS, 1, 0);
+        render_setup_game(VERSUS, c.players, 0);
         sdl_set_pixel_scale(c.scale);
         display_load_titles();
         text_font_unload();
         display_set_view_cache(cached);
         view_cache_drop();
         smooth_stop();
-        render_load_scene(level, 12, "Cache Tester");
+        render_load_scene(scene(c.players), 12, "Cache Tester");
         // Past the curtain and the freeze.
         game_frame = 60;
         for (int &f : blue_explosion_frame)
@@ -158,7 +171,7 @@ protected:
         int last_px = -1, last_py = -1;
         int last_total = -1, last_invulnerable = -1;
         auto frame = [&]() {
-            display_draw(1, game_frame);
+            display_draw(c.players, game_frame);
             int px, py;
             player_get_view(0, &px, &py, get_tile_width(), get_tile_height());
             const bool moved = px != last_px || py != last_py;
@@ -178,6 +191,7 @@ protected:
                 window = now;
             } else {
                 saw->partial++;
+                saw->partial_moving += moved;
                 for (int i = 0; i < n && i < 4096; i++) {
                     const int *r = rects + 4 * i;
                     saw->partial_area += (long)r[2] * r[3];
@@ -260,8 +274,13 @@ TEST_P(ViewCache, WindowGetsEveryChangedPixel)
     // Steady frames were pushed in part, and in less than the whole screen.
     EXPECT_GT(kept.partial, (int)frames.size() / 4);
     EXPECT_LT(kept.partial_area, (long)kept.partial * W * H / 2);
+    // With a second view standing, frames in which the first moves are
+    // pushed in part too.
+    if (c.players == 2) {
+        EXPECT_GT(kept.partial_moving, 4);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ViewCache,
-                         testing::Values(run_case{1, false}, run_case{2, false}, run_case{1, true},
-                                         run_case{2, true}));
+                         testing::Values(run_case{1, false, 1}, run_case{2, false, 1}, run_case{1, true, 1},
+                                         run_case{2, true, 1}, run_case{1, false, 2}, run_case{2, true, 2}));
