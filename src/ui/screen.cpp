@@ -114,7 +114,9 @@ void display_clear_around(int n, const int *xywh, int screen_w, int screen_h)
         edges[m++] = xywh[4 * v + 1];
         edges[m++] = xywh[4 * v + 1] + xywh[4 * v + 3];
     }
-    std::sort(edges, edges + m);
+    for (int i = 1; i < m; i++)  // top to bottom
+        for (int j = i; j > 0 && edges[j] < edges[j - 1]; j--)
+            std::swap(edges[j], edges[j - 1]);
     for (int b = 0; b + 1 < m; b++) {
         int top = edges[b], bottom = edges[b + 1];
         if (top >= bottom || top < 0 || bottom > screen_h)
