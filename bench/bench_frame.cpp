@@ -1,9 +1,10 @@
 // One displayed frame (display_update) of the stress level in motion, at
 // 640 x 480 and 1920 x 1080 with 1, 2 and 4 players, at 1x and 2x, with the
-// views standing still (the frame pushes only what changed) and scrolling
-// (the whole screen is pushed), and its floor, measured in the same run:
-// the clear, one opaque tile blit per cell the views show and the flip of
-// the same screen. Ticks run between the frames, untimed.
+// views standing still (the frame pushes only what changed), scrolling (the
+// whole screen is pushed) and with one view scrolling (that view pushed
+// whole, what changed in the others), and its floor, measured in the same
+// run: the clear, one opaque tile blit per cell the views show and the flip
+// of the same screen. Ticks run between the frames, untimed.
 #include "bench_frame.h"
 
 #include <SDL.h>
@@ -99,8 +100,8 @@ int step(const bench_motion &m)
 {
     tick_input in = {};
     if (m.walking)
-        for (input_record &r : in.players)
-            r.dir = 2;  // right
+        for (int p = 0; p < m.walkers && p < 4; p++)
+            in.players[p].dir = 2;  // right
     return game_tick_step(in);
 }
 
@@ -220,6 +221,8 @@ void BM_frame(benchmark::State &state)
     const int w = (int)state.range(0), h = (int)state.range(1), players = (int)state.range(2);
     bench_use_screen(w, h, (int)state.range(3));
     bench_motion m = {BOMBERDASH, state.range(4) != 0};
+    // A fifth argument of 2: only the first player walks, its view alone scrolling.
+    m.walkers = state.range(4) == 2 ? 1 : 4;
     game_players_num = players;
     bench_floor floor(players, w, h);
     // Cases with a sixth argument of 0 draw every cell from scratch.
@@ -273,6 +276,7 @@ void frame_args(benchmark::internal::Benchmark *b)
         for (int scroll : {0, 1})
             if (scale != 1 || scroll != 0)
                 b->Args({1920, 1080, 4, scale, scroll, 1});
+    b->Args({1920, 1080, 4, 1, 2, 1});
     // The same frames with every cell drawn from scratch, as before the
     // kept pictures.
     for (int scroll : {0, 1})

@@ -24,6 +24,7 @@ struct bench_motion {
     bool walking;
     int half = 0;   // 0 before a tick, 1 after its first frame, 2 after its second
     long ticks = 0;
+    int walkers = 4;  // while walking: the players that walk, from the first
 };
 
 // The next tick of the level (loading it again when due or when it ended).

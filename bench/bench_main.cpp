@@ -127,7 +127,7 @@ int main(int argc, char **argv)
                            "/scroll:" + std::to_string(scroll) + "/cache:" + std::to_string(cache);
         std::string what = std::string(cache ? "" : "  ") + "frame " + std::to_string(w) + "x" + std::to_string(h) +
                            ", " + std::to_string(players) + (players == 1 ? " player" : " pl.") +
-                           (scale > 1 ? ", 2x" : "") + (scroll ? ", scrolling" : "") + (cache ? "" : ", scratch");
+                           (scale > 1 ? ", 2x" : "") + (scroll == 2 ? ", one view scrolling" : scroll ? ", scrolling" : "") + (cache ? "" : ", scratch");
         line(what.c_str(), secs(name), counter(name, "floor_ms") / 1e3, "ms", 1e3, target ? 10e-3 : 0,
              target ? 1.0 : 0);
     };
@@ -138,6 +138,7 @@ int main(int argc, char **argv)
         for (int scroll : {0, 1})
             if (scale != 1 || scroll != 0)
                 frame_line(1920, 1080, 4, scale, scroll, true);
+    frame_line(1920, 1080, 4, 1, 2, true);
     // Not figures with a target: the same frames with every cell drawn.
     for (int scroll : {0, 1})
         frame_line(1920, 1080, 4, 1, scroll, false, 0);
