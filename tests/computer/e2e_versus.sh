@@ -12,12 +12,7 @@ dir=$(mktemp -d /tmp/korvadel-computer-XXXXXX)
 source "$src/tests/e2e/lib.sh"  # start_xvfb, wait_for, count, more_than, tap
 EVENTS="$dir/events.log"
 XVFB_PID="" GAME_PID="" WIN=""
-cleanup() {
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
+trap e2e_cleanup EXIT
 fail() {
   echo "COMPUTER VERSUS FAILED: $*"
   [ -n "$WIN" ] && "$shot" "$WIN" "$artifacts/versus-failed.png" 2>/dev/null || true

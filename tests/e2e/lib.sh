@@ -26,10 +26,10 @@ play_data() {
 
 # start_xvfb: starts a private X server, exports DISPLAY and XVFB_PID.
 start_xvfb() {
-  local fifo
+  local fifo size=${1:-1024x768}
   fifo=$(mktemp -u /tmp/korvadel-xvfb-XXXXXX)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
   local num
   read -r -t 20 num <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
@@ -40,6 +40,14 @@ start_xvfb() {
 
 stop_xvfb() {
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+
+# The end of a run (trap e2e_cleanup EXIT): the game killed, Xvfb stopped,
+# the run's scratch directory $dir gone.
+e2e_cleanup() {
+  [ -n "${GAME_PID:-}" ] && kill -9 "$GAME_PID" 2>/dev/null || true
+  stop_xvfb
+  [ -n "${dir:-}" ] && rm -rf "$dir"
 }
 
 # wait_window: prints the id of the game's window (waits up to 30 s).

@@ -12,17 +12,12 @@ mkdir -p "$artifacts"
 rm -f "$artifacts/$flow.png" "$artifacts/$flow-failed.png"
 
 dir=$(mktemp -d /tmp/korvadel-flow-XXXXXX)
-# wait_for, count, more_than and tap; the flows' own start_xvfb below wins.
+# start_xvfb, wait_for, count, more_than and tap.
 source "$src/tests/e2e/lib.sh"
 EVENTS="$dir/events.log"
 XVFB_PID=""
 GAME_PID=""
-cleanup() {
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
+trap e2e_cleanup EXIT
 
 fail() {
   echo "FLOW $flow FAILED: $*"
@@ -41,16 +36,6 @@ make_data() {
 }
 
 # --- X server and game ------------------------------------------------------
-start_xvfb() {
-  local fifo num
-  fifo="$dir/xvfb.fifo"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  read -r -t 20 num <"$fifo" || fail "Xvfb did not start"
-  export DISPLAY=":$num"
-}
-
 start_game() {
   : >"$dir/events.log"
   (cd "$dir" && SDL_AUDIODRIVER=dummy KORVADEL_EVENT_LOG="$dir/events.log" LD_PRELOAD="$eventlib" \
@@ -165,7 +150,7 @@ speedrun)
   # One player, SPEEDRUN, two levels: walk onto the diamond and into the exit,
   # then into the exit of level 2. Both level tables, the mappack table and
   # the end-score screen.
-  make_data twolevels; start_xvfb; start_game
+  make_data twolevels; start_xvfb || fail "Xvfb did not start"; start_game
   menu_choose 1 2
   wait_level_loads 1
   wait_freeze
@@ -188,7 +173,7 @@ speedrun)
 versus_boulder)
   # Two players, VERSUS: each digs up under its boulder and steps back down;
   # the falling boulders kill both and the level starts again.
-  make_data boulders; start_xvfb; start_game
+  make_data boulders; start_xvfb || fail "Xvfb did not start"; start_game
   menu_choose 2 0
   wait_level_loads 1
   wait_freeze
@@ -205,7 +190,7 @@ versus_boulder)
   ;;
 level_keys)
   # F10 skips to level 2, F9 goes back to level 1, F11 restarts it.
-  make_data twolevels; start_xvfb; start_game
+  make_data twolevels; start_xvfb || fail "Xvfb did not start"; start_game
   menu_choose 1 4
   wait_level_loads 1
   sleep 1
@@ -222,7 +207,7 @@ level_keys)
   ;;
 options_name)
   # OPTIONS, PLAYER, PLAYER 1, NAME: type ZOE, Return; back; SAVE OPTIONS.
-  make_data twolevels; start_xvfb; start_game
+  make_data twolevels; start_xvfb || fail "Xvfb did not start"; start_game
   for _ in 1 2 3 4; do tap Down; done         # OPTIONS
   tap Return
   sleep 0.5
@@ -247,7 +232,7 @@ tapes)
   # The tape of every level that ends replays headless to the same end: the
   # level left through its exit (also kept beside its highscore table), the
   # level started over with F11, the level left for the menu.
-  make_data twolevels; start_xvfb; start_game
+  make_data twolevels; start_xvfb || fail "Xvfb did not start"; start_game
   menu_choose 1 2
   wait_level_loads 1
   wait_freeze
@@ -294,7 +279,7 @@ tapes)
   ;;
 window_close)
   # The window closed in the middle of a level: exit status 0.
-  make_data twolevels; start_xvfb; start_game
+  make_data twolevels; start_xvfb || fail "Xvfb did not start"; start_game
   menu_choose 1 4
   wait_level_loads 1
   sleep 4

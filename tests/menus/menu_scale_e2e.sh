@@ -19,12 +19,7 @@ dir=$(mktemp -d /tmp/korvadel-menuscale-XXXXXX)
 source "$src/tests/e2e/lib.sh"  # play_data, wait_for, count, more_than, tap
 EVENTS="$dir/events.log"
 XVFB_PID="" GAME_PID="" WIN=""
-cleanup() {
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
+trap e2e_cleanup EXIT
 fail() {
   echo "MENU SCALE E2E FAILED: $*"
   [ -n "$WIN" ] && "$shot" "$WIN" "$artifacts/failed.png" 2>/dev/null || true
@@ -39,12 +34,7 @@ play_data "$dir" "$src"
 sed -i 's/^screen_width=.*/screen_width=1280/; s/^screen_height=.*/screen_height=960/' "$dir/data/korvadel.cfg"
 cp -r "$src/tests/smooth/fixtures/smooth" "$dir/data/levels/smooth"
 
-fifo="$dir/xvfb.fifo"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-XVFB_PID=$!
-read -r -t 20 num <"$fifo" || fail "Xvfb did not start"
-export DISPLAY=":$num"
+start_xvfb 1920x1080 || fail "Xvfb did not start"
 
 : >"$EVENTS"
 (cd "$dir" && SDL_AUDIODRIVER=dummy KORVADEL_EVENT_LOG="$EVENTS" LD_PRELOAD="$eventlib" \

@@ -17,12 +17,7 @@ dir=$(mktemp -d /tmp/korvadel-smooth-XXXXXX)
 source "$src/tests/e2e/lib.sh"  # wait_for, count, more_than, tap
 EVENTS="$dir/events.log"
 XVFB_PID="" GAME_PID="" WIN=""
-cleanup() {
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
+trap e2e_cleanup EXIT
 fail() {
   echo "SMOOTH E2E FAILED: $*"
   [ -n "$WIN" ] && "$shot" "$WIN" "$artifacts/failed.png" 2>/dev/null || true
@@ -34,12 +29,7 @@ play_data "$dir" "$src"
 cp -r "$(dirname "$0")/fixtures/smooth" "$dir/data/levels/smooth"
 printf 'smooth_motion=on\n' >"$dir/data/korvadel-extras.cfg"
 
-fifo="$dir/xvfb.fifo"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-XVFB_PID=$!
-read -r -t 20 num <"$fifo" || fail "Xvfb did not start"
-export DISPLAY=":$num"
+start_xvfb 1280x960 || fail "Xvfb did not start"
 
 : >"$dir/events.log"
 (cd "$dir" && SDL_AUDIODRIVER=dummy KORVADEL_EVENT_LOG="$dir/events.log" LD_PRELOAD="$eventlib" \
