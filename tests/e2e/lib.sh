@@ -61,6 +61,20 @@ wait_window() {
   return 1
 }
 
+# find_window: WIN is the game's newest window (a window made again after
+# Alt+Return is listed last); the script's fail after 10 s without one.
+find_window() {
+  WIN=""
+  for _ in $(seq 1 100); do
+    WIN=$(xdotool search --name '^Korvadel$' 2>/dev/null | tail -n 1 || true)
+    [ -n "$WIN" ] && return 0
+    sleep 0.1
+  done
+  fail "no window"
+}
+# window_size: WxH of WIN.
+window_size() { xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p'; }
+
 # The game's input as the preloaded event log (tests/e2e_flows/event_log.c)
 # sees it: EVENTS names the log, GAME_PID is the game, and the script's fail
 # reports and ends it.

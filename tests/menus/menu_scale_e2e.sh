@@ -16,7 +16,7 @@ rm -f "$artifacts"/*.png
 blocks="$(dirname "$0")/png_blocks.py"
 
 dir=$(mktemp -d /tmp/korvadel-menuscale-XXXXXX)
-source "$src/tests/e2e/lib.sh"  # play_data, wait_for, count, more_than, tap
+source "$src/tests/e2e/lib.sh"  # play_data, start_xvfb, find_window, wait_for, count, tap
 EVENTS="$dir/events.log"
 XVFB_PID="" GAME_PID="" WIN=""
 trap e2e_cleanup EXIT
@@ -41,17 +41,7 @@ start_xvfb 1920x1080 || fail "Xvfb did not start"
    exec "$game" >"$dir/game.out" 2>"$dir/game.err") &
 GAME_PID=$!
 
-find_window() {
-  WIN=""
-  for _ in $(seq 1 100); do
-    WIN=$(xdotool search --name '^Korvadel$' 2>/dev/null | tail -n 1 || true)
-    [ -n "$WIN" ] && return 0
-    sleep 0.1
-  done
-  fail "no window"
-}
-size() { xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p'; }
-is_size() { find_window; [ "$(size)" = "$1" ]; }
+is_size() { find_window; [ "$(window_size)" = "$1" ]; }
 # 1 when the log holds a picture after its first N key presses.
 flip_after() { awk -v n="$1" '/^down /{d++} /^flip$/{if (d > n) f=1} END{exit !f}' "$EVENTS"; }
 # A key (or a chord such as alt+Return) for a sub-menu, held until the game
@@ -82,7 +72,7 @@ passes() {
 # s x s square; at 1 the squares of 2 are not all one colour).
 shot() {
   local name=$1 scale=$2 want=$3 file="$artifacts/$1.png" w h share lit
-  [ "$(size)" = "$want" ] || fail "$name: the window is $(size), not $want"
+  [ "$(window_size)" = "$want" ] || fail "$name: the window is $(window_size), not $want"
   # Without a window manager the full-screen window keeps the window's
   # place and reaches past the screen, where X cannot read it.
   xdotool windowmove --sync "$WIN" 0 0 2>/dev/null || xdotool windowmove "$WIN" 0 0
@@ -117,13 +107,13 @@ shot display_3x_at_2x 2 1280x960
 
 # Alt+Return: the desktop's 1920 x 1080 (still 2x: 3x would need 1440 rows).
 press alt+Return
-wait_for 10 "full screen" is_size 1920x1080 || fail "full screen is $(size), not the desktop's 1920x1080"
+wait_for 10 "full screen" is_size 1920x1080 || fail "full screen is $(window_size), not the desktop's 1920x1080"
 # Drawn again once the new window has settled (X may drop the picture
 # drawn while it is being made).
 press Up; press Down
 shot display_full 2 1920x1080
 press alt+Return
-wait_for 10 "the window" is_size 1280x960 || fail "back from full screen the window is $(size)"
+wait_for 10 "the window" is_size 1280x960 || fail "back from full screen the window is $(window_size)"
 press Up; press Down
 shot display_window 2 1280x960
 

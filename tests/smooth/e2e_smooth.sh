@@ -14,7 +14,7 @@ mkdir -p "$artifacts"
 rm -f "$artifacts"/*.png
 
 dir=$(mktemp -d /tmp/korvadel-smooth-XXXXXX)
-source "$src/tests/e2e/lib.sh"  # wait_for, count, more_than, tap
+source "$src/tests/e2e/lib.sh"  # start_xvfb, find_window, wait_for, count, tap
 EVENTS="$dir/events.log"
 XVFB_PID="" GAME_PID="" WIN=""
 trap e2e_cleanup EXIT
@@ -37,16 +37,6 @@ start_xvfb 1280x960 || fail "Xvfb did not start"
 GAME_PID=$!
 
 press() { xdotool key "$1"; sleep 0.3; }
-size() { xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p'; }
-find_window() {
-  WIN=""
-  for _ in $(seq 1 100); do
-    WIN=$(xdotool search --name '^Korvadel$' 2>/dev/null | tail -n 1 || true)
-    [ -n "$WIN" ] && return 0
-    sleep 0.1
-  done
-  fail "no window"
-}
 
 find_window
 wait_for 30 "the main menu" more_than flip 5 || fail "the main menu did not come up"
@@ -62,10 +52,10 @@ press Down; press Right
 
 # Alt+Return in a menu: the desktop's size, then the window's again.
 press alt+Return; sleep 0.5; find_window
-[ "$(size)" = "1280x960" ] || fail "full screen is $(size), not the desktop's 1280x960"
+[ "$(window_size)" = "1280x960" ] || fail "full screen is $(window_size), not the desktop's 1280x960"
 "$shot" "$WIN" "$artifacts/display_screen_full.png" || true
 press alt+Return; sleep 0.5; find_window
-[ "$(size)" = "640x480" ] || fail "back from full screen the window is $(size), not 640x480"
+[ "$(window_size)" = "640x480" ] || fail "back from full screen the window is $(window_size), not 640x480"
 press Down; press Down; press Return          # SAVE
 grep -q '^pixel_scale=2x$' "$dir/data/korvadel-extras.cfg" || fail "SAVE did not keep pixel_scale=2x"
 press Escape; press Escape; press Escape      # back to the main menu
@@ -94,10 +84,10 @@ xdotool keydown Right
 for i in 1 2 3 4 5 6; do "$shot" "$WIN" "$artifacts/walk$i.png" || true; sleep 0.037; done
 xdotool keyup Right
 press alt+Return; sleep 0.6; find_window
-[ "$(size)" = "1280x960" ] || fail "full screen in play is $(size)"
+[ "$(window_size)" = "1280x960" ] || fail "full screen in play is $(window_size)"
 "$shot" "$WIN" "$artifacts/play_full.png" || true
 press alt+Return; sleep 0.6; find_window
-[ "$(size)" = "640x480" ] || fail "back from full screen in play the window is $(size)"
+[ "$(window_size)" = "640x480" ] || fail "back from full screen in play the window is $(window_size)"
 xdotool keydown Right; sleep 3; xdotool keyup Right
 wait_for 20 "the end score" grep -q '^ENDSCORE:' "$dir/game.err" || fail "the exit was not reached"
 
