@@ -1,0 +1,232 @@
+// The status of one view: along the top the score and the level's diamonds,
+// the bombs and the total score on a frame (kept as a picture while it
+// shows the same), along the bottom the name frame and the held item.
+#include "ui/status_strip.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/computer/computer.h"
+#include "engine/configfile.h"
+#include "engine/game.h"
+#include "engine/menu_state.h"
+#include "engine/objects.h"
+#include "engine/player.h"
+#include "platform/sdl_frame.h"
+#include "platform/sdl_video.h"
+#include "ui/boxes.h"
+#include "ui/display_scale.h"
+#include "ui/sheets.h"
+#include "ui/text.h"
+
+// The icon of the item the player holds, in the bottom-right corner.
+static void draw_held_item(int item, int x, int y)
+{
+    sdl_sprite *sheet = nullptr;
+    int f = 0;
+    switch (item) {
+    case -1: sheet = title_curtain; break;
+    case OBJ_BORDER: sheet = title_barrier; break;
+    case OBJ_FREE: sheet = title_floor; break;
+    case OBJ_DIRT: sheet = title_grass; break;
+    case OBJ_WALL: sheet = title_wall; break;
+    case OBJ_DIAMOND:
+    case OBJ_FALLING_DIAMOND: sheet = title_diamonds; break;
+    case OBJ_BOULDER:
+    case OBJ_FALLING_BOULDER: sheet = title_boulder; break;
+    case OBJ_EXIT: sheet = title_blue_explosion; f = 6; break;
+    case OBJ_MONSTER_B: sheet = title_monsterdoubleleggy; f = 10; break;
+    case OBJ_MONSTER_F: sheet = title_monsterdoubleleggy; f = 7; break;
+    case OBJ_MONSTER_M:
+    case OBJ_MONSTER_SMALL_M: sheet = title_monsterdoubleleggy; f = 4; break;
+    case OBJ_DIAMOND_GENERATOR:
+    case OBJ_BOULDER_GENERATOR: sheet = title_barrier; break;
+    case OBJ_MOWER: sheet = title_mower; break;
+    case OBJ_BOMB: sheet = title_bomb; break;
+    case OBJ_EXPLOSION_1:
+    case OBJ_EXPLOSION_2: sheet = title_explosion; break;
+    default: return;
+    }
+    sdl_sprite_draw(sheet, x, y, f);
+}
+
+namespace {
+
+// What the strip along the top shows and where: the same strip is the same
+// pixels, as its frame is opaque and everything else lies on the frame.
+struct strip_key {
+    int x, y, w, h, s, fw, fh, gw, gh, colour, score_len, bomberdash, invulnerable;
+    int sheets, screen;
+    char score_line[40], bombs_line[40], total_line[24];
+    bool operator==(const strip_key &o) const { return memcmp(this, &o, sizeof o) == 0; }
+};
+
+// The strip of each view as it was drawn last, kept as a picture.
+struct kept_strip {
+    strip_key key;
+    bool valid = false;
+    sdl_picture *picture = nullptr;
+    int pw = 0, ph = 0, screen = -1;  // its size, and the screen whose format it has
+};
+kept_strip kept_strips[4];
+
+bool inside(int x, int y, int w, int h, int rx, int ry, int rw, int rh)
+{
+    return x >= rx && y >= ry && x + w <= rx + rw && y + h <= ry + rh;
+}
+
+}  // namespace
+
+// The frame along the top and on it the score, the level's diamonds, the
+// bombs and the total score.
+static void draw_top_strip(const strip_key &k, int n)
+{
+    const int x = k.x, y = k.y, s = k.s;
+    display_textframe(n, x + 4 * s, y + 4 * s);
+    text_write(k.score_line, x + 4 * s, y + 5 * s, k.colour, 1);
+    sdl_sprite_draw(title_diamonds_small, x + (4 + 16 * k.score_len) * s, y + 5 * s, 1);
+    sdl_sprite_draw(title_bomber_items_small, x + 128 * s, y + 5 * s, 1);
+    if (k.bomberdash)
+        sdl_sprite_draw(title_bomber_items_small, x + 176 * s, y + 5 * s, 2);
+    if (k.invulnerable)
+        sdl_sprite_draw(title_bomber_items_small, x + 240 * s, y + 5 * s, 3);
+    text_write(k.bombs_line, x + 128 * s, y + 5 * s, k.colour, 1);
+    text_write(k.total_line, x + k.w - 16 * s, y + 5 * s, k.colour, -1);
+}
+
+// Where the top strip may be kept: 1 when everything on it lies on its
+// frame (rx, ry, rw, rh) and the frame is opaque but for the columns at its
+// two ends outside ox0 .. ox1 - 1.
+static bool top_strip_keepable(const strip_key &k, int n, int rx, int ry, int rw, int rh, int *ox0, int *ox1)
+{
+    if (n < 1 || text_written != nullptr || title_diamonds_small == nullptr || title_bomber_items_small == nullptr)
+        return false;
+    int l0, l1, m0, m1, r0, r1;
+    sdl_sprite_frame_opaque_columns(title_textframe, 0, &l0, &l1);
+    sdl_sprite_frame_opaque_columns(title_textframe, 1, &m0, &m1);
+    sdl_sprite_frame_opaque_columns(title_textframe, 2, &r0, &r1);
+    if (l1 != k.fw || m0 != 0 || m1 != k.fw || r0 != 0 || r1 <= 0 || sdl_sprite_height(title_textframe) != rh)
+        return false;
+    *ox0 = rx + l0;
+    *ox1 = rx + n * k.fw + r1;
+    const int x = k.x, y = k.y, s = k.s, ty = y + 5 * s;
+    const int iw = sdl_sprite_width(title_bomber_items_small), ih = sdl_sprite_height(title_bomber_items_small);
+    const int dw = sdl_sprite_width(title_diamonds_small), dh = sdl_sprite_height(title_diamonds_small);
+    const int n1 = (int)strlen(k.score_line), n2 = (int)strlen(k.bombs_line), n3 = (int)strlen(k.total_line);
+    return inside(x + 4 * s, ty, n1 * k.gw, k.gh, rx, ry, rw, rh) &&
+           inside(x + (4 + 16 * k.score_len) * s, ty, dw, dh, rx, ry, rw, rh) &&
+           inside(x + 128 * s, ty, iw, ih, rx, ry, rw, rh) &&
+           (!k.bomberdash || inside(x + 176 * s, ty, iw, ih, rx, ry, rw, rh)) &&
+           (!k.invulnerable || inside(x + 240 * s, ty, iw, ih, rx, ry, rw, rh)) &&
+           inside(x + 128 * s, ty, n2 * k.gw, k.gh, rx, ry, rw, rh) &&
+           inside(x + k.w - 16 * s + text_offset(n3, k.gw, -1), ty, n3 * k.gw, k.gh, rx, ry, rw, rh);
+}
+
+// The top strip drawn inside the columns x0 .. x1 - 1 of view (x, y, w, h).
+static void draw_top_strip_between(const strip_key &k, int n, int x0, int x1)
+{
+    if (x0 < k.x) x0 = k.x;
+    if (x1 > k.x + k.w) x1 = k.x + k.w;
+    if (x0 >= x1)
+        return;
+    sdl_clip(x0, k.y, x1 - x0, k.h);
+    draw_top_strip(k, n);
+    sdl_clip(k.x, k.y, k.w, k.h);
+}
+
+// The top strip of view v: where its frame is opaque copied from its
+// picture when it shows what it showed when drawn last, else drawn (and its
+// picture taken); the see-through ends of the frame are drawn.
+static void top_strip(int v, const strip_key &k, int keep)
+{
+    const int n = k.w / k.fw - 1;
+    // The frame's pieces; of them the opaque part, and what of that lies in
+    // the view and on the screen.
+    const int rx = k.x + 4 * k.s, ry = k.y + 4 * k.s, rw = (n + 1) * k.fw, rh = k.fh;
+    int ox0 = 0, ox1 = 0;
+    const bool keepable = keep && v >= 0 && v < 4 && top_strip_keepable(k, n, rx, ry, rw, rh, &ox0, &ox1);
+    int cx0 = ox0 > k.x ? ox0 : k.x, cy0 = ry > k.y ? ry : k.y;
+    int cx1 = ox1 < k.x + k.w ? ox1 : k.x + k.w, cy1 = ry + rh < k.y + k.h ? ry + rh : k.y + k.h;
+    if (cx0 < 0) cx0 = 0;
+    if (cy0 < 0) cy0 = 0;
+    if (cx1 > getScreenWidth()) cx1 = getScreenWidth();
+    if (cy1 > getScreenHeight()) cy1 = getScreenHeight();
+    if (!keepable || cx0 >= cx1 || cy0 >= cy1) {
+        if (v >= 0 && v < 4)
+            kept_strips[v].valid = false;
+        draw_top_strip(k, n);
+        return;
+    }
+    kept_strip &kept = kept_strips[v];
+    const int cw = cx1 - cx0, ch = cy1 - cy0;
+    if (kept.valid && kept.key == k) {
+        sdl_picture_show(kept.picture, 0, 0, cw, ch, cx0, cy0);
+        sdl_frame_mark(cx0, cy0, cw, ch);
+        draw_top_strip_between(k, n, rx, cx0);
+        draw_top_strip_between(k, n, cx1, rx + rw);
+        return;
+    }
+    draw_top_strip(k, n);
+    if (kept.picture == nullptr || kept.pw < cw || kept.ph < ch || kept.screen != k.screen) {
+        sdl_picture_free(kept.picture);
+        kept.picture = sdl_picture_new(cw, ch);
+        kept.pw = cw;
+        kept.ph = ch;
+        kept.screen = k.screen;
+    }
+    sdl_picture_take(kept.picture, cx0, cy0, cw, ch);
+    kept.key = k;
+    kept.valid = true;
+}
+
+// Score and diamonds, bombs, total score along the top; the name frame and
+// the held item along the bottom. The offsets are laid out for 16-pixel
+// glyphs whatever the font's real width.
+void display_status(int player, int x, int y, int w, int h, int tw, int th, int keep)
+{
+    // At a pixel scale of s every offset is s times as far.
+    const int s = display_scale();
+    int fw = sdl_sprite_width(title_textframe);
+    int fh = sdl_sprite_height(title_textframe);
+    char line[128];
+    if (get_config_bool_debug() == 1) {
+        snprintf(line, sizeof line, "DEBUG %d %d %d %d %d", player_get_diamonds_by_colourid(player, 0),
+                 player_get_diamonds_by_colourid(player, 1), player_get_diamonds_by_colourid(player, 2),
+                 player_get_diamonds_by_colourid(player, 3), player_get_diamonds_by_colourid(player, 4));
+        text_write(line, x + 4 * s, y + 21 * s, 4, 1);
+    }
+
+    strip_key k;
+    memset(&k, 0, sizeof k);
+    k.x = x, k.y = y, k.w = w, k.h = h, k.s = s, k.fw = fw, k.fh = fh;
+    k.gw = get_textfont_width();
+    k.gh = get_textfont_height();
+    k.colour = player;
+    k.sheets = display_sheets_generation();
+    k.screen = sdl_display_generation();
+    char score[16];
+    k.score_len = snprintf(score, sizeof score, "%d", player_get_score(player));
+    snprintf(k.score_line, sizeof k.score_line, "%s %d", score, game_get_level_diamonds());
+    k.bomberdash = getMenuGamemodeID() == BOMBERDASH;
+    if (k.bomberdash)
+        snprintf(k.bombs_line, sizeof k.bombs_line, " %d  %d", player_get_max_active_bombs(player),
+                 player_get_bombrange(player));
+    else
+        snprintf(k.bombs_line, sizeof k.bombs_line, " %d", player_get_bombs(player));
+    k.invulnerable = player_get_invulnerable(player) != 0;
+    snprintf(k.total_line, sizeof k.total_line, "%d", player_get_total_score(player));
+    top_strip(player, k, keep);
+
+    const char *name = player_get_name(player);
+    char marked[80];
+    if (computer_plays(player)) {
+        // A computer player's name carries its mark.
+        snprintf(marked, sizeof marked, "%s (CPU)", name);
+        name = marked;
+    }
+    int n = (int)strlen(name);
+    display_textframe(n, x + w / 2 - (16 * n + 8) * s + (n * fw) / 2, y + h - fh - 3 * s);
+    text_write(name, x + w / 2 - 8 * n * s + (n * fw) / 2, y + h - fh - 2 * s, player, 0);
+
+    draw_held_item(player_get_active_item(player), x + w - tw, y + h - th);
+}
