@@ -105,3 +105,15 @@ tap() {
   xdotool keyup "$1"
   wait_for 10 "key $1 up" more_than up "$ups" || fail "the game did not take the release of $1"
 }
+
+# start_speedrun_alone: from the main menu's first row, one player in
+# SPEEDRUN (rows: players, ..., game mode) and START, until the level is
+# loaded (the game's stderr in $dir/game.err).
+start_speedrun_alone() {
+  tap Down; tap Down; tap Down
+  for _ in 1 2 3 4 5; do tap Left; done
+  tap Right; tap Right
+  tap Up
+  tap Return
+  wait_for 20 "the level" grep -q '^Level loaded: ' "$dir/game.err" || fail "the level did not load"
+}

@@ -127,12 +127,7 @@ passes
 shot main_2x 2 1280x960
 
 # START with one player in SPEEDRUN, then Escape and Return: the menu again.
-tap Down; tap Down; tap Down
-for _ in 1 2 3 4 5; do tap Left; done
-tap Right; tap Right
-tap Up
-tap Return
-wait_for 20 "the level" grep -q '^Level loaded: ' "$dir/game.err" || fail "the level did not load"
+start_speedrun_alone
 frames=$(count flip)
 wait_for 30 "play" more_than flip $((frames + 20)) || fail "the level is not drawn"
 "$shot" "$WIN" "$artifacts/play_2x.png" || true

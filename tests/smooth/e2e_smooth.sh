@@ -62,12 +62,7 @@ press Escape; press Escape; press Escape      # back to the main menu
 sleep 0.5
 
 # START with one player in SPEEDRUN (the menu's rows: players, ..., mode 3).
-tap Down; tap Down; tap Down
-for _ in 1 2 3 4 5; do tap Left; done
-tap Right; tap Right
-tap Up
-tap Return
-wait_for 20 "the level" grep -q '^Level loaded: ' "$dir/game.err" || fail "the level did not load"
+start_speedrun_alone
 frames=$(count flip)
 wait_for 60 "the end of the freeze" more_than flip $((frames + 200)) || fail "the level did not get past its freeze"
 
