@@ -73,8 +73,8 @@ struct group_test {
 // with nothing free (or only a free cell under a bomb) below, no roll to a
 // side (the gravity rule's own tests: the support below, left then right, a
 // bomb beside blocks), and no landing sound due. Bit i for cell x0 + i of
-// row y; the caller keeps the group away from the grid's edges (x0 >= 1,
-// x0 + GROUP < GRID_SIZE, y + 1 < GRID_SIZE).
+// row y (x0 a multiple of GROUP, y + 1 < GRID_SIZE); past the grid's left
+// and right edges the neighbours read as the border, as the rules read them.
 struct rest_test {
     // Sixteen codes as bytes, saturated: the small codes tested here keep
     // their value, every code past 127 reads 127.
@@ -84,6 +84,19 @@ struct rest_test {
     }
     static __m128i bytes(const uint8_t *p) { return _mm_loadu_si128((const __m128i *)p); }
     static __m128i eq(__m128i a, int v) { return _mm_cmpeq_epi8(a, _mm_set1_epi8((char)v)); }
+    // The same of the cells one to the left and one to the right of p's
+    // (v, read from p); past the grid's edge a cell reads 0, the border's
+    // code and no bomb.
+    static __m128i left_codes(__m128i v, const int16_t *p, int x0) { return x0 == 0 ? _mm_slli_si128(v, 1) : codes(p - 1); }
+    static __m128i right_codes(__m128i v, const int16_t *p, int x0)
+    {
+        return x0 + GROUP == GRID_SIZE ? _mm_srli_si128(v, 1) : codes(p + 1);
+    }
+    static __m128i left_bytes(__m128i v, const uint8_t *p, int x0) { return x0 == 0 ? _mm_slli_si128(v, 1) : bytes(p - 1); }
+    static __m128i right_bytes(__m128i v, const uint8_t *p, int x0)
+    {
+        return x0 + GROUP == GRID_SIZE ? _mm_srli_si128(v, 1) : bytes(p + 1);
+    }
     template <bool gravity>
     static unsigned stable(const world &w, int x0, int y)
     {
@@ -93,11 +106,14 @@ struct rest_test {
         const __m128i stocked = _mm_andnot_si128(eq(bytes(w.map_generate_amount.row(y) + x0), 0), _mm_set1_epi8(-1));
         __m128i idle = _mm_andnot_si128(_mm_and_si128(eq(b, OBJ_FREE), stocked), generator);
         if (gravity) {
-            const __m128i l = codes(row - 1), r = codes(row + 1);
-            const __m128i bl = codes(below - 1), br = codes(below + 1);
+            static_assert(OBJ_BORDER == 0 && OBJ_BOMB != 0, "the edge reads 0 as the border and as no bomb");
+            const __m128i l = left_codes(c, row, x0), r = right_codes(c, row, x0);
+            const __m128i bl = left_codes(b, below, x0), br = right_codes(b, below, x0);
             const uint8_t *l3 = w.map_layer3.row(y) + x0, *l3_below = w.map_layer3.row(y + 1) + x0;
+            const __m128i bombs = bytes(l3);
             const __m128i bomb_below = eq(bytes(l3_below), OBJ_BOMB);
-            const __m128i bomb_left = eq(bytes(l3 - 1), OBJ_BOMB), bomb_right = eq(bytes(l3 + 1), OBJ_BOMB);
+            const __m128i bomb_left = eq(left_bytes(bombs, l3, x0), OBJ_BOMB);
+            const __m128i bomb_right = eq(right_bytes(bombs, l3, x0), OBJ_BOMB);
             const __m128i quiet = eq(bytes(w.map_soundplayed.row(y) + x0), 0);
 
             const __m128i resting = _mm_or_si128(eq(c, OBJ_DIAMOND), eq(c, OBJ_BOULDER));
@@ -154,10 +170,10 @@ struct rest_test {
                 const bool resting = c == OBJ_DIAMOND || c == OBJ_BOULDER;
                 const bool falls = b == OBJ_FREE && w.map_layer3.at(x, y + 1) != OBJ_BOMB;
                 const bool support = b == OBJ_BORDER || b == OBJ_WALL || b == OBJ_DIAMOND || b == OBJ_BOULDER;
-                const bool left = w.map.at(x - 1, y) == OBJ_FREE && w.map.at(x - 1, y + 1) == OBJ_FREE;
-                const bool right = w.map.at(x + 1, y) == OBJ_FREE && w.map.at(x + 1, y + 1) == OBJ_FREE;
-                const bool rolls = support && ((left && w.map_layer3.at(x - 1, y) != OBJ_BOMB) ||
-                                               (!left && right && w.map_layer3.at(x + 1, y) != OBJ_BOMB));
+                const bool left = grid_get(w.map, x - 1, y) == OBJ_FREE && grid_get(w.map, x - 1, y + 1) == OBJ_FREE;
+                const bool right = grid_get(w.map, x + 1, y) == OBJ_FREE && grid_get(w.map, x + 1, y + 1) == OBJ_FREE;
+                const bool rolls = support && ((left && grid_get(w.map_layer3, x - 1, y, 0) != OBJ_BOMB) ||
+                                               (!left && right && grid_get(w.map_layer3, x + 1, y, 0) != OBJ_BOMB));
                 const bool quiet = w.map_soundplayed.at(x, y) == 0;
                 idle = idle || (resting && !falls && !rolls && quiet);
             }

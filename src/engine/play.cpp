@@ -159,9 +159,9 @@ static int main_pass(world &w, int width, int h)
         for (int x0 = 0; x0 < width; x0 += GROUP) {
             const int n = width - x0 < GROUP ? width - x0 : GROUP;
             const unsigned in_level = n == GROUP ? 0xffffu : (1u << n) - 1;
-            // Cells whose rule would change nothing are left out too, away
-            // from the grid's edges (where the rules read the border).
-            const bool rests = x0 >= GROUP && x0 + GROUP < GRID_SIZE && y + 1 < GRID_SIZE;
+            // Cells whose rule would change nothing are left out too, above
+            // the grid's last row.
+            const bool rests = y + 1 < GRID_SIZE;
             // The cells that wait, as the layers are now.
             auto waiting = [&]() __attribute__((always_inline)) {
                 unsigned bits = test.waiting(map + x0, check + x0) & in_level;

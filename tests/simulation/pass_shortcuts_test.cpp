@@ -32,11 +32,11 @@ struct lcg {
     }
 };
 
-// A crowded level of w x h cells, bordered, from seed: every object the
-// main pass knows (no players: their turns always test the group again),
-// lit and lying bombs, landing sounds due, generators with and without
-// stock, and teleporters of states 0 to 3.
-void crowd(world &wd, int mode, uint32_t seed, int w, int h)
+// A crowded level of w x h cells from seed, bordered unless ring is false:
+// every object the main pass knows (no players: their turns always test
+// the group again), lit and lying bombs, landing sounds due, generators
+// with and without stock, and teleporters of states 0 to 3.
+void crowd(world &wd, int mode, uint32_t seed, int w, int h, bool ring = true)
 {
     static const int codes[] = {OBJ_FREE, OBJ_FREE, OBJ_FREE, OBJ_DIRT, OBJ_WALL, OBJ_DIAMOND, OBJ_DIAMOND,
                                 OBJ_BOULDER, OBJ_BOULDER, OBJ_FALLING_DIAMOND, OBJ_FALLING_BOULDER,
@@ -58,7 +58,7 @@ void crowd(world &wd, int mode, uint32_t seed, int w, int h)
     lcg r{seed};
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
-            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+            if (ring && (x == 0 || y == 0 || x == w - 1 || y == h - 1)) {
                 wd.map.at(x, y) = OBJ_BORDER;
                 continue;
             }
@@ -149,6 +149,7 @@ struct pass_case {
     int mode;
     uint32_t seed;
     int w, h;
+    bool ring = true;  // false: objects up to the grid's edges, where the rules read the border
 };
 
 class MainPassShortcuts : public ::testing::TestWithParam<pass_case> {};
@@ -158,7 +159,7 @@ TEST_P(MainPassShortcuts, EveryTickEndsAsThePlainSweepEnds)
     const pass_case &c = GetParam();
     world_ptr fast(world_new()), plain(world_new());
     ASSERT_TRUE(fast && plain);
-    crowd(*fast, c.mode, c.seed, c.w, c.h);
+    crowd(*fast, c.mode, c.seed, c.w, c.h, c.ring);
     world_copy(*plain, *fast);
     for (int t = 0; t < 40; t++) {
         tick(*fast, false);
@@ -170,12 +171,15 @@ TEST_P(MainPassShortcuts, EveryTickEndsAsThePlainSweepEnds)
     }
 }
 
-// Widths that end a group inside the level and at the grid's edge, where
-// the pass runs every waiting cell's rule.
+// Widths that end a group inside the level and at the grid's edge, and
+// levels without a border whose first and last columns are the grid's.
 INSTANTIATE_TEST_SUITE_P(Levels, MainPassShortcuts,
                          ::testing::Values(pass_case{VERSUS, 1, 70, 40}, pass_case{VERSUS, 2, GRID_SIZE, 24},
                                            pass_case{COOP, 3, 53, 53}, pass_case{BOMBERDASH, 4, 70, 40},
-                                           pass_case{BOMBERDASH, 5, GRID_SIZE, 24}, pass_case{RACE, 6, 99, 30}));
+                                           pass_case{BOMBERDASH, 5, GRID_SIZE, 24}, pass_case{RACE, 6, 99, 30},
+                                           pass_case{VERSUS, 7, GRID_SIZE, 24, false},
+                                           pass_case{COOP, 8, GRID_SIZE, 40, false},
+                                           pass_case{BOMBERDASH, 9, GRID_SIZE, 24, false}));
 
 // Teleporting with the index of a pass gives what the table's own search
 // gives: the same destination, draws and world.
