@@ -1,8 +1,10 @@
 // Falling and rolling diamonds and boulders, and the generators that emit
-// them. Every neighbour is read through the bounded accessors: a cell past
-// the grid reads as border and is never written.
+// them. Away from the grid's edges the rule is gravity_cell's; at the edges
+// every neighbour is read through the bounded accessors: a cell past the
+// grid reads as border and is never written.
 #include "engine/rules.h"
 
+#include "engine/gravity_cell.h"
 #include "engine/player.h"
 #include "engine/random.h"
 #include "engine/world.h"
@@ -42,17 +44,12 @@ static inline void move_object(world &w, int x, int y, int tx, int ty, int movin
     world_move(w, x, y, tx, ty, moving);
 }
 
-static inline void landing_sound(world &w, bool diamond)
-{
-    if (diamond)
-        world_sound(w, 3, 6);
-    else
-        world_sound(w, 2, 5);
-}
-
 rule_reach game_gravity(world &w, int x, int y, int code)
 {
     if (w.mode_ID == BOMBERDASH || !grid_inside(x, y))
+        return REACH_NONE;
+    // Away from the grid's edge, unless it lands on something to crush.
+    if (x >= 1 && x + 1 < GRID_SIZE && y + 1 < GRID_SIZE && gravity_cell(w, x, y, code))
         return REACH_NONE;
     bool diamond = code == OBJ_DIAMOND || code == OBJ_FALLING_DIAMOND;
     int below = code_at(w, x, y + 1);
@@ -74,26 +71,9 @@ rule_reach game_gravity(world &w, int x, int y, int code)
     int moving = diamond ? OBJ_FALLING_DIAMOND : OBJ_FALLING_BOULDER;
 
     // Fall: a bomb in the cell below holds the object up. Roll off to the
-    // side, left first; a bomb beside blocks the roll. Away from the grid's
-    // edge the neighbours are read at once and the way is picked without a
-    // branch for each test.
-    int way;  // 0 rest, 1 fall, 2 roll
-    int side = 0;
-    if (x >= 1 && x + 1 < GRID_SIZE && y + 1 < GRID_SIZE) {
-        const int16_t *m = w.map.row(y) + x, *b = m + GRID_SIZE;
-        const uint8_t *l3 = w.map_layer3.row(y) + x;
-        const bool falls = (below == OBJ_FREE) & (l3[GRID_SIZE] != OBJ_BOMB);
-        // Support: resting diamonds and boulders, walls and the border.
-        const bool support = (unsigned)below <= OBJ_BOULDER && ((0x39u >> below) & 1u);
-        const bool left = support & (m[-1] == OBJ_FREE) & (b[-1] == OBJ_FREE);
-        const bool right = support & !left & (m[1] == OBJ_FREE) & (b[1] == OBJ_FREE);
-        side = left ? -1 : (right ? 1 : 0);
-        const bool rolls = (left & (l3[-1] != OBJ_BOMB)) | (right & (l3[1] != OBJ_BOMB));
-        way = falls ? 1 : (rolls ? 2 : 0);
-    } else {
-        side = game_check_fall(w, x, y);
-        way = below == OBJ_FREE && !bomb_at(w, x, y + 1) ? 1 : (side != 0 && !bomb_at(w, x + side, y) ? 2 : 0);
-    }
+    // side, left first; a bomb beside blocks the roll.
+    const int side = game_check_fall(w, x, y);
+    const int way = below == OBJ_FREE && !bomb_at(w, x, y + 1) ? 1 : (side != 0 && !bomb_at(w, x + side, y) ? 2 : 0);
     // The cell left free is no way for the next cell's object: below it
     // lies what just fell there, or the support this one rolled off.
     if (way == 1) {
@@ -103,17 +83,15 @@ rule_reach game_gravity(world &w, int x, int y, int code)
     }
     if (way == 2) {
         move_object(w, x, y, x + side, y, moving);
-        landing_sound(w, diamond);
+        gravity_landing_sound(w, diamond);
         return REACH_NONE;
     }
 
     // Rest, with the landing sound of an object that fell into this cell.
-    // (Cells are written only when they change: the main pass reads them
-    // again right after.)
     uint8_t &landed = w.map_soundplayed.at(x, y);
     if (landed != 0) {
         if (landed == 1 && w.frame > 60)
-            landing_sound(w, diamond);
+            gravity_landing_sound(w, diamond);
         landed = 0;
     }
     if (code != (diamond ? OBJ_DIAMOND : OBJ_BOULDER))

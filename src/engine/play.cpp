@@ -10,6 +10,7 @@
 #include "engine/configfile.h"
 #include "engine/edge.h"
 #include "engine/game.h"
+#include "engine/gravity_cell.h"
 #include "engine/level_start.h"
 #include "engine/moves.h"
 #include "engine/pass_groups.h"
@@ -112,23 +113,9 @@ static inline int dispatch(world &w, int x, int y, int c)
     }
 }
 
-// The gravity rule's fall, done in the pass: the object of (x, y) moves
-// down in motion, with its state, its landing due and its move noted.
-static inline bool falls_straight(world &w, const int16_t *map, int x, int y, int c)
+static inline bool is_gravity_code(int c)
 {
-    const bool diamond = (c == OBJ_DIAMOND) | (c == OBJ_FALLING_DIAMOND);
-    if (!(diamond | (c == OBJ_BOULDER) | (c == OBJ_FALLING_BOULDER)) || y + 1 >= GRID_SIZE)
-        return false;
-    if (map[x + GRID_SIZE] != OBJ_FREE || w.map_layer3.row(y + 1)[x] == OBJ_BOMB)
-        return false;
-    const int moving = diamond ? OBJ_FALLING_DIAMOND : OBJ_FALLING_BOULDER;
-    w.map.row(y + 1)[x] = (int16_t)moving;
-    w.map_state.row(y + 1)[x] = w.map_state.row(y)[x];
-    w.map_check.row(y + 1)[x] = 1;
-    w.map_soundplayed.row(y + 1)[x] = 1;
-    w.map.row(y)[x] = OBJ_FREE;
-    world_move(w, x, y, x, y + 1, moving);
-    return true;
+    return ((unsigned)(c - OBJ_DIAMOND) <= 1u) | ((c == OBJ_FALLING_DIAMOND) | (c == OBJ_FALLING_BOULDER));
 }
 
 // The start-of-level freeze: only the doors count.
@@ -190,10 +177,10 @@ static int main_pass(world &w, int width, int h)
                 // have had their turn.
                 if (c == OBJ_PLAYER)
                     memset(check + x0, 1, (size_t)i + 1);
-                // Most of a collapse: a diamond or boulder with a free cell
-                // below and no bomb in it just falls, and its rule reaches
+                // Most of a collapse: a diamond or boulder away from the
+                // grid's edges falls, rolls or rests in place, and reaches
                 // no further than its own cell.
-                if (gravity && falls_straight(w, map, x, y, c))
+                if (gravity && rests && is_gravity_code(c) && x >= 1 && x + 1 < GRID_SIZE && gravity_cell(w, x, y, c))
                     continue;
                 const int reach = dispatch(w, x, y, c);
                 if (reach == CELL_FINISHED)
