@@ -40,6 +40,14 @@ static inline int counted_owner(int layer3, int owner)
     return layer3 == OBJ_BOMB && owner >= 1 && owner <= PLAYERS_MAX ? owner : 0;
 }
 
+// The cell's bit of the lit bombs, as its layers 3 are now.
+static inline void mark_lit(world &w, int x, int y)
+{
+    uint64_t &bits = w.lit_bomb_bits[y][x / 64];
+    const uint64_t bit = 1ull << (x % 64);
+    bits = w.map_layer3.at(x, y) == OBJ_BOMB && w.map_state_layer3.at(x, y) > 0 ? bits | bit : bits & ~bit;
+}
+
 void bomb_cell_set(world &w, int x, int y, int layer3)
 {
     uint8_t &cell = w.map_layer3.at(x, y);
@@ -47,6 +55,13 @@ void bomb_cell_set(world &w, int x, int y, int layer3)
     w.bombs_of[counted_owner(cell, owner)]--;
     cell = (uint8_t)layer3;
     w.bombs_of[counted_owner(cell, owner)]++;
+    mark_lit(w, x, y);
+}
+
+void bomb_fuse_set(world &w, int x, int y, int fuse)
+{
+    w.map_state_layer3.at(x, y) = (uint8_t)fuse;
+    mark_lit(w, x, y);
 }
 
 void bomb_owner_set(world &w, int x, int y, int owner)
@@ -70,14 +85,22 @@ void bomb_count_all(world &w)
 {
     for (int &n : w.bombs_of)
         n = 0;
+    memset(w.lit_bomb_bits, 0, sizeof w.lit_bomb_bits);
     // 64 cells at a time.
     const int width = clip(w.level_w), h = clip(w.level_h);
     for (int y = 0; y < h; y++) {
         const uint8_t *layer3 = w.map_layer3.row(y), *owners = w.object_from_playerid.row(y);
+        const uint8_t *fuses = w.map_state_layer3.row(y);
         for (int x0 = 0; x0 < width; x0 += 64) {
             const uint64_t in_level = width - x0 >= 64 ? ~0ull : (1ull << (width - x0)) - 1;
-            for (uint64_t bombs = cells_equal64(layer3 + x0, OBJ_BOMB) & in_level; bombs != 0; bombs &= bombs - 1)
-                w.bombs_of[counted_owner(OBJ_BOMB, owners[x0 + __builtin_ctzll(bombs)])]++;
+            const uint64_t found = cells_equal64(layer3 + x0, OBJ_BOMB) & in_level;
+            uint64_t lit = 0;
+            for (uint64_t bombs = found; bombs != 0; bombs &= bombs - 1) {
+                const int i = __builtin_ctzll(bombs);
+                w.bombs_of[counted_owner(OBJ_BOMB, owners[x0 + i])]++;
+                lit |= (uint64_t)(fuses[x0 + i] > 0) << i;
+            }
+            w.lit_bomb_bits[y][x0 / 64] = lit;
         }
     }
 }
@@ -104,7 +127,7 @@ void game_bomb_lay(world &w, int p, int x, int y, int dig, int lit_bombs, int tx
     if (debug_on())
         printf("PLAYER%d ACTIVE BOMBS: %d MAX_ACTIVE_BOMBS: %d\n", p + 1, lit_bombs, player_get_max_active_bombs(w, p));
     bomb_cell_set(w, x, y, OBJ_BOMB);
-    w.map_state_layer3.at(x, y) = 1;
+    bomb_fuse_set(w, x, y, 1);
     bomb_owner_set(w, x, y, p + 1);
     // Only VERSUS takes bombs from the stock.
     if (w.mode_ID == VERSUS)
@@ -130,7 +153,9 @@ static int bomb_range(const world &w, int owner)
 
 void game_bomb_pass(world &w)
 {
-    for_each_bomb(w, [&w](int x, int y) {
+    world_lists_refresh(w);
+    // A bomb that is not lit does nothing here.
+    scan_bits(w.lit_bomb_bits, clip(w.level_w), clip(w.level_h), [&w](int x, int y) {
         uint8_t &fuse = w.map_state_layer3.at(x, y);
         // Nothing may enter the cell of a lit bomb once its layer has left.
         if (w.map.at(x, y) == OBJ_FREE && fuse > 0) {
@@ -265,7 +290,7 @@ void game_explosion(world &w, int x0, int y0, int kind, int range)
             }
             if ((i != 0 || j != 0) && w.map_layer3.at(x, y) == OBJ_BOMB) {
                 // A chain reaction is credited to the owner of the first bomb.
-                w.map_state_layer3.at(x, y) = 19;
+                bomb_fuse_set(w, x, y, 19);
                 bomb_owner_set(w, x, y, centre_owner);
             } else {
                 if (code == OBJ_WALL)

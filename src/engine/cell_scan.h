@@ -1,5 +1,5 @@
 // Finding the few cells of a byte layer that hold one value (teleporters,
-// bombs) row by row, 64 cells at a time.
+// bombs) row by row, 64 cells at a time, and the cells of a bit map.
 #ifndef KORVADEL_CELL_SCAN_H
 #define KORVADEL_CELL_SCAN_H
 
@@ -9,6 +9,30 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+// Calls f(x, y) for every cell (0 <= x < w, 0 <= y < h, clipped to the
+// grid) whose bit is set in bits (bit x % 64 of bits[y][x / 64]) when its
+// turn comes, in row-major order; f may change the bits as scan_cells lets
+// it change the layer.
+template <typename F>
+void scan_bits(const uint64_t (&bits)[GRID_SIZE][GRID_SIZE / 64], int w, int h, F f)
+{
+    w = w < 0 ? 0 : (w < GRID_SIZE ? w : GRID_SIZE);
+    h = h < 0 ? 0 : (h < GRID_SIZE ? h : GRID_SIZE);
+    for (int y = 0; y < h; y++) {
+        const uint64_t *row = bits[y];
+        for (int x0 = 0; x0 < w; x0 += 64) {
+            const uint64_t in_level = w - x0 >= 64 ? ~0ull : (1ull << (w - x0)) - 1;
+            uint64_t todo = row[x0 / 64] & in_level;
+            while (todo != 0) {
+                const int i = __builtin_ctzll(todo);
+                f(x0 + i, y);
+                const uint64_t later = i == 63 ? 0 : ~((2ull << i) - 1);
+                todo = row[x0 / 64] & in_level & later;
+            }
+        }
+    }
+}
+
 #endif
 
 // Bit i: cells[i] == value, for i = 0..63.

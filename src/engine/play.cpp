@@ -218,7 +218,7 @@ int game_tick_main_pass(world &w)
 
 int game_tick_main_pass()
 {
-    bomb_count_all(game_world);
+    world_lists_refresh(game_world);
     int finished = game_tick_main_pass(game_world);
     world_sounds_play(game_world);
     return finished;
@@ -242,7 +242,7 @@ static void teleporter_cell(world &w, int x, int y, const teleporter_index &inde
     // A bomb on a teleporter goes, unless it has just come in.
     if (b == OBJ_BOMB && arrived == 0) {
         bomb_cell_set(w, x, y, 1);
-        w.map_state_layer3.at(x, y) = 0;
+        bomb_fuse_set(w, x, y, 0);
     }
     if (c == OBJ_FREE) {
         t = 0;
@@ -252,11 +252,19 @@ static void teleporter_cell(world &w, int x, int y, const teleporter_index &inde
 
 void game_tick_teleporter_pass(world &w)
 {
-    // The pass moves objects and bombs only, never a teleporter.
-    teleporter_index index;
-    teleporter_index_build(w, index);
-    scan_cells(w.map_layer2, OBJ_TELEPORTER, pass_w(w), pass_h(w),
-               [&](int x, int y) { teleporter_cell(w, x, y, index); });
+    // The pass moves objects and bombs only, never a teleporter, so the
+    // cells and destinations listed at the level's start hold all through.
+    world_lists_refresh(w);
+    const teleporter_index &index = w.teleporter_destinations;
+    if (w.teleporter_cells_num < 0) {
+        scan_cells(w.map_layer2, OBJ_TELEPORTER, pass_w(w), pass_h(w),
+                   [&](int x, int y) { teleporter_cell(w, x, y, index); });
+        return;
+    }
+    for (int i = 0; i < w.teleporter_cells_num; i++) {
+        const int cell = w.teleporter_cells[i];
+        teleporter_cell(w, cell % GRID_SIZE, cell / GRID_SIZE, index);
+    }
 }
 
 void game_tick_teleporter_pass()
@@ -298,7 +306,7 @@ int game_tick_simulate(world &w)
     if (is_game_world(w))
         moves_clear();
     game_tick_clear_check(w);
-    bomb_count_all(w);
+    world_lists_refresh(w);
     if (game_tick_main_pass(w))
         return TICK_LEVEL_FINISHED;
     game_tick_teleporter_pass(w);

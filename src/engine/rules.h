@@ -34,13 +34,7 @@ void game_mower_follow(world &w, int p, int x, int y, int dx, int dy, int t2);
 
 // Teleporters (teleport.cpp).
 void teleport_object(world &w, int x, int y);
-// The destinations of each teleporter state (below TELEPORTER_STATES), for
-// a pass that teleports many times while the table stays as it is.
-#define TELEPORTER_STATES 512
-struct teleporter_index {
-    int first[TELEPORTER_STATES + 1];  // state s: list[first[s] .. first[s + 1])
-    int list[TELEPORTERS_MAX];         // record numbers, in the table's order
-};
+// The destinations of each teleporter state (teleporter_index, world.h).
 void teleporter_index_build(const world &w, teleporter_index &index);
 void teleport_object(world &w, int x, int y, const teleporter_index *index);
 
@@ -58,11 +52,13 @@ void game_bomb_lay(world &w, int p, int x, int y, int dig, int lit_bombs, int tx
 void game_bomb_pickup(world &w, int p, int tx, int ty);
 void game_bomb_pass(world &w);
 void game_explosion_item_pick(world &w, int x, int y);
-// Layer 3 and the bomb owner of a cell inside the grid, written so that
-// w.bombs_of stays the count of each owner's bombs.
+// Layer 3, the bomb owner and the fuse of a cell inside the grid, written so
+// that w.bombs_of stays the count of each owner's bombs and w.lit_bomb_bits
+// the map of the lit ones.
 void bomb_cell_set(world &w, int x, int y, int layer3);
 void bomb_owner_set(world &w, int x, int y, int owner);
-// Counts w.bombs_of afresh from the level's cells.
+void bomb_fuse_set(world &w, int x, int y, int fuse);
+// Counts w.bombs_of and maps the lit bombs afresh from the level's cells.
 void bomb_count_all(world &w);
 
 // Monsters (monsters.cpp).

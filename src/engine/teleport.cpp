@@ -35,7 +35,7 @@ static void for_each_candidate(const world &w, W wanted, F f)
             // One record at the origin per state; a state outside the
             // index is asked for alone.
             bool &seen = origin_seen[t.state >= 0 && t.state < TELEPORTER_STATES ? t.state : TELEPORTER_STATES];
-            if (seen || w.map_layer2[0][0] != OBJ_TELEPORTER || w.map_state_layer2[0][0] != t.state)
+            if (seen || w.map_layer2.at(0, 0) != OBJ_TELEPORTER || w.map_state_layer2.at(0, 0) != t.state)
                 continue;
             seen = true;
         }
@@ -75,7 +75,7 @@ void teleport_object(world &w, int sx, int sy, const teleporter_index *index)
     if (!grid_inside(sx, sy))
         return;
     int o = w.map[sx][sy];
-    int d = partner_state(w.map_state_layer2[sx][sy]);
+    int d = partner_state(w.map_state_layer2.at(sx, sy));
 
     static int candidates[TELEPORTERS_MAX];
     const int *cand = candidates;
@@ -136,13 +136,13 @@ void teleport_object(world &w, int sx, int sy, const teleporter_index *index)
 
     // A bomb goes along at its fuse count; the source's copy is removed by
     // the teleporter pass, and the owner stays behind.
-    if (w.map_layer3[sx][sy] == OBJ_BOMB) {
+    if (w.map_layer3.at(sx, sy) == OBJ_BOMB) {
         bomb_cell_set(w, dx, dy, OBJ_BOMB);
-        w.map_state_layer3[dx][dy] = w.map_state_layer3[sx][sy];
+        bomb_fuse_set(w, dx, dy, w.map_state_layer3.at(sx, sy));
         if (debug_on()) {
             fprintf(stderr, "BEAM BOMB at %d,%d to %d,%d\n", sx, sy, dx, dy);
-            fprintf(stderr, "src layer3 object: %d state: %d\n", w.map_layer3[sx][sy], w.map_state_layer3[sx][sy]);
-            fprintf(stderr, "dst layer3 object: %d state: %d\n", w.map_layer3[dx][dy], w.map_state_layer3[dx][dy]);
+            fprintf(stderr, "src layer3 object: %d state: %d\n", w.map_layer3.at(sx, sy), w.map_state_layer3.at(sx, sy));
+            fprintf(stderr, "dst layer3 object: %d state: %d\n", w.map_layer3.at(dx, dy), w.map_state_layer3.at(dx, dy));
         }
     }
 

@@ -105,7 +105,7 @@ int game_player_turn(world &w, int x, int y)
         }
         if (dig == OBJ_BOMB + 1) {
             bomb_cell_set(w, x, y, OBJ_BOMB);
-            w.map_state_layer3[x][y] = 1;
+            bomb_fuse_set(w, x, y, 1);
             bomb_owner_set(w, x, y, p + 1);
         }
         bomb_owner_set(w, x, y, p + 1);

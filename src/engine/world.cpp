@@ -7,11 +7,11 @@ world game_world;
 
 grid_wide &game_level_map = game_world.map;
 grid_wide &game_level_map_state = game_world.map_state;
-grid_byte &game_level_map_layer2 = game_world.map_layer2;
-grid_wide &game_level_map_state_layer2 = game_world.map_state_layer2;
-grid_byte &game_level_map_layer3 = game_world.map_layer3;
-grid_byte &game_level_map_state_layer3 = game_world.map_state_layer3;
-grid_byte &game_level_object_from_playerid = game_world.object_from_playerid;
+listed_byte &game_level_map_layer2 = game_world.map_layer2;
+listed_wide &game_level_map_state_layer2 = game_world.map_state_layer2;
+listed_byte &game_level_map_layer3 = game_world.map_layer3;
+listed_byte &game_level_map_state_layer3 = game_world.map_state_layer3;
+listed_byte &game_level_object_from_playerid = game_world.object_from_playerid;
 grid_wide &game_level_map_object_hold_by_player = game_world.map_object_hold_by_player;
 grid_byte &game_level_map_generate_amount = game_world.map_generate_amount;
 grid_byte &game_level_map_teleported = game_world.map_teleported;
@@ -62,6 +62,7 @@ void world_layer_set(world &w, int layer, int x, int y, int value)
         if (l++ == layer)
             grid_set(plane, x, y, value);
     });
+    world_lists_forget(w);
 }
 
 int world_rows(const world &w)
@@ -77,6 +78,7 @@ void world_clear(world &w)
     memset(w.teleporters, 0, sizeof w.teleporters);
     w.teleporters_num = 0;
     w.teleporter_state = 0;
+    world_lists_forget(w);
 }
 
 static inline bool in_level(int x, int y)

@@ -47,17 +47,56 @@ struct grid_plane {
     const T *row(int y) const { return cells + (ptrdiff_t)y * GRID_SIZE; }
 };
 
+// A layer the tick keeps lists of (teleporters and bombs, see struct world):
+// a write through layer[x][y], the way the loaders, the tools and the tests
+// write a cell, also tells every world that its lists may be out of date.
+// Reading that way, and the rules' own at() and row(), cost nothing extra.
+extern uint64_t world_layer_writes;
+
+template <typename T>
+struct listed_plane : grid_plane<T> {
+    struct cell {
+        T *p;
+        operator T() const { return *p; }
+        cell &operator=(int value)
+        {
+            *p = (T)value;
+            world_layer_writes++;
+            return *this;
+        }
+        cell &operator=(const cell &other) { return *this = (int)(T)other; }
+    };
+    struct column {
+        T *base;
+        int x;
+        cell operator[](int y) const { return {base + (ptrdiff_t)y * GRID_SIZE + x}; }
+    };
+    column operator[](int x) { return {this->cells, x}; }
+    typename grid_plane<T>::const_column operator[](int x) const { return {this->cells, x}; }
+};
+
 // Object codes (up to 2002), states (teleporter states reach 309 in RACE)
 // and the mower's holder (up to 1004) need 16 bits; flags, fuses (up to 21),
 // owners (0 to 4), generator stock (up to 30) and teleporter time (up to 40)
 // fit a byte.
 typedef grid_plane<int16_t> grid_wide;
 typedef grid_plane<uint8_t> grid_byte;
+typedef listed_plane<int16_t> listed_wide;
+typedef listed_plane<uint8_t> listed_byte;
+static_assert(sizeof(listed_byte) == sizeof(grid_byte), "a listed layer is just its cells");
 
 struct teleporter_record {
     int x;
     int y;
     int state;
+};
+
+// The destinations of each teleporter state (below TELEPORTER_STATES), for
+// a pass that teleports many times while the table stays as it is.
+#define TELEPORTER_STATES 512
+struct teleporter_index {
+    int first[TELEPORTER_STATES + 1];  // state s: list[first[s] .. first[s + 1])
+    int list[TELEPORTERS_MAX];         // record numbers, in the table's order
 };
 
 #define SOUND_QUEUE_MAX 1024
@@ -66,11 +105,11 @@ struct world {
     // The layers, in the checksum's order.
     grid_wide map;                        // object code
     grid_wide map_state;                  // state of the base object
-    grid_byte map_layer2;                 // 16 = teleporter
-    grid_wide map_state_layer2;           // teleporter state
-    grid_byte map_layer3;                 // 17 = bomb; 0 or 1 = none
-    grid_byte map_state_layer3;           // bomb fuse
-    grid_byte object_from_playerid;       // bomb owner + 1
+    listed_byte map_layer2;               // 16 = teleporter
+    listed_wide map_state_layer2;         // teleporter state
+    listed_byte map_layer3;               // 17 = bomb; 0 or 1 = none
+    listed_byte map_state_layer3;         // bomb fuse
+    listed_byte object_from_playerid;     // bomb owner + 1
     grid_wide map_object_hold_by_player;  // mower holder
     grid_byte map_generate_amount;        // generator stock
     grid_byte map_teleported;             // arrived by teleport
@@ -112,10 +151,50 @@ struct world {
     sound_request sounds[SOUND_QUEUE_MAX];
     int sounds_num = 0;
     int sounds_dropped = 0;
-    // Bombs (layer 3 = OBJ_BOMB) of each owner 1..4, kept by the rules'
-    // writes and counted afresh at every tick's start.
+
+    // What the tick would otherwise look for over the whole level each time:
+    // kept by the rules as they write (bomb_cell_set, bomb_owner_set,
+    // bomb_fuse_set; no rule writes layer 2), and built afresh from the layers by world_lists_refresh
+    // when they were written another way since (a level load, world_clear, a
+    // tool or a test). They follow from the layers and the teleporter table,
+    // so world_compare and the checksum leave them out.
+    //
+    // Bombs (layer 3 = OBJ_BOMB) inside the level of each owner 1..4 (0
+    // collects the rest and means nothing).
     int bombs_of[PLAYERS_MAX + 1] = {};
+    // The cells whose layer 3 holds a lit bomb (fuse above 0): bit x % 64 of
+    // lit_bomb_bits[y][x / 64].
+    uint64_t lit_bomb_bits[GRID_SIZE][GRID_SIZE / 64] = {};
+    // The teleporter cells of the level (layer 2 = OBJ_TELEPORTER), row by
+    // row as y * GRID_SIZE + x; -1 when there are more than fit, and the
+    // teleporter pass looks for them itself.
+    int teleporter_cells_num = 0;
+    int teleporter_cells[TELEPORTERS_MAX] = {};
+    teleporter_index teleporter_destinations = {};
+    // What the lists were built from: world_layer_writes then (0: nothing
+    // yet), the level's size and the table's length.
+    uint64_t lists_writes = 0;
+    int lists_w = 0;
+    int lists_h = 0;
+    int lists_teleporters = 0;
 };
+
+// The lists of w up to date: built afresh unless nothing was written outside
+// the rules since they were (engine/tick_lists.cpp).
+void world_lists_build(world &w);
+inline bool world_lists_current(const world &w)
+{
+    return w.lists_writes == world_layer_writes && w.lists_w == w.level_w && w.lists_h == w.level_h &&
+           w.lists_teleporters == w.teleporters_num;
+}
+inline void world_lists_refresh(world &w)
+{
+    if (!world_lists_current(w))
+        world_lists_build(w);
+}
+// For a writer of the layers that goes around layer[x][y] (a memcpy, at()):
+// the lists are built again before the tick needs them.
+inline void world_lists_forget(world &w) { w.lists_writes = 0; }
 
 // The world the game plays and shows.
 extern world game_world;
@@ -152,11 +231,11 @@ int world_rows(const world &w);
 // The old names of the game world's parts.
 extern grid_wide &game_level_map;
 extern grid_wide &game_level_map_state;
-extern grid_byte &game_level_map_layer2;
-extern grid_wide &game_level_map_state_layer2;
-extern grid_byte &game_level_map_layer3;
-extern grid_byte &game_level_map_state_layer3;
-extern grid_byte &game_level_object_from_playerid;
+extern listed_byte &game_level_map_layer2;
+extern listed_wide &game_level_map_state_layer2;
+extern listed_byte &game_level_map_layer3;
+extern listed_byte &game_level_map_state_layer3;
+extern listed_byte &game_level_object_from_playerid;
 extern grid_wide &game_level_map_object_hold_by_player;
 extern grid_byte &game_level_map_generate_amount;
 extern grid_byte &game_level_map_teleported;

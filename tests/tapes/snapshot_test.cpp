@@ -1,7 +1,7 @@
 // The planner's world snapshots: a restored world plays on exactly as the
 // world it was taken of (falling boulders, a generator, a monster and the
-// generator of random numbers all carried), a delta rebuilds its snapshot,
-// and a snapshot of another level is refused.
+// generator of random numbers all carried, and a lit bomb goes off again),
+// a delta rebuilds its snapshot, and a snapshot of another level is refused.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "engine/player.h"
 #include "engine/random.h"
 #include "engine/tape_player.h"
+#include "engine/world.h"
 #include "engine/world_hash.h"
 #include "support/test_dirs.h"
 #include "record.h"
@@ -44,12 +45,25 @@ const char *const small_cave =
     "#E...E#\n"
     "#######\n";
 
+// A lit bomb walled in away from the players.
+const char *const bomb_cave =
+    "diamonds 1\n"
+    "level 3\n"
+    "##########\n"
+    "#E......E#\n"
+    "#E......E#\n"
+    "#=====...#\n"
+    "#==I==...#\n"
+    "#=====.X.#\n"
+    "##########\n";
+
 struct snapshot_fixture : ::testing::Test {
     scoped_data_dir dir;
     void SetUp() override
     {
         dir.write("levels/pack/level1.lev", cave);
         dir.write("levels/pack/level2.lev", small_cave);
+        dir.write("levels/pack/level3.lev", bomb_cave);
     }
     void TearDown() override { tape_player_stop(); }
 
@@ -113,6 +127,25 @@ TEST_F(snapshot_fixture, RestoredWorldPlaysOnAsTheOriginal)
     EXPECT_EQ(world_checksum(), at_snapshot);
     std::vector<uint64_t> again;
     for (int k = 35; k < 135; k++)
+        again.push_back(tick(k));
+    EXPECT_EQ(again, first);
+}
+
+TEST_F(snapshot_fixture, ABombThatWentOffGoesOffAgainAfterARestore)
+{
+    start(3);
+    for (int k = 0; k < 35; k++)
+        tick(k);
+    world_snapshot s;
+    snapshot_take(&s);
+    std::vector<uint64_t> first;
+    for (int k = 35; k < 70; k++)
+        first.push_back(tick(k));
+    ASSERT_NE(game_level_map_layer3[3][4], OBJ_BOMB) << "the bomb went off";
+    ASSERT_TRUE(snapshot_restore(s));
+    ASSERT_EQ(game_level_map_layer3[3][4], OBJ_BOMB);
+    std::vector<uint64_t> again;
+    for (int k = 35; k < 70; k++)
         again.push_back(tick(k));
     EXPECT_EQ(again, first);
 }

@@ -69,6 +69,8 @@ int snapshot_restore(const world_snapshot &s)
         memcpy(p, in, n);
         in += n;
     });
+    // The tick's lists follow the layers put back.
+    world_lists_forget(game_world);
     return 1;
 }
 
