@@ -100,28 +100,6 @@ rule_reach game_monster_m(world &w, int x, int y, int code)
     return moved && reach == REACH_NONE ? REACH_NEXT : reach;
 }
 
-rule_reach game_monster(world &w, int x, int y, int code)
-{
-    const bool bf = code == OBJ_MONSTER_B || code == OBJ_MONSTER_F;
-    if (!inside_ring(x, y))
-        return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
-    // Both kinds' first tests at once, without a branch each: B and F meet
-    // a player beside or something falling from above, M and m find
-    // something to shove on their heading's side.
-    const int16_t *m = w.map.row(y) + x;
-    const bool contact = (m[-1] == OBJ_PLAYER) | (m[1] == OBJ_PLAYER) | (m[-GRID_SIZE] == OBJ_PLAYER) |
-                         (m[GRID_SIZE] == OBJ_PLAYER) | falling(m[-GRID_SIZE]);
-    const int s = w.map_state.at(x, y) == 1 ? 1 : -1;
-    const int next = s > 0 ? m[1] : m[-1];
-    const bool shoves = ((next == OBJ_DIAMOND) | (next == OBJ_BOULDER)) & (grid_get(w.map, x + 2 * s, y) == OBJ_FREE);
-    if (bf ? contact : (shoves | (debug_on() != 0)))
-        return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
-    // Neither: only the movement.
-    if (ai_disabled(w, code))
-        return REACH_NONE;
-    return monster_move(w, x, y, code, code == OBJ_MONSTER_M ? -1 : +1) ? REACH_NEXT : REACH_NONE;
-}
-
 static bool open_space(const world &w, int x, int y)
 {
     if (inside_ring(x, y)) {
@@ -145,9 +123,10 @@ static bool way_free(const world &w, int x, int y)
 
 // Bit k: the cell in direction k of step[][] from (x, y) is free (in
 // *open) and a monster can step into it (no bomb there; returned).
+template <bool interior>
 static unsigned free_ways(const world &w, int x, int y, const int (*step)[2], unsigned *open)
 {
-    if (inside_ring(x, y)) {
+    if (interior || inside_ring(x, y)) {
         const int16_t *m = w.map.row(y) + x;
         const uint8_t *b = w.map_layer3.row(y) + x;
         const ptrdiff_t up = -GRID_SIZE, down = GRID_SIZE;
@@ -166,16 +145,41 @@ static unsigned free_ways(const world &w, int x, int y, const int (*step)[2], un
     return ways;
 }
 
-bool monster_move(world &w, int x, int y, int kind, int turn)
+// The heading a monster takes, by its turn (0: -1, 1: +1), the heading d
+// it tries first and its free ways (bit k: heading k): the headings d,
+// d - turn, d - 2 turn and d - 3 turn are tried in order. Bits 0-1 hold the
+// first free one, bit 2 says one was found; with none, the last one tried.
+struct heading_table {
+    uint8_t pick[2][4][16];
+    constexpr heading_table() : pick()
+    {
+        for (int t = 0; t < 2; t++)
+            for (int d = 0; d < 4; d++)
+                for (int ways = 0; ways < 16; ways++) {
+                    const int turn = t == 0 ? -1 : 1;
+                    int found = ((d - 3 * turn) % 4 + 4) % 4;
+                    for (int attempt = 3; attempt >= 0; attempt--) {
+                        const int k = ((d - attempt * turn) % 4 + 4) % 4;
+                        if ((ways >> k) & 1)
+                            found = k | 4;
+                    }
+                    pick[t][d][ways] = (uint8_t)found;
+                }
+    }
+};
+static constexpr heading_table headings;
+
+// monster_move, for a cell inside the grid (interior: one away from its
+// edges as well).
+template <bool interior>
+static inline bool monster_step(world &w, int x, int y, int kind, int turn)
 {
     static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-    if (!grid_inside(x, y))
-        return false;
     int16_t &state = w.map_state.at(x, y);
     int d = (state + turn) & 3;
     w.map_check.at(x, y) = 1;
     // Something coming down right below: stay and face left.
-    if (falling(grid_get(w.map, x, y + 1))) {
+    if (falling(interior ? w.map.row(y)[x + GRID_SIZE] : grid_get(w.map, x, y + 1))) {
         state = 3;
         return false;
     }
@@ -183,15 +187,12 @@ bool monster_move(world &w, int x, int y, int kind, int turn)
     // free ways and the open space are judged once. The headings are tried
     // in turn, each one turned back by `turn` from the one before.
     unsigned free_sides;
-    const unsigned ways = free_ways(w, x, y, step, &free_sides);
+    const unsigned ways = free_ways<interior>(w, x, y, step, &free_sides);
     int tried = d;
     if (free_sides != 15 || !open_space(w, x, y)) {
-        unsigned tries = 0;
-        for (int attempt = 0; attempt < 4; attempt++)
-            tries |= ((ways >> ((d - attempt * turn) & 3)) & 1u) << attempt;
-        const int attempt = __builtin_ctz(tries | 16u);
-        tried = (d - (attempt < 4 ? attempt : 3) * turn) & 3;
-        if (attempt == 4) {
+        const int pick = headings.pick[turn > 0][d][ways];
+        tried = pick & 3;
+        if ((pick & 4) == 0) {
             state = (int16_t)tried;
             return false;
         }
@@ -213,14 +214,41 @@ bool monster_move(world &w, int x, int y, int kind, int turn)
     const int tx = x + step[tried][0];
     const int ty = y + step[tried][1];
     state = (int16_t)tried;
-    w.map[x][y] = OBJ_FREE;
-    w.map[tx][ty] = kind;
-    w.map_check[tx][ty] = 1;
-    w.map_state[tx][ty] = d;
+    w.map.at(x, y) = OBJ_FREE;
+    w.map.at(tx, ty) = (int16_t)kind;
+    w.map_check.at(tx, ty) = 1;
+    w.map_state.at(tx, ty) = (int16_t)d;
     world_move(w, x, y, tx, ty, kind);
     if (debug_on())
         printf("MONSTER_MOVE[%i][%i] %i\n", tx, ty, d);
     return true;
+}
+
+bool monster_move(world &w, int x, int y, int kind, int turn)
+{
+    return grid_inside(x, y) && monster_step<false>(w, x, y, kind, turn);
+}
+
+rule_reach game_monster(world &w, int x, int y, int code)
+{
+    const bool bf = code == OBJ_MONSTER_B || code == OBJ_MONSTER_F;
+    if (!inside_ring(x, y))
+        return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
+    // Both kinds' first tests at once, without a branch each: B and F meet
+    // a player beside or something falling from above, M and m find
+    // something to shove on their heading's side.
+    const int16_t *m = w.map.row(y) + x;
+    const bool contact = (m[-1] == OBJ_PLAYER) | (m[1] == OBJ_PLAYER) | (m[-GRID_SIZE] == OBJ_PLAYER) |
+                         (m[GRID_SIZE] == OBJ_PLAYER) | falling(m[-GRID_SIZE]);
+    const int s = w.map_state.at(x, y) == 1 ? 1 : -1;
+    const int next = s > 0 ? m[1] : m[-1];
+    const bool shoves = ((next == OBJ_DIAMOND) | (next == OBJ_BOULDER)) & (grid_get(w.map, x + 2 * s, y) == OBJ_FREE);
+    if (bf ? contact : (shoves | (debug_on() != 0)))
+        return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
+    // Neither: only the movement.
+    if (ai_disabled(w, code))
+        return REACH_NONE;
+    return monster_step<true>(w, x, y, code, code == OBJ_MONSTER_M ? -1 : +1) ? REACH_NEXT : REACH_NONE;
 }
 
 void switch_AI(int code)
