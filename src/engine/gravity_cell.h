@@ -21,7 +21,7 @@ inline void gravity_landing_sound(world &w, bool diamond)
 // or rests, and reaches no further than its own cell. False, with nothing
 // done, when it is in motion and lands on a player or a B or F monster:
 // that is game_gravity's to settle.
-inline bool gravity_cell(world &w, int x, int y, int code)
+__attribute__((always_inline)) inline bool gravity_cell(world &w, int x, int y, int code)
 {
     int16_t *m = w.map.row(y) + x;
     const uint8_t *l3 = w.map_layer3.row(y) + x;

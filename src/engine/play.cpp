@@ -118,6 +118,11 @@ static inline bool is_gravity_code(int c)
     return ((unsigned)(c - OBJ_DIAMOND) <= 1u) | ((c == OBJ_FALLING_DIAMOND) | (c == OBJ_FALLING_BOULDER));
 }
 
+static inline bool is_monster_code(int c)
+{
+    return ((unsigned)(c - OBJ_MONSTER_B) <= 1u) | ((unsigned)(c - OBJ_MONSTER_M) <= 1u);
+}
+
 // The start-of-level freeze: only the doors count.
 static void frozen_pass(world &w, int width, int h)
 {
@@ -149,10 +154,21 @@ static int main_pass(world &w, int width, int h)
             // Cells whose rule would change nothing are left out too, above
             // the grid's last row.
             const bool rests = y + 1 < GRID_SIZE;
+            // ... and every cell of the group is one away from them too.
+            const bool inner = rests && x0 > 0 && x0 + GROUP < GRID_SIZE;
             // The cells that wait, as the layers are now.
             auto waiting = [&]() __attribute__((always_inline)) {
                 unsigned bits = test.waiting(map + x0, check + x0) & in_level;
                 return rests && bits != 0 ? bits & ~rest_test::stable<gravity>(w, x0, y) : bits;
+            };
+            // Only the next one or two cells may have come to act: a bit
+            // for each that waits and holds an active code (a resting one
+            // that stays at rest just runs its rule).
+            auto wake_bits = [&](int reach, int x, int i) __attribute__((always_inline)) {
+                const int x1 = x + 1 < GRID_SIZE ? x + 1 : x, x2 = x + 2 < GRID_SIZE ? x + 2 : x;
+                const unsigned wake = (unsigned)((check[x1] != 1) & test.active(map[x1])) << (i + 1) |
+                                      (unsigned)((reach >= REACH_TWO) & (check[x2] != 1) & test.active(map[x2])) << (i + 2);
+                return wake & in_level;
             };
             unsigned todo = waiting();
             while (todo != 0) {
@@ -180,25 +196,19 @@ static int main_pass(world &w, int width, int h)
                 // Most of a collapse: a diamond or boulder away from the
                 // grid's edges falls, rolls or rests in place, and reaches
                 // no further than its own cell.
-                if (gravity && rests && is_gravity_code(c) && x >= 1 && x + 1 < GRID_SIZE && gravity_cell(w, x, y, c))
+                if (gravity && is_gravity_code(c) && (inner || (rests && x >= 1 && x + 1 < GRID_SIZE)) &&
+                    gravity_cell(w, x, y, c))
                     continue;
-                const int reach = dispatch(w, x, y, c);
+                // Most of the rest: a monster.
+                const int reach = is_monster_code(c) ? game_monster(w, x, y, c) : dispatch(w, x, y, c);
                 if (reach == CELL_FINISHED)
                     return 1;
                 if (reach == REACH_ANY) {
                     todo = waiting() & (i == GROUP - 1 ? 0 : ~((2u << i) - 1));
                     continue;
                 }
-                // Only the next one or two cells may have come to act: a
-                // bit for each that waits and holds an active code (a
-                // resting one that stays at rest just runs its rule).
-                if (reach != REACH_NONE) {
-                    const int x1 = x + 1 < GRID_SIZE ? x + 1 : x, x2 = x + 2 < GRID_SIZE ? x + 2 : x;
-                    const unsigned wake =
-                        (unsigned)((check[x1] != 1) & test.active(map[x1])) << (i + 1) |
-                        (unsigned)((reach >= REACH_TWO) & (check[x2] != 1) & test.active(map[x2])) << (i + 2);
-                    todo |= wake & in_level;
-                }
+                if (reach != REACH_NONE)
+                    todo |= wake_bits(reach, x, i);
             }
             memset(check + x0, 1, (size_t)n);
         }
