@@ -27,7 +27,8 @@ struct world_difference {
 // checksum covers: the level values, the layers over the level (the layers
 // in their order, each row by row), the teleporters, the game values, the
 // records of the players who play and the generator. 0 when they are the
-// same. For a player's value x is the player.
+// same. For a player's value x is the player. The tick's lists (bombs,
+// teleporter cells, world.h) follow from the layers and are left out.
 int world_compare(const world &a, const world &b, world_difference *out);
 
 #endif
