@@ -228,11 +228,12 @@ void BM_frame(benchmark::State &state)
     // Cases with a sixth argument of 0 draw every cell from scratch.
     display_set_view_cache(state.range(5) != 0);
     long frames = 0, partial = 0;
-    double floor_ms = 0;
+    double floor_ms = 0, draw_ms = 0;
     for (auto _ : state) {
         bench_motion_next(state, m);
         auto t0 = std::chrono::steady_clock::now();
         display_draw(players, game_frame);
+        draw_ms += bench_ms_since(t0);
         partial += sdl_frame_pending(nullptr, 0) >= 0;
         sdl_flip();
         state.SetIterationTime(bench_ms_since(t0) / 1e3);
@@ -243,6 +244,8 @@ void BM_frame(benchmark::State &state)
     }
     display_set_view_cache(1);
     state.counters["floor_ms"] = frames > 0 ? floor_ms / frames : 0;
+    // The drawing alone, without the flip.
+    state.counters["draw_ms"] = frames > 0 ? draw_ms / frames : 0;
     state.counters["partial_pushes"] = frames > 0 ? (double)partial / frames : 0;
     state.counters["cells"] = (double)bench_floor_cells(players, w, h);
     static int counted_players;

@@ -27,6 +27,12 @@ void sdl_picture_draw(sdl_picture *picture, sdl_sprite *sprite, int x, int y, in
 // screen's clip rectangle. Marks nothing.
 void sdl_picture_show(const sdl_picture *picture, int sx, int sy, int w, int h, int dx, int dy);
 
+// n pictures of at least w x h side by side, the first at (dx, dy) on the
+// screen: the same pixels as sdl_picture_show of (0, 0, w, h) of each, w
+// further right each time, but put on the screen a row of pixels at a time.
+// Marks nothing.
+void sdl_pictures_show_row(const sdl_picture *const *pictures, int n, int w, int h, int dx, int dy);
+
 // Copies (sx, sy, w, h) of the screen to (0, 0) of the picture; nothing
 // when that is not all on the screen or does not fit the picture.
 void sdl_picture_take(sdl_picture *picture, int sx, int sy, int w, int h);

@@ -11,6 +11,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/edge.h"
 #include "engine/extras.h"
@@ -363,6 +367,90 @@ void sdl_picture_show(const sdl_picture *picture, int sx, int sy, int w, int h, 
         for (int y = 0; y < rows; y++, src += from->pitch, dst += to->pitch)
             memcpy(dst, src, bytes);
     }
+}
+
+// n bytes from src to dst past the caches where the machine can: a frame
+// writes the whole screen and reads none of it back before the flip, so
+// its lines need not be fetched first. Ends with what is still on its way
+// unsent; sdl_pictures_show_row fences once after all its rows.
+static void stream_bytes(Uint8 *dst, const Uint8 *src, size_t n)
+{
+#if defined(__SSE2__)
+    size_t head = (16 - ((uintptr_t)dst & 15)) & 15;
+    if (head > n)
+        head = n;
+    memcpy(dst, src, head);
+    dst += head, src += head, n -= head;
+    for (; n >= 64; n -= 64, dst += 64, src += 64) {
+        __m128i a = _mm_loadu_si128((const __m128i *)src), b = _mm_loadu_si128((const __m128i *)(src + 16));
+        __m128i c = _mm_loadu_si128((const __m128i *)(src + 32)), d = _mm_loadu_si128((const __m128i *)(src + 48));
+        _mm_stream_si128((__m128i *)dst, a);
+        _mm_stream_si128((__m128i *)(dst + 16), b);
+        _mm_stream_si128((__m128i *)(dst + 32), c);
+        _mm_stream_si128((__m128i *)(dst + 48), d);
+    }
+    for (; n >= 16; n -= 16, dst += 16, src += 16)
+        _mm_stream_si128((__m128i *)dst, _mm_loadu_si128((const __m128i *)src));
+#endif
+    memcpy(dst, src, n);
+}
+
+template <size_t BYTES>
+static void gather_row(Uint8 *row, const sdl_picture *const *pictures, int n, size_t offset)
+{
+    for (int k = 0; k < n; k++, row += BYTES)
+        memcpy(row, (const Uint8 *)pictures[k]->surface->pixels + offset, BYTES);
+}
+
+void sdl_pictures_show_row(const sdl_picture *const *pictures, int n, int w, int h, int dx, int dy)
+{
+    SDL_Surface *to = sdl_main_display;
+    if (n <= 0 || w <= 0 || h <= 0)
+        return;
+    bool plain = !SDL_MUSTLOCK(to);
+    for (int k = 0; k < n && plain; k++) {
+        const SDL_Surface *from = pictures[k]->surface;
+        plain = !SDL_MUSTLOCK(from) && from->format->BytesPerPixel == to->format->BytesPerPixel && from->w >= w &&
+                from->h >= h && from->pitch == pictures[0]->surface->pitch;
+    }
+    if (!plain) {
+        for (int k = 0; k < n; k++)
+            sdl_picture_show(pictures[k], 0, 0, w, h, dx + k * w, dy);
+        return;
+    }
+    sdl_frame_drawn(0, 0, 0, 0);
+    const SDL_Rect &clip = to->clip_rect;
+    int x0 = dx, y0 = dy, x1 = dx + n * w, y1 = dy + h;
+    if (x0 < clip.x) x0 = clip.x;
+    if (y0 < clip.y) y0 = clip.y;
+    if (x1 > clip.x + clip.w) x1 = clip.x + clip.w;
+    if (y1 > clip.y + clip.h) y1 = clip.y + clip.h;
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // Only the pictures that show, each row put together in a buffer that
+    // stays in the cache, then written to the screen in one piece.
+    const int k0 = (x0 - dx) / w, k1 = (x1 - 1 - dx) / w + 1;
+    const int bpp = to->format->BytesPerPixel, pitch = pictures[0]->surface->pitch;
+    const size_t piece = (size_t)w * bpp, skip = (size_t)(x0 - dx - k0 * w) * bpp, bytes = (size_t)(x1 - x0) * bpp;
+    static std::vector<Uint8> row;
+    if (row.size() < (size_t)(k1 - k0) * piece)
+        row.resize((size_t)(k1 - k0) * piece);
+    Uint8 *dst = (Uint8 *)to->pixels + y0 * to->pitch + x0 * bpp;
+    for (int y = y0; y < y1; y++, dst += to->pitch) {
+        const size_t offset = (size_t)(y - dy) * pitch;
+        switch (piece) {
+        case 128: gather_row<128>(row.data(), pictures + k0, k1 - k0, offset); break;
+        case 256: gather_row<256>(row.data(), pictures + k0, k1 - k0, offset); break;
+        case 384: gather_row<384>(row.data(), pictures + k0, k1 - k0, offset); break;
+        default:
+            for (int k = k0; k < k1; k++)
+                memcpy(row.data() + (k - k0) * piece, (const Uint8 *)pictures[k]->surface->pixels + offset, piece);
+        }
+        stream_bytes(dst, row.data() + skip, bytes);
+    }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 void sdl_clear_rect(int x, int y, int w, int h)

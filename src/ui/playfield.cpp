@@ -397,6 +397,8 @@ int display_player(int player, int frame, int x, int y, int w, int h)
             view_cache_cell(player, cx, cy, look, sx, sy);
         }
     }
+    if (cached)
+        view_cache_end(player);
     sdl_frame_overlays(1);
     if (smooth)
         draw_on_their_way(player, frame, x, y, w, h, x + hw - px, y + hh - py, tw, th);

@@ -50,9 +50,34 @@ struct ring {
     int x = 0, y = 0, w = 0, h = 0;
     long stamp = 0;
     std::vector<slot> slots;
+    // A view that moved puts its cells on the screen a row of cells at a
+    // time: the pictures of the cells of the row so far, the first at
+    // (row_sx, row_sy).
+    std::vector<const sdl_picture *> row;
+    int row_sx = 0, row_sy = 0;
 };
 
 ring rings[4];
+
+void put_row(ring &r)
+{
+    if (!r.row.empty())
+        sdl_pictures_show_row(r.row.data(), (int)r.row.size(), made_tw, made_th, r.row_sx, r.row_sy);
+    r.row.clear();
+}
+
+// Cell picture image at (sx, sy) of a view that moved, put on the screen
+// with the cells beside it.
+void put_later(ring &r, const sdl_picture *image, int sx, int sy)
+{
+    if (!r.row.empty() && (sy != r.row_sy || sx != r.row_sx + (int)r.row.size() * made_tw))
+        put_row(r);
+    if (r.row.empty()) {
+        r.row_sx = sx;
+        r.row_sy = sy;
+    }
+    r.row.push_back(image);
+}
 
 // Every sheet a cell can show.
 sdl_sprite **const cell_sheets[] = {
@@ -89,6 +114,9 @@ bool same_layers(int n, const cell_layer *a, const cell_look &look)
 
 void drop_pictures()
 {
+    // Rows waiting for the screen hold pictures about to go.
+    for (ring &r : rings)
+        put_row(r);
     for (picture &p : pictures)
         sdl_picture_free(p.image);
     pictures.clear();
@@ -180,11 +208,15 @@ void view_cache_cell(int v, int cx, int cy, const cell_look &look, int sx, int s
     const int pic = same_cell ? s.picture : picture_of(look, hash);
     // Still on the screen from the frame before, and nothing over it then.
     const bool shown = same_cell && s.stamp == r.stamp - 1 && s.sx == sx && s.sy == sy && sdl_frame_kept();
-    if (!shown || sdl_frame_marked_before(sx, sy, made_tw, made_th))
+    if (!r.steady) {
+        // A view that moved is pushed whole anyway.
+        if (!shown)
+            put_later(r, pictures[pic].image, sx, sy);
+    } else if (!shown || sdl_frame_marked_before(sx, sy, made_tw, made_th)) {
         sdl_picture_show(pictures[pic].image, 0, 0, made_tw, made_th, sx, sy);
-    // A view that moved is pushed whole anyway.
-    if (!shown && r.steady)
-        sdl_frame_mark(sx, sy, made_tw, made_th);
+        if (!shown)
+            sdl_frame_mark(sx, sy, made_tw, made_th);
+    }
     s.cx = cx;
     s.cy = cy;
     s.hash = hash;
@@ -193,6 +225,12 @@ void view_cache_cell(int v, int cx, int cy, const cell_look &look, int sx, int s
     s.sx = sx;
     s.sy = sy;
     s.stamp = r.stamp;
+}
+
+void view_cache_end(int v)
+{
+    if (v >= 0 && v < 4)
+        put_row(rings[v]);
 }
 
 int view_cache_pictures() { return (int)pictures.size(); }
