@@ -61,14 +61,24 @@ struct strip_key {
     bool operator==(const strip_key &o) const { return memcmp(this, &o, sizeof o) == 0; }
 };
 
-// The strip of each view as it was drawn last, kept as a picture.
+// The name frame along the bottom and the name on it.
+struct name_key {
+    int x, y, w, h, s, fw, fh, gw, gh, colour;
+    int sheets, screen;
+    char name[80];
+    bool operator==(const name_key &o) const { return memcmp(this, &o, sizeof o) == 0; }
+};
+
+// A strip of each view as it was drawn last, kept as a picture.
+template <class Key>
 struct kept_strip {
-    strip_key key;
+    Key key;
     bool valid = false;
     sdl_picture *picture = nullptr;
     int pw = 0, ph = 0, screen = -1;  // its size, and the screen whose format it has
 };
-kept_strip kept_strips[4];
+kept_strip<strip_key> kept_strips[4];
+kept_strip<name_key> kept_names[4];
 
 bool inside(int x, int y, int w, int h, int rx, int ry, int rw, int rh)
 {
@@ -94,21 +104,31 @@ static void draw_top_strip(const strip_key &k, int n)
     text_write(k.total_line, x + k.w - 16 * s, y + 5 * s, k.colour, -1);
 }
 
-// Where the top strip may be kept: 1 when everything on it lies on its
-// frame (rx, ry, rw, rh) and the frame is opaque but for the columns at its
-// two ends outside ox0 .. ox1 - 1.
-static bool top_strip_keepable(const strip_key &k, int n, int rx, int ry, int rw, int rh, int *ox0, int *ox1)
+// Where a frame of n + 1 pieces from column rx, rh high, is opaque: its
+// columns ox0 .. ox1 - 1, the ends outside them see-through. False when it
+// has see-through columns elsewhere (or text is being recorded: then it is
+// drawn every time).
+static bool frame_opaque_columns(int n, int rx, int rh, int *ox0, int *ox1)
 {
-    if (n < 1 || text_written != nullptr || title_diamonds_small == nullptr || title_bomber_items_small == nullptr)
+    const int fw = sdl_sprite_width(title_textframe);
+    if (n < 1 || text_written != nullptr)
         return false;
     int l0, l1, m0, m1, r0, r1;
     sdl_sprite_frame_opaque_columns(title_textframe, 0, &l0, &l1);
     sdl_sprite_frame_opaque_columns(title_textframe, 1, &m0, &m1);
     sdl_sprite_frame_opaque_columns(title_textframe, 2, &r0, &r1);
-    if (l1 != k.fw || m0 != 0 || m1 != k.fw || r0 != 0 || r1 <= 0 || sdl_sprite_height(title_textframe) != rh)
+    if (l1 != fw || m0 != 0 || m1 != fw || r0 != 0 || r1 <= 0 || sdl_sprite_height(title_textframe) != rh)
         return false;
     *ox0 = rx + l0;
-    *ox1 = rx + n * k.fw + r1;
+    *ox1 = rx + n * fw + r1;
+    return true;
+}
+
+// 1 when everything on the top strip lies on its frame (rx, ry, rw, rh).
+static bool top_strip_fits(const strip_key &k, int rx, int ry, int rw, int rh)
+{
+    if (title_diamonds_small == nullptr || title_bomber_items_small == nullptr)
+        return false;
     const int x = k.x, y = k.y, s = k.s, ty = y + 5 * s;
     const int iw = sdl_sprite_width(title_bomber_items_small), ih = sdl_sprite_height(title_bomber_items_small);
     const int dw = sdl_sprite_width(title_diamonds_small), dh = sdl_sprite_height(title_diamonds_small);
@@ -122,61 +142,103 @@ static bool top_strip_keepable(const strip_key &k, int n, int rx, int ry, int rw
            inside(x + k.w - 16 * s + text_offset(n3, k.gw, -1), ty, n3 * k.gw, k.gh, rx, ry, rw, rh);
 }
 
-// The top strip drawn inside the columns x0 .. x1 - 1 of view (x, y, w, h).
-static void draw_top_strip_between(const strip_key &k, int n, int x0, int x1)
+// draw() inside the columns x0 .. x1 - 1 of view (x, y, w, h).
+template <class Draw>
+static void draw_between(int x, int y, int w, int h, int x0, int x1, const Draw &draw)
 {
-    if (x0 < k.x) x0 = k.x;
-    if (x1 > k.x + k.w) x1 = k.x + k.w;
+    if (x0 < x) x0 = x;
+    if (x1 > x + w) x1 = x + w;
     if (x0 >= x1)
         return;
-    sdl_clip(x0, k.y, x1 - x0, k.h);
-    draw_top_strip(k, n);
-    sdl_clip(k.x, k.y, k.w, k.h);
+    sdl_clip(x0, y, x1 - x0, h);
+    draw();
+    sdl_clip(x, y, w, h);
 }
 
-// The top strip of view v: where its frame is opaque copied from its
-// picture when it shows what it showed when drawn last, else drawn (and its
-// picture taken); the see-through ends of the frame are drawn.
-static void top_strip(int v, const strip_key &k, int keep)
+// A strip of view (x, y, w, h): its frame of n + 1 pieces at (rx, ry) and
+// what draw() puts on it, all on the frame when fits. Where the frame is
+// opaque copied from kept's picture when it shows what it showed when drawn
+// last (key), else drawn (and its picture taken); the see-through ends of
+// the frame are drawn. Without kept always drawn.
+template <class Key, class Draw>
+static void strip(kept_strip<Key> *kept, const Key &key, int x, int y, int w, int h, int n, int rx, int ry, bool fits,
+                  const Draw &draw)
 {
-    const int n = k.w / k.fw - 1;
     // The frame's pieces; of them the opaque part, and what of that lies in
     // the view and on the screen.
-    const int rx = k.x + 4 * k.s, ry = k.y + 4 * k.s, rw = (n + 1) * k.fw, rh = k.fh;
+    const int rw = (n + 1) * sdl_sprite_width(title_textframe), rh = sdl_sprite_height(title_textframe);
     int ox0 = 0, ox1 = 0;
-    const bool keepable = keep && v >= 0 && v < 4 && top_strip_keepable(k, n, rx, ry, rw, rh, &ox0, &ox1);
-    int cx0 = ox0 > k.x ? ox0 : k.x, cy0 = ry > k.y ? ry : k.y;
-    int cx1 = ox1 < k.x + k.w ? ox1 : k.x + k.w, cy1 = ry + rh < k.y + k.h ? ry + rh : k.y + k.h;
+    const bool keepable = kept != nullptr && fits && frame_opaque_columns(n, rx, rh, &ox0, &ox1);
+    int cx0 = ox0 > x ? ox0 : x, cy0 = ry > y ? ry : y;
+    int cx1 = ox1 < x + w ? ox1 : x + w, cy1 = ry + rh < y + h ? ry + rh : y + h;
     if (cx0 < 0) cx0 = 0;
     if (cy0 < 0) cy0 = 0;
     if (cx1 > getScreenWidth()) cx1 = getScreenWidth();
     if (cy1 > getScreenHeight()) cy1 = getScreenHeight();
     if (!keepable || cx0 >= cx1 || cy0 >= cy1) {
-        if (v >= 0 && v < 4)
-            kept_strips[v].valid = false;
-        draw_top_strip(k, n);
+        if (kept != nullptr)
+            kept->valid = false;
+        draw();
         return;
     }
-    kept_strip &kept = kept_strips[v];
     const int cw = cx1 - cx0, ch = cy1 - cy0;
-    if (kept.valid && kept.key == k) {
-        sdl_picture_show(kept.picture, 0, 0, cw, ch, cx0, cy0);
+    if (kept->valid && kept->key == key) {
+        sdl_picture_show(kept->picture, 0, 0, cw, ch, cx0, cy0);
         sdl_frame_mark(cx0, cy0, cw, ch);
-        draw_top_strip_between(k, n, rx, cx0);
-        draw_top_strip_between(k, n, cx1, rx + rw);
+        draw_between(x, y, w, h, rx, cx0, draw);
+        draw_between(x, y, w, h, cx1, rx + rw, draw);
         return;
     }
-    draw_top_strip(k, n);
-    if (kept.picture == nullptr || kept.pw < cw || kept.ph < ch || kept.screen != k.screen) {
-        sdl_picture_free(kept.picture);
-        kept.picture = sdl_picture_new(cw, ch);
-        kept.pw = cw;
-        kept.ph = ch;
-        kept.screen = k.screen;
+    draw();
+    const int screen = sdl_display_generation();
+    if (kept->picture == nullptr || kept->pw < cw || kept->ph < ch || kept->screen != screen) {
+        sdl_picture_free(kept->picture);
+        kept->picture = sdl_picture_new(cw, ch);
+        kept->pw = cw;
+        kept->ph = ch;
+        kept->screen = screen;
     }
-    sdl_picture_take(kept.picture, cx0, cy0, cw, ch);
-    kept.key = k;
-    kept.valid = true;
+    sdl_picture_take(kept->picture, cx0, cy0, cw, ch);
+    kept->key = key;
+    kept->valid = true;
+}
+
+// The top strip of view v (its picture kept while keep is 1).
+static void top_strip(int v, const strip_key &k, int keep)
+{
+    const int n = k.w / k.fw - 1;
+    const int rx = k.x + 4 * k.s, ry = k.y + 4 * k.s;
+    kept_strip<strip_key> *kept = keep && v >= 0 && v < 4 ? &kept_strips[v] : nullptr;
+    if (kept == nullptr && v >= 0 && v < 4)
+        kept_strips[v].valid = false;
+    const bool fits = n >= 1 && top_strip_fits(k, rx, ry, (n + 1) * k.fw, k.fh);
+    strip(kept, k, k.x, k.y, k.w, k.h, n, rx, ry, fits, [&] { draw_top_strip(k, n); });
+}
+
+// The name frame along the bottom of view v and the name on it.
+static void name_strip(int v, const char *name, int x, int y, int w, int h, int s, int fw, int fh, int keep)
+{
+    name_key k;
+    memset(&k, 0, sizeof k);
+    k.x = x, k.y = y, k.w = w, k.h = h, k.s = s, k.fw = fw, k.fh = fh;
+    k.gw = get_textfont_width();
+    k.gh = get_textfont_height();
+    k.colour = v;
+    k.sheets = display_sheets_generation();
+    k.screen = sdl_display_generation();
+    snprintf(k.name, sizeof k.name, "%s", name);
+    const int n = (int)strlen(name);
+    const int rx = x + w / 2 - (16 * n + 8) * s + (n * fw) / 2, ry = y + h - fh - 3 * s;
+    const int tx = x + w / 2 - 8 * n * s + (n * fw) / 2, ty = y + h - fh - 2 * s;
+    kept_strip<name_key> *kept = keep && v >= 0 && v < 4 ? &kept_names[v] : nullptr;
+    if (kept == nullptr && v >= 0 && v < 4)
+        kept_names[v].valid = false;
+    // Names past the key's room are drawn every time.
+    const bool fits = n < (int)sizeof k.name && inside(tx + text_offset(n, k.gw, 0), ty, n * k.gw, k.gh, rx, ry, (n + 1) * fw, fh);
+    strip(kept, k, x, y, w, h, n, rx, ry, fits, [&] {
+        display_textframe(n, rx, ry);
+        text_write(name, tx, ty, v, 0);
+    });
 }
 
 // Score and diamonds, bombs, total score along the top; the name frame and
@@ -224,9 +286,7 @@ void display_status(int player, int x, int y, int w, int h, int tw, int th, int 
         snprintf(marked, sizeof marked, "%s (CPU)", name);
         name = marked;
     }
-    int n = (int)strlen(name);
-    display_textframe(n, x + w / 2 - (16 * n + 8) * s + (n * fw) / 2, y + h - fh - 3 * s);
-    text_write(name, x + w / 2 - 8 * n * s + (n * fw) / 2, y + h - fh - 2 * s, player, 0);
+    name_strip(player, name, x, y, w, h, s, fw, fh, keep);
 
     draw_held_item(player_get_active_item(player), x + w - tw, y + h - th);
 }
