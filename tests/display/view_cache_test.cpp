@@ -6,7 +6,9 @@
 // motion off and on. And the parts a steady frame pushes to the window:
 // a window that only ever gets them ends up with every pixel of the screen.
 // The status strip changes now and then while the view stands (the total
-// score, the invulnerable mark) and while it moves.
+// score, the invulnerable mark) and while it moves. The view stops and then
+// moves again, by parts of a cell from frame to frame. And a level narrower
+// than the view, scrolling down past boulders that fall beside it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -21,6 +23,7 @@
 #include "engine/objects.h"
 #include "engine/play.h"
 #include "engine/player.h"
+#include "engine/random.h"
 #include "engine/world.h"
 #include "platform/sdl_frame.h"
 #include "platform/sdl_video.h"
@@ -54,31 +57,51 @@ const std::vector<std::string> level = {
     "##############################",
 };
 
+// 8 x 30 cells: narrower than the view at 1x and at 2x, taller than both.
+// The player digs its way down the left column; boulders fall down the
+// shaft on the right, a monster runs about at the bottom of it.
+const std::vector<std::string> narrow_level = {
+    "########", "#P.= O.#", "#..=   #", "#..= O #", "#..=   #", "#..=O  #", "#..=   #", "#..=  O#",
+    "#..=   #", "#..= O #", "#..=   #", "#..=   #", "#..=O  #", "#..=   #", "#..=   #", "#..=  O#",
+    "#..=   #", "#..=   #", "#..=   #", "#..=   #", "#..=   #", "#..=   #", "#..=   #", "#..=   #",
+    "#..=   #", "#..= B #", "#..=   #", "#..=   #", "#..=   #", "########",
+};
+
 // The direction player 0 holds in each tick: 8 standing (the blasts), 20
-// walking right, 12 standing.
-int held(int tick) { return tick >= 8 && tick < 28 ? 2 : 0; }
+// walking right (down on the narrow level), 12 standing, 8 walking back
+// left (up), 4 standing.
+int held(int tick, bool narrow)
+{
+    if (tick >= 8 && tick < 28)
+        return narrow ? 3 : 2;
+    if (tick >= 40 && tick < 48)
+        return narrow ? 1 : 4;
+    return 0;
+}
 // The ticks before which the total score grows, and the one before which
 // the player turns invulnerable.
 bool score_grows(int tick) { return tick == 5 || tick == 15 || tick == 33 || tick == 36; }
 const int TURNS_INVULNERABLE = 31;
-const int TICKS = 40;
+const int TICKS = 52;
 
 struct run_case {
     int scale;
     bool smooth;
     int players;  // with two, the second stands still in the bottom-right corner
+    bool narrow = false;  // the narrow level
 };
 
 void PrintTo(const run_case &c, std::ostream *out)
 {
-    *out << c.scale << "x" << (c.smooth ? " smooth" : "") << ", " << c.players << " player(s)";
+    *out << c.scale << "x" << (c.smooth ? " smooth" : "") << ", " << c.players << " player(s)"
+         << (c.narrow ? ", narrow level" : "");
 }
 
-std::vector<std::string> scene(int players)
+std::vector<std::string> scene(const run_case &c)
 {
-    std::vector<std::string> rows = level;
-    if (players == 2)
-        rows[12][27] = 'P';
+    std::vector<std::string> rows = c.narrow ? narrow_level : level;
+    if (c.players == 2)
+        rows[rows.size() - 2][rows[0].size() - 3] = 'P';
     return rows;
 }
 
@@ -108,6 +131,8 @@ struct seen {
     int window_wrong = 0;    // frames after which the window differed from the screen
     int strip_changes = 0;   // frames whose view stood still while its status strip changed
     int partial_moving = 0;  // frames pushed in part while the first view moved
+    int restarts = 0;        // frames in which the first view moved again after standing
+    int part_cell = 0;       // frames in which it moved to stand off the cells' grid
 };
 
 class ViewCache : public testing::TestWithParam<run_case> {
@@ -129,16 +154,19 @@ protected:
 
     static int earth()
     {
-        int n = 0;
-        for (int y = 0; y < (int)level.size(); y++)
-            for (int x = 0; x < (int)level[0].size(); x++)
+        int n = 0, mw, mh;
+        game_get_map_dimen(&mw, &mh);
+        for (int y = 0; y < mh; y++)
+            for (int x = 0; x < mw; x++)
                 n += game_get_map_title(x, y) == OBJ_DIRT;
         return n;
     }
     static bool blast_on_level()
     {
-        for (int y = 0; y < (int)level.size(); y++)
-            for (int x = 0; x < (int)level[0].size(); x++) {
+        int mw, mh;
+        game_get_map_dimen(&mw, &mh);
+        for (int y = 0; y < mh; y++)
+            for (int x = 0; x < mw; x++) {
                 int c = game_get_map_title(x, y);
                 if (c == OBJ_EXPLOSION_1 || c == OBJ_EXPLOSION_2 || c == OBJ_EXPLOSION_ITEM)
                     return true;
@@ -157,7 +185,9 @@ protected:
         display_set_view_cache(cached);
         view_cache_drop();
         smooth_stop();
-        render_load_scene(scene(c.players), 12, "Cache Tester");
+        render_load_scene(scene(c), 12, "Cache Tester");
+        // Both runs see the same falls and the same monster turns.
+        game_random_seed(1234);
         // Past the curtain and the freeze.
         game_frame = 60;
         for (int &f : blue_explosion_frame)
@@ -170,13 +200,34 @@ protected:
         picture window;
         int last_px = -1, last_py = -1;
         int last_total = -1, last_invulnerable = -1;
+        bool stood = false, moved_before = false;
+        double last_vx = -1, last_vy = -1;
         auto frame = [&]() {
             display_draw(c.players, game_frame);
+            const int tw = get_tile_width(), th = get_tile_height();
             int px, py;
-            player_get_view(0, &px, &py, get_tile_width(), get_tile_height());
+            player_get_view(0, &px, &py, tw, th);
             const bool moved = px != last_px || py != last_py;
             if (frames.size() > 0 && moved)
                 saw->view_moves++;
+            // Where the view's top-left corner stands in the level, in cells.
+            double vx = px, vy = py;
+            if (smooth_active()) {
+                smooth_view(0, &vx, &vy);
+                vx *= tw, vy *= th;
+            }
+            int mw, mh, cx = (int)vx, cy = (int)vy, vx0, vy0, vw, vh;
+            game_get_map_dimen(&mw, &mh);
+            display_view_rect(c.players, 0, W, H, &vx0, &vy0, &vw, &vh);
+            display_place_view(&cx, &cy, vw, vh, mw, mh, tw, th);
+            const bool view_moved = vx != last_vx || vy != last_vy;
+            if (frames.size() > 0 && view_moved) {
+                saw->restarts += stood && moved_before;
+                saw->part_cell += (cx - vw / 2) % tw != 0 || (cy - vh / 2) % th != 0;
+                moved_before = true;
+            }
+            stood = frames.size() > 0 && !view_moved;
+            last_vx = vx, last_vy = vy;
             const int total = player_get_total_score(0), invulnerable = player_get_invulnerable(0) != 0;
             if (frames.size() > 0 && !moved && (total != last_total || invulnerable != last_invulnerable))
                 saw->strip_changes++;
@@ -206,7 +257,7 @@ protected:
         };
         for (int t = 0; t < TICKS; t++) {
             tick_input in = {};
-            in.players[0].dir = (uint8_t)held(t);
+            in.players[0].dir = (uint8_t)held(t, c.narrow);
             if (score_grows(t))
                 player_add_total_score(0, 9000 + t);
             if (t == TURNS_INVULNERABLE)
@@ -259,10 +310,14 @@ TEST_P(ViewCache, FramesFromKeptPicturesEqualFramesFromScratch)
     }
     EXPECT_EQ(wrong, 0) << "of " << scratch.size() << " frames";
     // The fixture did what it is there for.
-    EXPECT_GT(kept.blasts, 0);
+    if (!c.narrow) {
+        EXPECT_GT(kept.blasts, 0);
+    }
     EXPECT_GT(kept.view_moves, 4);
     EXPECT_GE(kept.dug, 10);
     EXPECT_GE(kept.strip_changes, 3);
+    EXPECT_GE(kept.restarts, 1);
+    EXPECT_GT(kept.part_cell, 4);
 }
 
 TEST_P(ViewCache, WindowGetsEveryChangedPixel)
@@ -283,4 +338,6 @@ TEST_P(ViewCache, WindowGetsEveryChangedPixel)
 
 INSTANTIATE_TEST_SUITE_P(Scales, ViewCache,
                          testing::Values(run_case{1, false, 1}, run_case{2, false, 1}, run_case{1, true, 1},
-                                         run_case{2, true, 1}, run_case{1, false, 2}, run_case{2, true, 2}));
+                                         run_case{2, true, 1}, run_case{1, false, 2}, run_case{2, true, 2},
+                                         run_case{1, false, 1, true}, run_case{2, true, 1, true},
+                                         run_case{1, true, 2, true}));
