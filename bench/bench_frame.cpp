@@ -27,6 +27,7 @@
 #include "ui/screen.h"
 #include "ui/sheets.h"
 #include "ui/text.h"
+#include "ui/view_cache.h"
 
 void bench_use_screen(int w, int h, int scale)
 {
@@ -246,6 +247,8 @@ void BM_frame(benchmark::State &state)
     state.counters["floor_ms"] = frames > 0 ? floor_ms / frames : 0;
     // The drawing alone, without the flip.
     state.counters["draw_ms"] = frames > 0 ? draw_ms / frames : 0;
+    // The cell pictures kept at the end.
+    state.counters["pictures"] = view_cache_pictures();
     state.counters["partial_pushes"] = frames > 0 ? (double)partial / frames : 0;
     state.counters["cells"] = (double)bench_floor_cells(players, w, h);
     static int counted_players;

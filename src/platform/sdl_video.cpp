@@ -258,6 +258,14 @@ void sdl_sprite_draw(sdl_sprite *sprite, int x, int y, int frame)
     SDL_Surface *surface = frame_surface(sprite, frame);
     SDL_Rect src = {0, 0, (Uint16)surface->w, (Uint16)surface->h};
     SDL_Rect dst = {(Sint16)x, (Sint16)y, 0, 0};
+    // Wholly outside the clip rectangle the blit would draw nothing: a
+    // strip drawn in part, clipped to its ends, passes here many times.
+    const SDL_Rect &clip = sdl_main_display->clip_rect;
+    if (dst.x >= clip.x + clip.w || dst.y >= clip.y + clip.h || dst.x + surface->w <= clip.x ||
+        dst.y + surface->h <= clip.y) {
+        sdl_frame_drawn(dst.x, dst.y, 0, 0);
+        return;
+    }
     blit_or_die(surface, &src, sdl_main_display, &dst);
     // The blit leaves in dst what it drew, clipped.
     sdl_frame_drawn(dst.x, dst.y, dst.w, dst.h);
@@ -321,6 +329,32 @@ void sdl_picture_take(sdl_picture *picture, int sx, int sy, int w, int h)
         SDL_UnlockSurface(from);
 }
 
+// n bytes from src to dst past the caches where the machine can: a frame
+// writes the whole screen and reads none of it back before the flip, so
+// its lines need not be fetched first. Ends with what is still on its way
+// unsent; sdl_pictures_show_row fences once after all its rows.
+static void stream_bytes(Uint8 *dst, const Uint8 *src, size_t n)
+{
+#if defined(__SSE2__)
+    size_t head = (16 - ((uintptr_t)dst & 15)) & 15;
+    if (head > n)
+        head = n;
+    memcpy(dst, src, head);
+    dst += head, src += head, n -= head;
+    for (; n >= 64; n -= 64, dst += 64, src += 64) {
+        __m128i a = _mm_loadu_si128((const __m128i *)src), b = _mm_loadu_si128((const __m128i *)(src + 16));
+        __m128i c = _mm_loadu_si128((const __m128i *)(src + 32)), d = _mm_loadu_si128((const __m128i *)(src + 48));
+        _mm_stream_si128((__m128i *)dst, a);
+        _mm_stream_si128((__m128i *)(dst + 16), b);
+        _mm_stream_si128((__m128i *)(dst + 32), c);
+        _mm_stream_si128((__m128i *)(dst + 48), d);
+    }
+    for (; n >= 16; n -= 16, dst += 16, src += 16)
+        _mm_stream_si128((__m128i *)dst, _mm_loadu_si128((const __m128i *)src));
+#endif
+    memcpy(dst, src, n);
+}
+
 template <size_t BYTES>
 static void copy_rows(Uint8 *dst, int dst_pitch, const Uint8 *src, int src_pitch, int rows)
 {
@@ -364,35 +398,19 @@ void sdl_picture_show(const sdl_picture *picture, int sx, int sy, int w, int h, 
     case 256: copy_rows<256>(dst, to->pitch, src, from->pitch, rows); break;
     case 384: copy_rows<384>(dst, to->pitch, src, from->pitch, rows); break;
     default:
+        // Wide rows (the status strips) go past the caches, as the rows of
+        // a view that moved do.
+        if (bytes >= 1024) {
+            for (int y = 0; y < rows; y++, src += from->pitch, dst += to->pitch)
+                stream_bytes(dst, src, bytes);
+#if defined(__SSE2__)
+            _mm_sfence();
+#endif
+            return;
+        }
         for (int y = 0; y < rows; y++, src += from->pitch, dst += to->pitch)
             memcpy(dst, src, bytes);
     }
-}
-
-// n bytes from src to dst past the caches where the machine can: a frame
-// writes the whole screen and reads none of it back before the flip, so
-// its lines need not be fetched first. Ends with what is still on its way
-// unsent; sdl_pictures_show_row fences once after all its rows.
-static void stream_bytes(Uint8 *dst, const Uint8 *src, size_t n)
-{
-#if defined(__SSE2__)
-    size_t head = (16 - ((uintptr_t)dst & 15)) & 15;
-    if (head > n)
-        head = n;
-    memcpy(dst, src, head);
-    dst += head, src += head, n -= head;
-    for (; n >= 64; n -= 64, dst += 64, src += 64) {
-        __m128i a = _mm_loadu_si128((const __m128i *)src), b = _mm_loadu_si128((const __m128i *)(src + 16));
-        __m128i c = _mm_loadu_si128((const __m128i *)(src + 32)), d = _mm_loadu_si128((const __m128i *)(src + 48));
-        _mm_stream_si128((__m128i *)dst, a);
-        _mm_stream_si128((__m128i *)(dst + 16), b);
-        _mm_stream_si128((__m128i *)(dst + 32), c);
-        _mm_stream_si128((__m128i *)(dst + 48), d);
-    }
-    for (; n >= 16; n -= 16, dst += 16, src += 16)
-        _mm_stream_si128((__m128i *)dst, _mm_loadu_si128((const __m128i *)src));
-#endif
-    memcpy(dst, src, n);
 }
 
 template <size_t BYTES>
