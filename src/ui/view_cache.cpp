@@ -38,7 +38,6 @@ int pictures_round = 0;  // counts the times the pictures were all dropped
 // What a ring slot last put on the screen, and where.
 struct slot {
     int cx = -1, cy = -1;
-    std::size_t hash = 0;
     int picture = -1, round = -1;
     int sx = 0, sy = 0;
     long stamp = -1;  // the view's frame that put it there
@@ -202,10 +201,11 @@ void view_cache_cell(int v, int cx, int cy, const cell_look &look, int sx, int s
 {
     ring &r = rings[v];
     slot &s = r.slots[(std::size_t)(cy & (r.rows - 1)) * r.cols + (cx & (r.cols - 1))];
-    const std::size_t hash = hash_of(look);
-    const bool same_cell = s.cx == cx && s.cy == cy && s.round == pictures_round && s.hash == hash &&
+    // The picture it showed in the frame before, when it still looks so;
+    // else the picture of its look, found (or made) by the look's hash.
+    const bool same_cell = s.cx == cx && s.cy == cy && s.round == pictures_round &&
                            same_layers(pictures[s.picture].n, pictures[s.picture].layers, look);
-    const int pic = same_cell ? s.picture : picture_of(look, hash);
+    const int pic = same_cell ? s.picture : picture_of(look, hash_of(look));
     // Still on the screen from the frame before, and nothing over it then.
     const bool shown = same_cell && s.stamp == r.stamp - 1 && s.sx == sx && s.sy == sy && sdl_frame_kept();
     if (!r.steady) {
@@ -219,7 +219,6 @@ void view_cache_cell(int v, int cx, int cy, const cell_look &look, int sx, int s
     }
     s.cx = cx;
     s.cy = cy;
-    s.hash = hash;
     s.picture = pic;
     s.round = pictures_round;
     s.sx = sx;
