@@ -29,9 +29,11 @@ void sdl_picture_show(const sdl_picture *picture, int sx, int sy, int w, int h, 
 
 // n pictures of at least w x h side by side, the first at (dx, dy) on the
 // screen: the same pixels as sdl_picture_show of (0, 0, w, h) of each, w
-// further right each time, but put on the screen a row of pixels at a time.
-// Marks nothing.
-void sdl_pictures_show_row(const sdl_picture *const *pictures, int n, int w, int h, int dx, int dy);
+// further right each time, but put on the screen a row of pixels at a time,
+// and none inside hole (x, y, w, h; none when null), which the caller
+// covers after. Marks nothing.
+void sdl_pictures_show_row(const sdl_picture *const *pictures, int n, int w, int h, int dx, int dy,
+                           const int *hole);
 
 // Copies (sx, sy, w, h) of the screen to (0, 0) of the picture; nothing
 // when that is not all on the screen or does not fit the picture.

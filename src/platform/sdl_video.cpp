@@ -420,7 +420,8 @@ static void gather_row(Uint8 *row, const sdl_picture *const *pictures, int n, si
         memcpy(row, (const Uint8 *)pictures[k]->surface->pixels + offset, BYTES);
 }
 
-void sdl_pictures_show_row(const sdl_picture *const *pictures, int n, int w, int h, int dx, int dy)
+void sdl_pictures_show_row(const sdl_picture *const *pictures, int n, int w, int h, int dx, int dy,
+                           const int *hole)
 {
     SDL_Surface *to = sdl_main_display;
     if (n <= 0 || w <= 0 || h <= 0)
@@ -454,7 +455,12 @@ void sdl_pictures_show_row(const sdl_picture *const *pictures, int n, int w, int
     if (row.size() < (size_t)(k1 - k0) * piece)
         row.resize((size_t)(k1 - k0) * piece);
     Uint8 *dst = (Uint8 *)to->pixels + y0 * to->pitch + x0 * bpp;
+    const bool holed = hole != nullptr && hole[2] > 0 && hole[3] > 0;
+    const int hx0 = holed ? hole[0] : 0, hx1 = holed ? hole[0] + hole[2] : 0;
+    const int hy0 = holed ? hole[1] : 0, hy1 = holed ? hole[1] + hole[3] : 0;
     for (int y = y0; y < y1; y++, dst += to->pitch) {
+        if (y >= hy0 && y < hy1 && hx0 <= x0 && hx1 >= x1)
+            continue;
         const size_t offset = (size_t)(y - dy) * pitch;
         switch (piece) {
         case 128: gather_row<128>(row.data(), pictures + k0, k1 - k0, offset); break;
@@ -464,7 +470,17 @@ void sdl_pictures_show_row(const sdl_picture *const *pictures, int n, int w, int
             for (int k = k0; k < k1; k++)
                 memcpy(row.data() + (k - k0) * piece, (const Uint8 *)pictures[k]->surface->pixels + offset, piece);
         }
-        stream_bytes(dst, row.data() + skip, bytes);
+        if (y < hy0 || y >= hy1) {
+            stream_bytes(dst, row.data() + skip, bytes);
+            continue;
+        }
+        // Beside the hole.
+        if (hx0 > x0)
+            stream_bytes(dst, row.data() + skip, (size_t)((hx0 < x1 ? hx0 : x1) - x0) * bpp);
+        if (hx1 < x1) {
+            const size_t at = (size_t)((hx1 > x0 ? hx1 : x0) - x0) * bpp;
+            stream_bytes(dst + at, row.data() + skip + at, bytes - at);
+        }
     }
 #if defined(__SSE2__)
     _mm_sfence();

@@ -373,6 +373,9 @@ int display_player(int player, int frame, int x, int y, int w, int h)
     }
 
     const bool cached = view_cache_on && view_cache_fit(player, x, y, w, h, tw, th, steady);
+    int cover[4];
+    if (cached && display_status_cover(x, y, w, h, &cover[0], &cover[1], &cover[2], &cover[3]))
+        view_cache_cover(player, cover[0], cover[1], cover[2], cover[3]);
     // Two extra rows and columns cover the partial cells while scrolling.
     int rows = h / th + 2;
     int cols = w / tw + 2;

@@ -106,18 +106,19 @@ static void draw_top_strip(const strip_key &k, int n)
 
 // Where a frame of n + 1 pieces from column rx, rh high, is opaque: its
 // columns ox0 .. ox1 - 1, the ends outside them see-through. False when it
-// has see-through columns elsewhere (or text is being recorded: then it is
-// drawn every time).
+// has see-through columns elsewhere.
 static bool frame_opaque_columns(int n, int rx, int rh, int *ox0, int *ox1)
 {
+    // The pieces' opaque columns, looked for once for each set of sheets.
+    static int generation = -1, l0, l1, m0, m1, r0, r1;
+    if (generation != display_sheets_generation()) {
+        generation = display_sheets_generation();
+        sdl_sprite_frame_opaque_columns(title_textframe, 0, &l0, &l1);
+        sdl_sprite_frame_opaque_columns(title_textframe, 1, &m0, &m1);
+        sdl_sprite_frame_opaque_columns(title_textframe, 2, &r0, &r1);
+    }
     const int fw = sdl_sprite_width(title_textframe);
-    if (n < 1 || text_written != nullptr)
-        return false;
-    int l0, l1, m0, m1, r0, r1;
-    sdl_sprite_frame_opaque_columns(title_textframe, 0, &l0, &l1);
-    sdl_sprite_frame_opaque_columns(title_textframe, 1, &m0, &m1);
-    sdl_sprite_frame_opaque_columns(title_textframe, 2, &r0, &r1);
-    if (l1 != fw || m0 != 0 || m1 != fw || r0 != 0 || r1 <= 0 || sdl_sprite_height(title_textframe) != rh)
+    if (n < 1 || l1 != fw || m0 != 0 || m1 != fw || r0 != 0 || r1 <= 0 || sdl_sprite_height(title_textframe) != rh)
         return false;
     *ox0 = rx + l0;
     *ox1 = rx + n * fw + r1;
@@ -168,7 +169,9 @@ static void strip(kept_strip<Key> *kept, const Key &key, int x, int y, int w, in
     // the view and on the screen.
     const int rw = (n + 1) * sdl_sprite_width(title_textframe), rh = sdl_sprite_height(title_textframe);
     int ox0 = 0, ox1 = 0;
-    const bool keepable = kept != nullptr && fits && frame_opaque_columns(n, rx, rh, &ox0, &ox1);
+    // Text being recorded is written every time.
+    const bool keepable =
+        kept != nullptr && fits && text_written == nullptr && frame_opaque_columns(n, rx, rh, &ox0, &ox1);
     int cx0 = ox0 > x ? ox0 : x, cy0 = ry > y ? ry : y;
     int cx1 = ox1 < x + w ? ox1 : x + w, cy1 = ry + rh < y + h ? ry + rh : y + h;
     if (cx0 < 0) cx0 = 0;
@@ -239,6 +242,23 @@ static void name_strip(int v, const char *name, int x, int y, int w, int h, int 
         display_textframe(n, rx, ry);
         text_write(name, tx, ty, v, 0);
     });
+}
+
+int display_status_cover(int x, int y, int w, int h, int *cx, int *cy, int *cw, int *ch)
+{
+    if (title_textframe == nullptr)
+        return 0;
+    const int s = display_scale(), fh = sdl_sprite_height(title_textframe);
+    const int n = w / sdl_sprite_width(title_textframe) - 1, rx = x + 4 * s, ry = y + 4 * s;
+    int ox0, ox1;
+    if (!frame_opaque_columns(n, rx, fh, &ox0, &ox1))
+        return 0;
+    const int x0 = ox0 > x ? ox0 : x, x1 = ox1 < x + w ? ox1 : x + w;
+    const int y0 = ry > y ? ry : y, y1 = ry + fh < y + h ? ry + fh : y + h;
+    if (x0 >= x1 || y0 >= y1)
+        return 0;
+    *cx = x0, *cy = y0, *cw = x1 - x0, *ch = y1 - y0;
+    return 1;
 }
 
 // Score and diamonds, bombs, total score along the top; the name frame and

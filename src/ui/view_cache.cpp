@@ -54,6 +54,7 @@ struct ring {
     // (row_sx, row_sy).
     std::vector<const sdl_picture *> row;
     int row_sx = 0, row_sy = 0;
+    int cover[4] = {0, 0, 0, 0};  // what lies over the cells covers, in this frame
 };
 
 ring rings[4];
@@ -61,7 +62,7 @@ ring rings[4];
 void put_row(ring &r)
 {
     if (!r.row.empty())
-        sdl_pictures_show_row(r.row.data(), (int)r.row.size(), made_tw, made_th, r.row_sx, r.row_sy);
+        sdl_pictures_show_row(r.row.data(), (int)r.row.size(), made_tw, made_th, r.row_sx, r.row_sy, r.cover);
     r.row.clear();
 }
 
@@ -194,6 +195,7 @@ int view_cache_fit(int v, int x, int y, int w, int h, int tw, int th, int steady
     r.stamp += (r.x == x && r.y == y && r.w == w && r.h == h) ? 1 : 2;
     r.x = x, r.y = y, r.w = w, r.h = h;
     r.steady = steady != 0;
+    r.cover[2] = r.cover[3] = 0;
     return 1;
 }
 
@@ -224,6 +226,14 @@ void view_cache_cell(int v, int cx, int cy, const cell_look &look, int sx, int s
     s.sx = sx;
     s.sy = sy;
     s.stamp = r.stamp;
+}
+
+void view_cache_cover(int v, int x, int y, int w, int h)
+{
+    if (v < 0 || v >= 4)
+        return;
+    int *c = rings[v].cover;
+    c[0] = x, c[1] = y, c[2] = w, c[3] = h;
 }
 
 void view_cache_end(int v)

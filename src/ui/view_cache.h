@@ -41,6 +41,11 @@ int view_cache_fit(int v, int x, int y, int w, int h, int tw, int th, int steady
 // frame before. Marks the cell when what it shows changed.
 void view_cache_cell(int v, int cx, int cy, const cell_look &look, int sx, int sy);
 
+// Before the cells of view v in a frame: what is drawn over them after
+// covers (x, y, w, h) with opaque pixels, so the cells of a view that
+// moved need not be put there.
+void view_cache_cover(int v, int x, int y, int w, int h);
+
 // After the last cell of view v in a frame: what it still holds back is put
 // on the screen.
 void view_cache_end(int v);
