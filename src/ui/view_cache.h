@@ -7,7 +7,11 @@
 // for a ring of level cells around it, which picture it put where; while
 // the view stands still a cell whose picture is on the screen already, with
 // nothing drawn over it in the frame before, is left as it is, so a steady
-// frame redraws only the cells that changed.
+// frame redraws only the cells that changed. A view that moved shows every
+// cell anew: its cells' pictures are put on the screen a row of pixels at a
+// time across the view, each row gathered from the pictures (which stay in
+// the cache) and written in one piece past the caches, but for the part
+// its top strip covers after.
 #ifndef KORVADEL_VIEW_CACHE_H
 #define KORVADEL_VIEW_CACHE_H
 
