@@ -54,20 +54,37 @@ namespace {
 
 // What the strip along the top shows and where: the same strip is the same
 // pixels, as its frame is opaque and everything else lies on the frame.
-struct strip_key {
-    int x, y, w, h, s, fw, fh, gw, gh, colour, score_len, bomberdash, invulnerable;
+// Where a strip is, at which scale, with which frame and glyph sizes, in
+// which colour, from which sheets on which screen.
+struct strip_place {
+    int x, y, w, h, s, fw, fh, gw, gh, colour;
     int sheets, screen;
+};
+
+struct strip_key : strip_place {
+    int score_len, bomberdash, invulnerable;
     char score_line[40], bombs_line[40], total_line[24];
     bool operator==(const strip_key &o) const { return memcmp(this, &o, sizeof o) == 0; }
 };
 
 // The name frame along the bottom and the name on it.
-struct name_key {
-    int x, y, w, h, s, fw, fh, gw, gh, colour;
-    int sheets, screen;
+struct name_key : strip_place {
     char name[80];
     bool operator==(const name_key &o) const { return memcmp(this, &o, sizeof o) == 0; }
 };
+
+// Key k all zero (so that its padding compares too), then placed.
+template <class Key>
+void place_key(Key &k, int colour, int x, int y, int w, int h, int s, int fw, int fh)
+{
+    memset(&k, 0, sizeof k);
+    k.x = x, k.y = y, k.w = w, k.h = h, k.s = s, k.fw = fw, k.fh = fh;
+    k.gw = get_textfont_width();
+    k.gh = get_textfont_height();
+    k.colour = colour;
+    k.sheets = display_sheets_generation();
+    k.screen = sdl_display_generation();
+}
 
 // A strip of each view as it was drawn last, kept as a picture.
 template <class Key>
@@ -222,13 +239,7 @@ static void top_strip(int v, const strip_key &k, int keep)
 static void name_strip(int v, const char *name, int x, int y, int w, int h, int s, int fw, int fh, int keep)
 {
     name_key k;
-    memset(&k, 0, sizeof k);
-    k.x = x, k.y = y, k.w = w, k.h = h, k.s = s, k.fw = fw, k.fh = fh;
-    k.gw = get_textfont_width();
-    k.gh = get_textfont_height();
-    k.colour = v;
-    k.sheets = display_sheets_generation();
-    k.screen = sdl_display_generation();
+    place_key(k, v, x, y, w, h, s, fw, fh);
     snprintf(k.name, sizeof k.name, "%s", name);
     const int n = (int)strlen(name);
     const int rx = x + w / 2 - (16 * n + 8) * s + (n * fw) / 2, ry = y + h - fh - 3 * s;
@@ -279,13 +290,7 @@ void display_status(int player, int x, int y, int w, int h, int tw, int th, int 
     }
 
     strip_key k;
-    memset(&k, 0, sizeof k);
-    k.x = x, k.y = y, k.w = w, k.h = h, k.s = s, k.fw = fw, k.fh = fh;
-    k.gw = get_textfont_width();
-    k.gh = get_textfont_height();
-    k.colour = player;
-    k.sheets = display_sheets_generation();
-    k.screen = sdl_display_generation();
+    place_key(k, player, x, y, w, h, s, fw, fh);
     char score[16];
     k.score_len = snprintf(score, sizeof score, "%d", player_get_score(player));
     snprintf(k.score_line, sizeof k.score_line, "%s %d", score, game_get_level_diamonds());
