@@ -243,7 +243,8 @@ rule_reach game_monster(world &w, int x, int y, int code)
     const int s = w.map_state.at(x, y) == 1 ? 1 : -1;
     const int next = s > 0 ? m[1] : m[-1];
     const bool shoves = ((next == OBJ_DIAMOND) | (next == OBJ_BOULDER)) & (grid_get(w.map, x + 2 * s, y) == OBJ_FREE);
-    if (bf ? contact : (shoves | (debug_on() != 0)))
+    const bool shover = !bf;
+    if ((bf & contact) | (shover & (shoves | (debug_on() != 0))))
         return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
     // Neither: only the movement.
     if (ai_disabled(w, code))

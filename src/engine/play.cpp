@@ -139,6 +139,18 @@ static void frozen_pass(world &w, int width, int h)
     }
 }
 
+// The check marks of a group's first n cells.
+static inline void mark_group(uint8_t *check, int n)
+{
+#if defined(__SSE2__)
+    if (n == GROUP) {
+        _mm_storeu_si128((__m128i *)check, _mm_set1_epi8(1));
+        return;
+    }
+#endif
+    memset(check, 1, (size_t)n);
+}
+
 // The main pass on rows 0..h-1, columns 0..width-1 (see pass_groups.h).
 template <bool gravity>
 static int main_pass(world &w, int width, int h)
@@ -210,7 +222,7 @@ static int main_pass(world &w, int width, int h)
                 if (reach != REACH_NONE)
                     todo |= wake_bits(reach, x, i);
             }
-            memset(check + x0, 1, (size_t)n);
+            mark_group(check + x0, n);
         }
     }
     return 0;
