@@ -424,6 +424,68 @@ TEST(Generator, InBomberdashFillsTheCellBelowOnceForGood)
     EXPECT_EQ(game_level_map_generate_amount[2][1], 29);
 }
 
+// A lying bomb below holds a diamond or boulder up, and one beside blocks
+// the roll to that side; one in the left cell it would roll to blocks the
+// roll right too, as the left is tried first. At rest and in motion, at the
+// grid's left edge and well inside it (the main pass judges resting cells
+// group by group).
+struct bomb_case {
+    const char *what;
+    const char *level;    // the boulder in column 3 of row 1
+    int bomb_x, bomb_y;   // the lying bomb (-1: none)
+    int ends_x, ends_y;   // where the boulder is after one tick
+};
+
+class BombsAndGravity : public ::testing::TestWithParam<bomb_case> {};
+
+TEST_P(BombsAndGravity, HoldUpAndBlockRolls)
+{
+    const bomb_case &c = GetParam();
+    for (int run = 0; run < 4; run++) {
+        const int origin = run % 2 == 0 ? 0 : 200;
+        scenario_options o = origin == 0 ? scenario_options() : scenario_in_grid(origin, origin);
+        scenario_load(c.level, o);
+        // At rest, or in motion (which the pass never leaves out).
+        if (run >= 2)
+            game_level_map[origin + 3][origin + 1] = OBJ_FALLING_BOULDER;
+        if (c.bomb_x >= 0) {
+            game_level_map_layer3[origin + c.bomb_x][origin + c.bomb_y] = OBJ_BOMB;
+            game_level_map_state_layer3[origin + c.bomb_x][origin + c.bomb_y] = 0;
+        }
+        scenario_tick();
+        const int code = game_level_map[origin + c.ends_x][origin + c.ends_y];
+        EXPECT_TRUE(code == OBJ_BOULDER || code == OBJ_FALLING_BOULDER) << c.what << ", run " << run;
+        EXPECT_EQ(game_level_map[origin + 3][origin + 1], c.ends_x == 3 && c.ends_y == 1 ? code : OBJ_FREE)
+            << c.what << ", run " << run;
+    }
+}
+
+const char *const open_both_sides = R"(
+        #######
+        #  O  #
+        #  =  #
+        #######)";
+const char *const open_right_only = R"(
+        #######
+        # =O  #
+        #  =  #
+        #######)";
+const char *const open_below = R"(
+        #######
+        #  O  #
+        #     #
+        #######)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Gravity, BombsAndGravity,
+    ::testing::Values(bomb_case{"no bomb: it rolls left", open_both_sides, -1, -1, 2, 1},
+                      bomb_case{"a bomb on the left: it stays", open_both_sides, 2, 1, 3, 1},
+                      bomb_case{"a bomb on the right: it rolls left", open_both_sides, 4, 1, 2, 1},
+                      bomb_case{"only the right open: it rolls right", open_right_only, -1, -1, 4, 1},
+                      bomb_case{"only the right open, a bomb there: it stays", open_right_only, 4, 1, 3, 1},
+                      bomb_case{"a bomb below: it stays", open_below, 3, 2, 3, 1},
+                      bomb_case{"a bomb beside below: it falls", open_below, 2, 2, 3, 2}));
+
 TEST(CheckFall, LooksAtBaseCodesOnly)
 {
     scenario_load(R"(
