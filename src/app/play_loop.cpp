@@ -73,6 +73,8 @@ void game_play_level()
             }
             if (game_tick_step(input) != TICK_GO_ON)
                 break;
+            // Heard with the tick's first frame.
+            game_tick_sounds_play();
             // The screen may have changed size (Alt+Return, a resize).
             display_apply_scale(game_players_num);
             const bool smooth = smooth_setting() != 0;

@@ -338,12 +338,9 @@ int game_tick_simulate(world &w)
     return TICK_GO_ON;
 }
 
-int game_tick_simulate()
-{
-    int end = game_tick_simulate(game_world);
-    world_sounds_play(game_world);
-    return end;
-}
+int game_tick_simulate() { return game_tick_simulate(game_world); }
+
+void game_tick_sounds_play() { world_sounds_play(game_world); }
 
 int game_tick_step(const tick_input &in)
 {

@@ -51,16 +51,24 @@ void game_tick_teleporter_pass(world &w);
 // 1 (and, in the game world, the level reloaded) when the main pass met nobody.
 int game_tick_reload_if_empty(world &w);
 
-// The same on the game world, its sounds played at once.
+// The same on the game world. The tick's sounds stay queued in it, but for
+// those of a finished or emptied level, heard before the level goes.
 int game_tick_begin();
 int game_tick_simulate();
+
+// Hands the sounds the last tick queued in the game world to the edge, in
+// their order, and empties the queue: whatever shows ticks on the screen
+// calls it once a tick, before the tick's first frame. A tick not followed
+// by it plays nothing; the next tick starts with an empty queue.
+void game_tick_sounds_play();
 
 // One tick's input and the steps after it, recorded on the running tape:
 // the play loop and tape players call this between game_tick_begin and
 // the frames.
 int game_tick_step(const tick_input &in);
 
-// Parts of game_tick_simulate, for tests that look between them.
+// Parts of game_tick_simulate, for tests that look between them; these play
+// their sounds at once.
 void game_tick_clear_check();
 int game_tick_main_pass();
 void game_tick_teleporter_pass();

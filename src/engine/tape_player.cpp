@@ -79,7 +79,10 @@ int tape_player_tick(const tape &t, size_t k)
 {
     if (k > 0 || t.start_begin)
         game_tick_begin();
-    return game_tick_step(t.ticks[k]);
+    int end = game_tick_step(t.ticks[k]);
+    // Watched on the screen, heard as it was played.
+    game_tick_sounds_play();
+    return end;
 }
 
 void tape_player_finish(const tape &t)

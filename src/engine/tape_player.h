@@ -16,7 +16,8 @@
 int tape_player_start(const tape &t, std::string *why);
 
 // Tick k of the tape: its opening steps, its input and the rules; returns
-// the tick's end (engine/play.h). The frames of the tick are the caller's.
+// the tick's end (engine/play.h), its sounds played. The frames of the tick
+// are the caller's.
 int tape_player_tick(const tape &t, size_t k);
 
 // After the tape's last tick: the end that came from outside the rules (the

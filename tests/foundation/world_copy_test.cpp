@@ -218,6 +218,7 @@ TEST(WorldSounds, TheGameWorldsTickPlaysItsSoundsAndASideWorldKeepsItsOwn)
     for (int t = 0; t < 4; t++) {
         game_tick_begin();
         game_tick_simulate();
+        game_tick_sounds_play();
         game_world.frame += 2;
         EXPECT_EQ((int)edge_sounds.size(), t < 2 ? 0 : 1) << "tick " << t;
         // The side world's player walks into the boulder: a step sound each

@@ -125,6 +125,7 @@ TEST_P(KeptLists, EqualACountOfTheCellsAfterEveryTick)
         const int before = game_world.bombs_of[1] + game_world.bombs_of[2] + game_world.bombs_of[3] + game_world.bombs_of[4];
         edge_record_clear();
         game_tick_simulate();
+        game_tick_sounds_play();
         game_tick_frame_done();
         game_tick_frame_done();
         const int after = game_world.bombs_of[1] + game_world.bombs_of[2] + game_world.bombs_of[3] + game_world.bombs_of[4];

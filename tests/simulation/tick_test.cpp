@@ -74,14 +74,17 @@ TEST(Tick, LivingCountCountsPlayersAndDoorsOnce)
         #######)");
 }
 
-TEST(Tick, EveryoneCrushedStartsOverInTheSameTick)
-{
-    scenario_load(R"(
+// Both players under a falling boulder.
+const char *const both_crushed = R"(
         #######
         # o o #
         # a b #
         #     #
-        #######)");
+        #######)";
+
+TEST(Tick, EveryoneCrushedStartsOverInTheSameTick)
+{
+    scenario_load(both_crushed);
     player_got_diamond(0, 1);
     player_got_diamond(1, 2);
     EXPECT_EQ(scenario_tick(), TICK_RELOADED);
@@ -210,6 +213,64 @@ TEST(Tick, TheTwoFramesGlideOnlyThePlayingPlayers)
     EXPECT_EQ(game_frame, 62);
 }
 
+// The tick queues its sounds in the world; whoever shows the tick hands
+// them to the edge afterwards, in their order, once.
+TEST(TickSounds, QueuedInTheTickAndPlayedAfterItInOrderOnce)
+{
+    // The boulders fall in the first tick; in the second the player steps
+    // (its sound) and they land (each with its sound).
+    scenario_load(R"(
+        #######
+        #  a  #
+        #o   o#
+        #     #
+        #######)");
+    ASSERT_EQ(scenario_tick(), TICK_GO_ON);
+    // A queue a tick leaves unplayed is gone when the next tick starts.
+    game_world.sounds[0] = {9, 3};
+    game_world.sounds_num = 1;
+    edge_record_clear();
+    scenario_hold(0, 'R');
+    game_tick_begin();
+    ASSERT_EQ(game_tick_simulate(), TICK_GO_ON);
+    EXPECT_TRUE(edge_sounds.empty()) << "the tick itself plays nothing";
+    const int n = game_world.sounds_num;
+    ASSERT_GE(n, 3);
+    std::vector<sound_call> queued;
+    for (int i = 0; i < n; i++)
+        queued.push_back({game_world.sounds[i].id, game_world.sounds[i].channel});
+    EXPECT_EQ(edge_sound_count(9, 3), 0);
+    for (const sound_call &c : queued)
+        EXPECT_FALSE(c.id == 9 && c.channel == 3) << "the unplayed queue of before";
+    game_tick_sounds_play();
+    ASSERT_EQ(edge_sounds.size(), queued.size());
+    for (size_t i = 0; i < queued.size(); i++) {
+        EXPECT_EQ(edge_sounds[i].id, queued[i].id) << i;
+        EXPECT_EQ(edge_sounds[i].channel, queued[i].channel) << i;
+    }
+    EXPECT_EQ(game_world.sounds_num, 0);
+    game_tick_sounds_play();
+    EXPECT_EQ(edge_sounds.size(), queued.size()) << "played once";
+}
+
+// A level that ends inside the tick is heard before it goes: the tick hands
+// its sounds over itself, whether the level reloads or the next one comes.
+TEST(TickSounds, AReloadInsideTheTickPlaysItsSoundsFirst)
+{
+    scenario_load(both_crushed);
+    int heard_at_reload = -1;
+    static int *heard;
+    heard = &heard_at_reload;
+    game_tick_reload_level = [] { *heard = (int)edge_sounds.size(); };
+    edge_record_clear();
+    game_tick_begin();
+    EXPECT_EQ(game_tick_simulate(), TICK_RELOADED);
+    EXPECT_GT(heard_at_reload, 0);
+    EXPECT_EQ((int)edge_sounds.size(), heard_at_reload);
+    EXPECT_EQ(game_world.sounds_num, 0);
+    game_tick_reload_level = game_level_reload;
+}
+
 // A finished level loads the next one at once and drops the rest of the
 // tick: the other player takes no turn, no bomb burns, no frame is counted.
 class LevelFinish : public ::testing::Test {
@@ -239,7 +300,11 @@ TEST_F(LevelFinish, OnePlayerAtTheExitEndsTheLevelForBoth)
     player_got_diamond(1, 3);
     player_set_success(0);
     edge_record_clear();
-    EXPECT_EQ(scenario_play({"R", "L"}), TICK_LEVEL_FINISHED);
+    scenario_hold(0, 'R');
+    scenario_hold(1, 'L');
+    game_tick_begin();
+    // The tick plays the level's sounds before the next level comes.
+    EXPECT_EQ(game_tick_simulate(), TICK_LEVEL_FINISHED);
     EXPECT_EQ(player_get_total_score(0), 1);
     EXPECT_EQ(player_get_total_score(1), 0);
     EXPECT_EQ(edge_sound_count(4, 0), 1);

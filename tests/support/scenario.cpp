@@ -403,6 +403,7 @@ int scenario_tick()
     if (game_tick_begin())
         return -1;
     int end = game_tick_simulate();
+    game_tick_sounds_play();
     // A reload that was only recorded leaves the level as it stands: it goes
     // on with its frames, so maps without players run on.
     bool recorded = end == TICK_RELOADED && game_tick_reload_level == record_reload;

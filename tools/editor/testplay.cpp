@@ -102,6 +102,7 @@ void play_one_level(int players, bool *close_asked)
         }
         sdl_poll_events();
         int end = game_tick_step(keyboard_input);
+        game_tick_sounds_play();
         if (end == TICK_LEVEL_FINISHED)
             return;
         if (end == TICK_RELOADED) {
