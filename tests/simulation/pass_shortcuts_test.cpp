@@ -35,14 +35,21 @@ struct lcg {
 // A crowded level of w x h cells from seed, bordered unless ring is false:
 // every object the main pass knows (no players: their turns always test
 // the group again), lit and lying bombs, landing sounds due, generators
-// with and without stock, and teleporters of states 0 to 3.
-void crowd(world &wd, int mode, uint32_t seed, int w, int h, bool ring = true)
+// with and without stock, and teleporters of states 0 to 3. A heap is
+// mostly diamonds and boulders over free cells, as in a collapse: runs of
+// them fall, roll and land side by side, among a few walls and monsters.
+void crowd(world &wd, int mode, uint32_t seed, int w, int h, bool ring = true, bool heap = false)
 {
-    static const int codes[] = {OBJ_FREE, OBJ_FREE, OBJ_FREE, OBJ_DIRT, OBJ_WALL, OBJ_DIAMOND, OBJ_DIAMOND,
+    static const int mixed[] = {OBJ_FREE, OBJ_FREE, OBJ_FREE, OBJ_DIRT, OBJ_WALL, OBJ_DIAMOND, OBJ_DIAMOND,
                                 OBJ_BOULDER, OBJ_BOULDER, OBJ_FALLING_DIAMOND, OBJ_FALLING_BOULDER,
                                 OBJ_MONSTER_B, OBJ_MONSTER_F, OBJ_MONSTER_M, OBJ_MONSTER_SMALL_M,
                                 OBJ_DIAMOND_GENERATOR, OBJ_BOULDER_GENERATOR, OBJ_EXPLOSION_1, OBJ_EXPLOSION_2,
                                 OBJ_EXPLOSION_ITEM, OBJ_MOWER};
+    static const int heaped[] = {OBJ_FREE, OBJ_FREE, OBJ_FREE, OBJ_FREE, OBJ_DIAMOND, OBJ_DIAMOND, OBJ_DIAMOND,
+                                 OBJ_BOULDER, OBJ_BOULDER, OBJ_BOULDER, OBJ_BOULDER, OBJ_FALLING_DIAMOND,
+                                 OBJ_FALLING_BOULDER, OBJ_FALLING_BOULDER, OBJ_WALL, OBJ_MONSTER_B, OBJ_MONSTER_F};
+    const int *codes = heap ? heaped : mixed;
+    const int codes_num = heap ? (int)(sizeof heaped / sizeof heaped[0]) : (int)(sizeof mixed / sizeof mixed[0]);
     setMenuGamemodeID(mode);
     world_clear(wd);
     wd.level_w = w;
@@ -62,7 +69,7 @@ void crowd(world &wd, int mode, uint32_t seed, int w, int h, bool ring = true)
                 wd.map.at(x, y) = OBJ_BORDER;
                 continue;
             }
-            const int c = codes[r.next((int)(sizeof codes / sizeof codes[0]))];
+            const int c = codes[r.next(codes_num)];
             wd.map.at(x, y) = (int16_t)c;
             wd.map_state.at(x, y) = (int16_t)r.next(4);
             if (c == OBJ_DIAMOND_GENERATOR || c == OBJ_BOULDER_GENERATOR)
@@ -150,6 +157,7 @@ struct pass_case {
     uint32_t seed;
     int w, h;
     bool ring = true;  // false: objects up to the grid's edges, where the rules read the border
+    bool heap = false;  // a collapse's heap of diamonds and boulders
 };
 
 class MainPassShortcuts : public ::testing::TestWithParam<pass_case> {};
@@ -159,7 +167,7 @@ TEST_P(MainPassShortcuts, EveryTickEndsAsThePlainSweepEnds)
     const pass_case &c = GetParam();
     world_ptr fast(world_new()), plain(world_new());
     ASSERT_TRUE(fast && plain);
-    crowd(*fast, c.mode, c.seed, c.w, c.h, c.ring);
+    crowd(*fast, c.mode, c.seed, c.w, c.h, c.ring, c.heap);
     world_copy(*plain, *fast);
     for (int t = 0; t < 40; t++) {
         tick(*fast, false);
@@ -171,15 +179,17 @@ TEST_P(MainPassShortcuts, EveryTickEndsAsThePlainSweepEnds)
     }
 }
 
-// Widths that end a group inside the level and at the grid's edge, and
-// levels without a border whose first and last columns are the grid's.
+// Widths that end a group inside the level and at the grid's edge, levels
+// without a border whose first and last columns are the grid's, and heaps.
 INSTANTIATE_TEST_SUITE_P(Levels, MainPassShortcuts,
                          ::testing::Values(pass_case{VERSUS, 1, 70, 40}, pass_case{VERSUS, 2, GRID_SIZE, 24},
                                            pass_case{COOP, 3, 53, 53}, pass_case{BOMBERDASH, 4, 70, 40},
                                            pass_case{BOMBERDASH, 5, GRID_SIZE, 24}, pass_case{RACE, 6, 99, 30},
                                            pass_case{VERSUS, 7, GRID_SIZE, 24, false},
                                            pass_case{COOP, 8, GRID_SIZE, 40, false},
-                                           pass_case{BOMBERDASH, 9, GRID_SIZE, 24, false}));
+                                           pass_case{BOMBERDASH, 9, GRID_SIZE, 24, false},
+                                           pass_case{VERSUS, 10, GRID_SIZE, 40, true, true},
+                                           pass_case{COOP, 11, 75, 60, false, true}));
 
 // Teleporting with the index of a pass gives what the table's own search
 // gives: the same destination, draws and world.
