@@ -94,7 +94,23 @@ static void monster_look(cell_look &look, int cx, int cy, int frame, int still, 
 
 // The base object of a cell and what animates on it (counted as drawn: the
 // exit's swirl steps on).
-static void base_look(cell_look &look, int player, int code, int cx, int cy, int frame)
+// What the display reads of a cell, straight from the rows of the world
+// (the values the engine's getters give: outside the level, free floor and
+// nothing on it).
+struct cell_read {
+    int code, state, layer2, layer3, state3, generate;
+};
+
+static inline cell_read read_cell(int cx, int cy)
+{
+    const world &w = game_world;
+    if (cx < 0 || cy < 0 || cx >= w.level_w || cy >= w.level_h || cx >= GRID_SIZE || cy >= GRID_SIZE)
+        return {OBJ_FREE, 0, 1, 1, 0, 0};
+    return {w.map.at(cx, cy),        w.map_state.at(cx, cy),        w.map_layer2.at(cx, cy),
+            w.map_layer3.at(cx, cy), w.map_state_layer3.at(cx, cy), w.map_generate_amount.at(cx, cy)};
+}
+
+static void base_look(cell_look &look, int player, int code, const cell_read &c, int cx, int cy, int frame)
 {
     switch (code) {
     case CODE_HIDDEN:
@@ -114,7 +130,7 @@ static void base_look(cell_look &look, int player, int code, int cx, int cy, int
         break;
     case OBJ_DIAMOND:
     case OBJ_FALLING_DIAMOND:
-        cell_look_add(look, title_diamonds, game_get_map_state(cx, cy) * 3);
+        cell_look_add(look, title_diamonds, c.state * 3);
         break;
     case OBJ_BOULDER:
     case OBJ_FALLING_BOULDER:
@@ -141,16 +157,16 @@ static void base_look(cell_look &look, int player, int code, int cx, int cy, int
     case OBJ_DIAMOND_GENERATOR:
     case OBJ_BOULDER_GENERATOR: {
         cell_look_add(look, title_barrier, 0);
-        bool working = game_get_map_generate_amount(cx, cy) > 0;
+        bool working = c.generate > 0;
         cell_look_add(look, title_generator, working ? frame % 5 : 0);
         break;
     }
     case OBJ_MOWER:
-        cell_look_add(look, title_mower, game_get_map_state(cx, cy));
+        cell_look_add(look, title_mower, c.state);
         break;
     case OBJ_BOMB:
         // Lit bombs burn through their six frames; the others lie unlit.
-        if (game_get_map_state(cx, cy) != 0)
+        if (c.state != 0)
             cell_look_add(look, title_bomb, frame % 6);
         else
             cell_look_add(look, title_bomb_lying, 0);
@@ -191,11 +207,11 @@ static void draw_look(const cell_look &look, int from, int sx, int sy)
         sdl_sprite_draw(look.layers[k].sheet, sx, sy, look.layers[k].frame);
 }
 
-static void draw_base(int player, int code, int cx, int cy, int frame, int sx, int sy)
+static void draw_base(int player, const cell_read &c, int cx, int cy, int frame, int sx, int sy)
 {
     cell_look look;
     cell_look_clear(look);
-    base_look(look, player, code, cx, cy, frame);
+    base_look(look, player, c.code, c, cx, cy, frame);
     draw_look(look, 0, sx, sy);
 }
 
@@ -244,17 +260,25 @@ static bool covers_floor(sdl_sprite *sheet, int f)
         bool covers;
     };
     static answer answers[16];
-    static int count = 0, generation = -1;
+    static int count = 0, generation = -1, last = -1;
     if (generation != display_sheets_generation()) {
         generation = display_sheets_generation();
         count = 0;
+        last = -1;
     }
+    // Neighbouring cells mostly ask the same.
+    if (last >= 0 && answers[last].sheet == sheet && answers[last].frame == f)
+        return answers[last].covers;
     for (int i = 0; i < count; i++)
-        if (answers[i].sheet == sheet && answers[i].frame == f)
+        if (answers[i].sheet == sheet && answers[i].frame == f) {
+            last = i;
             return answers[i].covers;
+        }
     bool covers = sdl_sprite_frame_covers(sheet, f, sdl_sprite_width(title_floor), sdl_sprite_height(title_floor));
-    if (count < 16)
+    if (count < 16) {
+        last = count;
         answers[count++] = {sheet, f, covers};
+    }
     return covers;
 }
 
@@ -262,7 +286,8 @@ static bool covers_floor(sdl_sprite *sheet, int f)
 static void cell_look_at(cell_look &look, int player, int flash, int cx, int cy, int frame, bool on_way)
 {
     cell_look_clear(look);
-    int code = game_get_map_title(cx, cy);
+    const cell_read c = read_cell(cx, cy);
+    int code = c.code;
     if (display_cell_hidden(cx, cy, frame))
         code = CODE_HIDDEN;
     // The floor is skipped only where the base object's first frame is
@@ -273,19 +298,19 @@ static void cell_look_at(cell_look &look, int player, int flash, int cx, int cy,
         cell_look_add(look, title_floor, flash);
     // A thing on its way is drawn after all cells, where it is in the tick.
     if (!on_way)
-        base_look(look, player, code, cx, cy, frame);
+        base_look(look, player, code, c, cx, cy, frame);
     if (code == OBJ_PLAYER && frame % 3 != 0 && !on_way) {
         int id = player_get_id(cx, cy);
         if (player_get_invulnerable(id) != 0)
             cell_look_add(look, title_flash_player_hair, player_frame(id, frame));
     }
-    if (game_get_map_layer3(cx, cy) == OBJ_BOMB) {
-        if (game_get_map_state_layer3(cx, cy) != 0)
+    if (c.layer3 == OBJ_BOMB) {
+        if (c.state3 != 0)
             cell_look_add(look, title_bomb, frame % 6);
         else
             cell_look_add(look, title_bomb_lying, 0);
     }
-    if (game_get_map_layer2(cx, cy) == OBJ_TELEPORTER)
+    if (c.layer2 == OBJ_TELEPORTER)
         cell_look_add(look, title_generator, (frame % 3) + 4);
 }
 
@@ -307,11 +332,11 @@ static void draw_on_their_way(int player, int frame, int x, int y, int w, int h,
         int sy = oy + smooth_move_pixel(m.from_y, m.to_y, th, t);
         if (sx + tw <= x || sy + th <= y || sx >= x + w || sy >= y + h)
             continue;
-        int code = game_get_map_title(m.to_x, m.to_y);
-        if (code == OBJ_PLAYER)
+        const cell_read c = read_cell(m.to_x, m.to_y);
+        if (c.code == OBJ_PLAYER)
             draw_player(m.to_x, m.to_y, frame, sx, sy);
         else
-            draw_base(player, code, m.to_x, m.to_y, frame, sx, sy);
+            draw_base(player, c, m.to_x, m.to_y, frame, sx, sy);
     }
 }
 
