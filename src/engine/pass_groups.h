@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/gravity_cell.h"
 #include "engine/objects.h"
 #include "engine/world.h"
 
@@ -19,26 +20,53 @@ static const code_range active_codes[2][3] = {
     {{OBJ_MONSTER_B, OBJ_BOULDER_GENERATOR}, {OBJ_EXPLOSION_1, OBJ_EXPLOSION_2}, {OBJ_PLAYER_DOOR, OBJ_EXPLOSION_ITEM}},
 };
 
-// The main pass visits 16 cells at a time: which of them still wait for
-// their turn (check != 1) and hold a code whose rule may act is read from
-// the layers, and read again as far as a rule may have changed that
-// (rule_reach, engine/rules.h), so a rule that moves something into a later
-// cell of the group is seen as the cell by cell sweep would see it. The other cells of the group only get their
-// check mark, which is all the sweep did with them.
+// The main pass reads a row 16 cells (a group) at a time: which of them
+// still wait for their turn (check != 1) and hold a code whose rule may
+// act. It reads them before the row's first rule runs, and again as far as
+// a rule may have changed that (rule_reach, engine/rules.h), so a rule that
+// moves something into a later cell is seen as the cell by cell sweep would
+// see it. The other cells only get their check mark, which is all the sweep
+// did with them.
 #define GROUP 16
+
+// What the gravity rule of each diamond or boulder of a group will do, read
+// with the rest test from the layers as they are (play.cpp runs it without
+// testing again while nothing it read has changed): bit i of bits says
+// way[i] holds cell x0 + i's way (a plan_way, gravity_cell.h).
+struct gravity_plan {
+    uint8_t *way;  // GROUP bytes
+    unsigned bits;
+};
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
 struct group_test {
     __m128i lo[3], span[3];
+    // The same ranges on codes as bytes (rest_test::codes): every code past
+    // 127 reads 127, so an inactive one there (an item, say) is taken for
+    // active, and its rule does nothing.
+    __m128i lo8[3], span8[3];
     const code_range *r;
     explicit group_test(const code_range *ranges) : r(ranges)
     {
         for (int i = 0; i < 3; i++) {
             lo[i] = _mm_set1_epi16(r[i].lo);
             span[i] = _mm_set1_epi16((int16_t)(r[i].hi - r[i].lo));
+            const int lo_byte = r[i].lo < 127 ? r[i].lo : 127, hi_byte = r[i].hi < 127 ? r[i].hi : 127;
+            lo8[i] = _mm_set1_epi8((char)lo_byte);
+            span8[i] = _mm_set1_epi8((char)(hi_byte - lo_byte));
         }
+    }
+    // Bit i: cell i of the group (its codes as bytes) waits and may act.
+    unsigned waiting_packed(__m128i c, const uint8_t *check) const
+    {
+        __m128i act = _mm_setzero_si128();
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; i++)
+            act = _mm_or_si128(act, _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(c, lo8[i]), span8[i]), _mm_setzero_si128()));
+        const __m128i done = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)check), _mm_set1_epi8(1));
+        return (unsigned)_mm_movemask_epi8(_mm_andnot_si128(done, act));
     }
     __m128i active8(const int16_t *codes) const
     {
@@ -98,10 +126,11 @@ struct rest_test {
         return x0 + GROUP == GRID_SIZE ? _mm_srli_si128(v, 1) : bytes(p + 1);
     }
     template <bool gravity>
-    static unsigned stable(const world &w, int x0, int y)
+    __attribute__((always_inline)) static unsigned stable(const world &w, int x0, int y, gravity_plan *plan = nullptr,
+                                                          const __m128i *packed = nullptr)
     {
         const int16_t *row = w.map.row(y) + x0, *below = w.map.row(y + 1) + x0;
-        const __m128i c = codes(row), b = codes(below);
+        const __m128i c = packed != nullptr ? *packed : codes(row), b = codes(below);
         const __m128i generator = _mm_or_si128(eq(c, OBJ_DIAMOND_GENERATOR), eq(c, OBJ_BOULDER_GENERATOR));
         const __m128i stocked = _mm_andnot_si128(eq(bytes(w.map_generate_amount.row(y) + x0), 0), _mm_set1_epi8(-1));
         __m128i idle = _mm_andnot_si128(_mm_and_si128(eq(b, OBJ_FREE), stocked), generator);
@@ -127,8 +156,33 @@ struct rest_test {
             const __m128i rolls = _mm_and_si128(support, _mm_or_si128(roll_left, roll_right));
             const __m128i moves = _mm_or_si128(falls, rolls);
             idle = _mm_or_si128(idle, _mm_and_si128(_mm_andnot_si128(moves, resting), quiet));
+            if (plan != nullptr) {
+                // The same tests give each diamond or boulder its way; one in
+                // motion above a player or a B or F monster is left to the
+                // rule (it may crush).
+                const __m128i moving = _mm_packs_epi16(moving16(row), moving16(row + 8));
+                const __m128i object = _mm_or_si128(resting, moving);
+                const __m128i crush = _mm_and_si128(
+                    moving, _mm_or_si128(eq(b, OBJ_PLAYER), _mm_or_si128(eq(b, OBJ_MONSTER_B), eq(b, OBJ_MONSTER_F))));
+                const __m128i fall = _mm_and_si128(object, falls);
+                const __m128i rolled = _mm_andnot_si128(falls, _mm_and_si128(object, rolls));
+                const __m128i left_roll = _mm_and_si128(rolled, roll_left);
+                const __m128i rest = _mm_andnot_si128(_mm_or_si128(moves, crush), object);
+                __m128i way = _mm_and_si128(fall, _mm_set1_epi8(PLAN_FALL));
+                way = _mm_or_si128(way, _mm_and_si128(left_roll, _mm_set1_epi8(PLAN_ROLL_LEFT)));
+                way = _mm_or_si128(way, _mm_and_si128(_mm_andnot_si128(left_roll, rolled), _mm_set1_epi8(PLAN_ROLL_RIGHT)));
+                way = _mm_or_si128(way, _mm_and_si128(rest, _mm_set1_epi8(PLAN_REST)));
+                _mm_storeu_si128((__m128i *)plan->way, way);
+                plan->bits = (unsigned)_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(fall, rolled), rest));
+            }
         }
         return (unsigned)_mm_movemask_epi8(idle);
+    }
+    static __m128i moving16(const int16_t *p)
+    {
+        const __m128i v = _mm_loadu_si128((const __m128i *)p);
+        return _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(OBJ_FALLING_DIAMOND)),
+                            _mm_cmpeq_epi16(v, _mm_set1_epi16(OBJ_FALLING_BOULDER)));
     }
 };
 #else
@@ -158,8 +212,11 @@ struct group_test {
 
 struct rest_test {
     template <bool gravity>
-    static unsigned stable(const world &w, int x0, int y)
+    static unsigned stable(const world &w, int x0, int y, gravity_plan *plan = nullptr)
     {
+        // Without the vector test every cell runs its rule.
+        if (plan != nullptr)
+            plan->bits = 0;
         unsigned bits = 0;
         for (int i = 0; i < GROUP; i++) {
             const int x = x0 + i;

@@ -120,7 +120,10 @@ static inline bool is_gravity_code(int c)
 
 static inline bool is_monster_code(int c)
 {
-    return ((unsigned)(c - OBJ_MONSTER_B) <= 1u) | ((unsigned)(c - OBJ_MONSTER_M) <= 1u);
+    // One bit test, not a branch for each pair of codes.
+    constexpr unsigned monsters = 1u << OBJ_MONSTER_B | 1u << OBJ_MONSTER_F | 1u << OBJ_MONSTER_M | 1u << OBJ_MONSTER_SMALL_M;
+    static_assert(OBJ_MONSTER_SMALL_M < 32, "the monster codes fit one word");
+    return (monsters >> ((unsigned)c & 31u) & 1u) & ((unsigned)c < 32u);
 }
 
 // The start-of-level freeze: only the doors count.
@@ -139,62 +142,118 @@ static void frozen_pass(world &w, int width, int h)
     }
 }
 
-// The check marks of a group's first n cells.
-static inline void mark_group(uint8_t *check, int n)
-{
-#if defined(__SSE2__)
-    if (n == GROUP) {
-        _mm_storeu_si128((__m128i *)check, _mm_set1_epi8(1));
-        return;
+// A row's cells as bits, 64 to a word, with a spare word for the cells
+// a rule at the row's end may reach past it.
+#define ROW_WORDS (GRID_SIZE / 64 + 2)
+struct row_bits {
+    uint64_t word[ROW_WORDS];
+    void clear(int x) { word[x >> 6] &= ~(1ull << (x & 63)); }
+    bool has(int x) const { return (word[x >> 6] >> (x & 63)) & 1u; }
+    // Group g's 16 bits.
+    void put(int g, unsigned bits)
+    {
+        uint64_t &wd = word[g >> 2];
+        const int at = (g & 3) * GROUP;
+        wd = (wd & ~(0xffffull << at)) | (uint64_t)bits << at;
     }
-#endif
-    memset(check, 1, (size_t)n);
-}
+};
 
-// The main pass on rows 0..h-1, columns 0..width-1 (see pass_groups.h).
+// The main pass on rows 0..h-1, columns 0..width-1 (see pass_groups.h): a
+// row's waiting cells are read group by group first, then visited in order.
 template <bool gravity>
 static int main_pass(world &w, int width, int h)
 {
     const group_test test(active_codes[gravity ? 0 : 1]);
+    const int groups = (width + GROUP - 1) / GROUP;
+    row_bits todo, planned;
+    // The ways of the planned cells, by column.
+    uint8_t way[GRID_SIZE];
     for (int y = 0; y < h; y++) {
         uint8_t *check = w.map_check.row(y);
         const int16_t *map = w.map.row(y);
-        // Rows are GRID_SIZE cells apart, so a group never reads past its row.
-        for (int x0 = 0; x0 < width; x0 += GROUP) {
-            const int n = width - x0 < GROUP ? width - x0 : GROUP;
+        // Cells whose rule would change nothing are left out too, above
+        // the grid's last row.
+        const bool rests = y + 1 < GRID_SIZE;
+        // The cells of group g that wait, as the layers are now, with the
+        // ways of its diamonds and boulders (at the grid's left and right
+        // edges too: past them the rest test reads the border, as the rule
+        // does, so nothing rolls out). Rows are GRID_SIZE cells apart, so a
+        // group never reads past its row.
+        auto read_group = [&](int g, unsigned *planned_bits) __attribute__((always_inline)) {
+            const int x0 = g * GROUP, n = width - x0 < GROUP ? width - x0 : GROUP;
             const unsigned in_level = n == GROUP ? 0xffffu : (1u << n) - 1;
-            // Cells whose rule would change nothing are left out too, above
-            // the grid's last row.
-            const bool rests = y + 1 < GRID_SIZE;
-            // ... and every cell of the group is one away from them too.
-            const bool inner = rests && x0 > 0 && x0 + GROUP < GRID_SIZE;
-            // The cells that wait, as the layers are now.
-            auto waiting = [&]() __attribute__((always_inline)) {
-                unsigned bits = test.waiting(map + x0, check + x0) & in_level;
-                return rests && bits != 0 ? bits & ~rest_test::stable<gravity>(w, x0, y) : bits;
-            };
-            // Only the next one or two cells may have come to act: a bit
-            // for each that waits and holds an active code (a resting one
-            // that stays at rest just runs its rule).
-            auto wake_bits = [&](int reach, int x, int i) __attribute__((always_inline)) {
-                const int x1 = x + 1 < GRID_SIZE ? x + 1 : x, x2 = x + 2 < GRID_SIZE ? x + 2 : x;
-                const unsigned wake = (unsigned)((check[x1] != 1) & test.active(map[x1])) << (i + 1) |
-                                      (unsigned)((reach >= REACH_TWO) & (check[x2] != 1) & test.active(map[x2])) << (i + 2);
-                return wake & in_level;
-            };
-            unsigned todo = waiting();
-            while (todo != 0) {
-                const int i = __builtin_ctz(todo);
-                const int x = x0 + i;
-                todo &= todo - 1;
+            gravity_plan plan{way + x0, 0};
+#if defined(__SSE2__)
+            // With gravity the codes are read as bytes once for both tests
+            // (without, items left by blasts would be taken for active).
+            if (gravity) {
+                const __m128i codes = rest_test::codes(map + x0);
+                unsigned bits = test.waiting_packed(codes, check + x0) & in_level;
+                if (rests && bits != 0)
+                    bits &= ~rest_test::stable<gravity>(w, x0, y, &plan, &codes);
+                *planned_bits = plan.bits & bits;
+                return bits;
+            }
+#endif
+            unsigned bits = test.waiting(map + x0, check + x0) & in_level;
+            if (rests && bits != 0)
+                bits &= ~rest_test::stable<gravity>(w, x0, y, gravity ? &plan : nullptr);
+            *planned_bits = plan.bits & bits;
+            return bits;
+        };
+        // Groups g to last, read again.
+        auto read_groups = [&](int g, int last) {
+            for (; g <= last && g < groups; g++) {
+                unsigned p;
+                todo.put(g, read_group(g, &p));
+                planned.put(g, p);
+            }
+        };
+        // The whole row, four groups to a word.
+        for (int k = 0; k < ROW_WORDS; k++) {
+            uint64_t t = 0, p = 0;
+            for (int q = 0; q < 4 && k * 4 + q < groups; q++) {
+                unsigned pq;
+                t |= (uint64_t)read_group(k * 4 + q, &pq) << (q * GROUP);
+                p |= (uint64_t)pq << (q * GROUP);
+            }
+            todo.word[k] = t;
+            planned.word[k] = p;
+        }
+        for (int k = 0; k <= (width - 1) >> 6; k++) {
+            while (todo.word[k] != 0) {
+                const int x = k * 64 + __builtin_ctzll(todo.word[k]);
+                todo.word[k] &= todo.word[k] - 1;
                 // A bit may be left from before the last rule (one that
                 // reached no further than its own cell): a cell that rule
                 // marked has had its turn.
                 if (check[x] == 1)
                     continue;
-                // The group's marks are written when it is done (no rule
-                // reads them), so the next reading of the group is not held
-                // up by a store into it.
+                // A diamond or boulder whose way was read with its group and
+                // whose neighbours no rule has changed since goes that way.
+                if (gravity && planned.has(x)) {
+                    const int c = map[x];
+                    switch (way[x]) {
+                    case PLAN_FALL:
+                        gravity_fall(w, x, y, c);
+                        break;
+                    case PLAN_ROLL_LEFT:
+                        gravity_roll(w, x, y, c, -1);
+                        break;
+                    case PLAN_ROLL_RIGHT:
+                        // The cell after the one it rolled into has its
+                        // left neighbour taken now.
+                        gravity_roll(w, x, y, c, 1);
+                        planned.clear(x + 2);
+                        break;
+                    default:
+                        gravity_rest(w, x, y, c);
+                        break;
+                    }
+                    continue;
+                }
+                // The row's marks are written when it is done (no rule
+                // reads them).
                 const int c = map[x];
                 if (c == OBJ_PLAYER_DOOR) {
                     w.map.at(x, y) = OBJ_PLAYER;
@@ -204,26 +263,63 @@ static int main_pass(world &w, int width, int h)
                 // from the world as it stands: the cells before this one
                 // have had their turn.
                 if (c == OBJ_PLAYER)
-                    memset(check + x0, 1, (size_t)i + 1);
+                    memset(check, 1, (size_t)x + 1);
+                // What the next cells were to do may have changed: a rule
+                // here writes no further than two cells on, and a cell's way
+                // depends on its neighbours. (A rule that reached no further
+                // than its own cell changed none of them; a diamond or
+                // boulder's may have rolled to the right.)
+                auto unplan = [&]() __attribute__((always_inline)) {
+                    planned.clear(x + 1);
+                    planned.clear(x + 2);
+                    planned.clear(x + 3);
+                };
                 // Most of a collapse: a diamond or boulder away from the
                 // grid's edges falls, rolls or rests in place, and reaches
                 // no further than its own cell.
-                if (gravity && is_gravity_code(c) && (inner || (rests && x >= 1 && x + 1 < GRID_SIZE)) &&
-                    gravity_cell(w, x, y, c))
+                if (gravity && is_gravity_code(c) && rests && x >= 1 && x + 1 < GRID_SIZE && gravity_cell(w, x, y, c)) {
+                    unplan();
                     continue;
+                }
                 // Most of the rest: a monster.
                 const int reach = is_monster_code(c) ? game_monster(w, x, y, c) : dispatch(w, x, y, c);
+                if (gravity && (reach != REACH_NONE || is_gravity_code(c)))
+                    unplan();
                 if (reach == CELL_FINISHED)
                     return 1;
                 if (reach == REACH_ANY) {
-                    todo = waiting() & (i == GROUP - 1 ? 0 : ~((2u << i) - 1));
+                    // The cells after this one are read again: after a
+                    // player's turn all of them; after a blast (which
+                    // changes the cells around its centre, one away from
+                    // this cell or the one below), those of the next two
+                    // groups, past any cell whose way it may have changed.
+                    const int g = (x + 1) / GROUP;
+                    read_groups(g, c == OBJ_PLAYER || c == OBJ_PLAYER_DOOR ? groups : g + 1);
+                    for (int j = g * GROUP; j <= x; j++) {
+                        todo.clear(j);
+                        planned.clear(j);
+                    }
                     continue;
                 }
-                if (reach != REACH_NONE)
-                    todo |= wake_bits(reach, x, i);
+                // Only the next one or two cells may have come to act: a
+                // bit for each that waits and holds an active code (a
+                // resting one that stays at rest just runs its rule).
+                if (reach != REACH_NONE) {
+                    // Read without a branch for each cell (a cell past the
+                    // level's last column waits for nothing).
+                    const int x1 = x + 1 < width ? x + 1 : x, x2 = x + 2 < width ? x + 2 : x;
+                    const uint64_t wake = (uint64_t)((x1 != x) & (check[x1] != 1) & test.active(map[x1])) |
+                                          (uint64_t)((reach >= REACH_TWO) & (x2 != x) & (check[x2] != 1) &
+                                                     test.active(map[x2]))
+                                              << 1;
+                    // Bits x + 1 and x + 2, in this word and the next.
+                    const int at = (x + 1) & 63;
+                    todo.word[(x + 1) >> 6] |= wake << at;
+                    todo.word[((x + 1) >> 6) + 1] |= at == 0 ? 0 : wake >> (64 - at);
+                }
             }
-            mark_group(check + x0, n);
         }
+        memset(check, 1, (size_t)width);
     }
     return 0;
 }

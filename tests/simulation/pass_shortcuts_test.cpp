@@ -191,6 +191,45 @@ INSTANTIATE_TEST_SUITE_P(Levels, MainPassShortcuts,
                                            pass_case{VERSUS, 10, GRID_SIZE, 40, true, true},
                                            pass_case{COOP, 11, 75, 60, false, true}));
 
+// The pass reads a row's ways before any rule of the row has run; a rule
+// that reaches further than its own cell makes the next cells read their
+// way again. Here an M monster heading right shoves a boulder into the gap
+// beside a second boulder, which had a free way to roll into it: the shoved
+// boulder falls into the pit below the gap, and the second one, with no
+// way left, stays.
+TEST(MainPassShortcuts, AShoveToTheRightClosesTheWayOfTheCellThreeOn)
+{
+    world_ptr fast(world_new()), plain(world_new());
+    ASSERT_TRUE(fast && plain);
+    static const char *const rows[] = {
+        "#######",
+        "#MO O=#",  // M heading right
+        "#== ==#",
+        "#######",
+    };
+    crowd(*fast, VERSUS, 1, 7, 4);
+    fast->teleporters_num = 0;
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 7; x++) {
+            const char ch = rows[y][x];
+            fast->map.at(x, y) = (int16_t)(ch == '#'   ? OBJ_BORDER
+                                           : ch == '=' ? OBJ_WALL
+                                           : ch == 'M' ? OBJ_MONSTER_M
+                                           : ch == 'O' ? OBJ_BOULDER
+                                                       : OBJ_FREE);
+            fast->map_state.at(x, y) = (int16_t)(ch == 'M' ? 1 : 0);
+            fast->map_layer2.at(x, y) = 0;
+            fast->map_layer3.at(x, y) = 0;
+            fast->map_soundplayed.at(x, y) = 0;
+        }
+    world_copy(*plain, *fast);
+    tick(*fast, false);
+    tick(*plain, true);
+    EXPECT_EQ(world_checksum(*fast), world_checksum(*plain));
+    EXPECT_EQ(fast->map.at(4, 1), OBJ_BOULDER);
+    EXPECT_EQ(fast->map.at(3, 2), OBJ_FALLING_BOULDER);
+}
+
 // Teleporting with the index of a pass gives what the table's own search
 // gives: the same destination, draws and world.
 struct index_case {
