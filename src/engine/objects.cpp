@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-static const object_info object_table[] = {
+static constexpr object_info object_table[] = {
     {OBJ_BORDER, "OBJ_BORDER", '#', TRAIT_ROUNDED | TRAIT_BLAST_PROOF},
     {OBJ_FREE, "OBJ_FREE", ' ', 0},
     {OBJ_DIRT, "OBJ_DIRT", '.', 0},
@@ -42,8 +42,23 @@ const object_info *object_lookup(int code)
     return nullptr;
 }
 
+// The traits of the codes below 32 by code, made from the table (a blast
+// asks for every cell it takes in).
+struct small_traits {
+    int of[32];
+    constexpr small_traits() : of()
+    {
+        for (const object_info &row : object_table)
+            if (row.code >= 0 && row.code < 32)
+                of[row.code] = row.traits;
+    }
+};
+static constexpr small_traits small_codes;
+
 bool object_has(int code, int trait)
 {
+    if ((unsigned)code < 32u)
+        return (small_codes.of[code] & trait) != 0;
     const object_info *row = object_lookup(code);
     return row != nullptr && (row->traits & trait) != 0;
 }
