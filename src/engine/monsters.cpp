@@ -100,55 +100,39 @@ rule_reach game_monster_m(world &w, int x, int y, int code)
     return moved && reach == REACH_NONE ? REACH_NEXT : reach;
 }
 
-static bool open_space(const world &w, int x, int y)
+// The four neighbours of a cell by heading (0 up, 1 right, 2 down, 3 left):
+// bit k of the result says neighbour k holds value.
+static inline unsigned heading_bits(const int (&around)[4], int value)
 {
-    if (inside_ring(x, y)) {
-        // Inside the grid: all eight neighbours at once, without a branch each.
-        const int16_t *up = w.map.row(y - 1) + x - 1, *mid = w.map.row(y) + x - 1, *down = w.map.row(y + 1) + x - 1;
-        return ((up[0] == OBJ_FREE) & (up[1] == OBJ_FREE) & (up[2] == OBJ_FREE) & (mid[0] == OBJ_FREE) &
-                (mid[2] == OBJ_FREE) & (down[0] == OBJ_FREE) & (down[1] == OBJ_FREE) & (down[2] == OBJ_FREE)) != 0;
-    }
-    for (int dy = -1; dy <= 1; dy++)
-        for (int dx = -1; dx <= 1; dx++)
-            if ((dx != 0 || dy != 0) && grid_get(w.map, x + dx, y + dy) != OBJ_FREE)
-                return false;
-    return true;
+    return (unsigned)(around[0] == value) | (unsigned)(around[1] == value) << 1 | (unsigned)(around[2] == value) << 2 |
+           (unsigned)(around[3] == value) << 3;
 }
 
-// Can a monster step into (x, y)?
-static bool way_free(const world &w, int x, int y)
+// v, kept whole: the compiler would otherwise split the code after it by
+// v's cases (open == 15 tested neighbour by neighbour, the walk copied for
+// each turn), with a branch that goes either way about as often.
+template <typename T>
+static inline T unsplit(T v)
 {
-    return grid_get(w.map, x, y) == OBJ_FREE && grid_get(w.map_layer3, x, y, 0) != OBJ_BOMB;
+    asm("" : "+r"(v));
+    return v;
 }
 
-// Bit k: the cell in direction k of step[][] from (x, y) is free (in
-// *open) and a monster can step into it (no bomb there; returned).
-template <bool interior>
-static unsigned free_ways(const world &w, int x, int y, const int (*step)[2], unsigned *open)
+static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};  // by heading
+
+// Open space: the four neighbours by heading are free; are the four
+// diagonal ones as well?
+static bool open_corners(const world &w, int x, int y)
 {
-    if (interior || inside_ring(x, y)) {
-        const int16_t *m = w.map.row(y) + x;
-        const uint8_t *b = w.map_layer3.row(y) + x;
-        const ptrdiff_t up = -GRID_SIZE, down = GRID_SIZE;
-        *open = (unsigned)(m[up] == OBJ_FREE) | (unsigned)(m[1] == OBJ_FREE) << 1 | (unsigned)(m[down] == OBJ_FREE) << 2 |
-                (unsigned)(m[-1] == OBJ_FREE) << 3;
-        const unsigned bombs = (unsigned)(b[up] == OBJ_BOMB) | (unsigned)(b[1] == OBJ_BOMB) << 1 |
-                               (unsigned)(b[down] == OBJ_BOMB) << 2 | (unsigned)(b[-1] == OBJ_BOMB) << 3;
-        return *open & ~bombs;
-    }
-    unsigned ways = 0;
-    *open = 0;
-    for (int k = 0; k < 4; k++) {
-        ways |= (unsigned)way_free(w, x + step[k][0], y + step[k][1]) << k;
-        *open |= (unsigned)(grid_get(w.map, x + step[k][0], y + step[k][1]) == OBJ_FREE) << k;
-    }
-    return ways;
+    return grid_get(w.map, x - 1, y - 1) == OBJ_FREE && grid_get(w.map, x + 1, y - 1) == OBJ_FREE &&
+           grid_get(w.map, x - 1, y + 1) == OBJ_FREE && grid_get(w.map, x + 1, y + 1) == OBJ_FREE;
 }
 
 // The heading a monster takes, by its turn (0: -1, 1: +1), the heading d
 // it tries first and its free ways (bit k: heading k): the headings d,
 // d - turn, d - 2 turn and d - 3 turn are tried in order. Bits 0-1 hold the
-// first free one, bit 2 says one was found; with none, the last one tried.
+// first free one, bit 2 says one was found and bits 3-4 repeat the heading
+// (the one the monster keeps); with none, bits 0-1 hold the last one tried.
 struct heading_table {
     uint8_t pick[2][4][16];
     constexpr heading_table() : pick()
@@ -161,7 +145,7 @@ struct heading_table {
                     for (int attempt = 3; attempt >= 0; attempt--) {
                         const int k = ((d - attempt * turn) % 4 + 4) % 4;
                         if ((ways >> k) & 1)
-                            found = k | 4;
+                            found = k | 4 | k << 3;
                     }
                     pick[t][d][ways] = (uint8_t)found;
                 }
@@ -169,64 +153,74 @@ struct heading_table {
 };
 static constexpr heading_table headings;
 
-// monster_move, for a cell inside the grid (interior: one away from its
-// edges as well).
-template <bool interior>
-static inline bool monster_step(world &w, int x, int y, int kind, int turn)
+// In open space the step stays and the heading is drawn anew: the heading
+// of the step (bits 0-1; bit 2 when one was free) and the one drawn for
+// the cell it goes to (bits 3-4).
+static int open_space_pick(world &w, int d, unsigned ways, int turn)
 {
-    static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-    int16_t &state = w.map_state.at(x, y);
-    int d = (state + turn) & 3;
-    w.map_check.at(x, y) = 1;
+    for (int attempt = 0;; attempt++) {
+        const int tried = d;
+        d = game_random_next(w.random) % 3;
+        if ((ways >> tried) & 1u)
+            return tried | 4 | d << 3;
+        if (attempt == 3)
+            return tried;
+        d = ((d + 4 - turn) % 4 + 4) % 4;
+    }
+}
+
+// monster_move once the monster's neighbours are read: their codes by
+// heading and the bombs among them (bit k: heading k).
+static inline __attribute__((always_inline)) bool monster_walk(world &w, int x, int y, int kind, int turn,
+                                                              const int (&around)[4], unsigned bombs, bool debug)
+{
+    const ptrdiff_t i = (ptrdiff_t)y * GRID_SIZE + x;
+    int16_t &state = w.map_state.cells[i];
+    const int d = (state + turn) & 3;
+    w.map_check.cells[i] = 1;
     // Something coming down right below: stay and face left.
-    if (falling(interior ? w.map.row(y)[x + GRID_SIZE] : grid_get(w.map, x, y + 1))) {
+    if (falling(around[2])) {
         state = 3;
         return false;
     }
     // Nothing around the monster changes while it looks for a way: the
     // free ways and the open space are judged once. The headings are tried
     // in turn, each one turned back by `turn` from the one before.
-    unsigned free_sides;
-    const unsigned ways = free_ways<interior>(w, x, y, step, &free_sides);
-    int tried = d;
-    if (free_sides != 15 || !open_space(w, x, y)) {
-        const int pick = headings.pick[turn > 0][d][ways];
-        tried = pick & 3;
-        if ((pick & 4) == 0) {
-            state = (int16_t)tried;
-            return false;
-        }
-        d = tried;
-    } else {
-        // In open space the step stays, the heading is drawn anew.
-        for (int attempt = 0;; attempt++) {
-            tried = d;
-            d = game_random_next(w.random) % 3;
-            if ((ways >> tried) & 1u)
-                break;
-            if (attempt == 3) {
-                state = (int16_t)tried;
-                return false;
-            }
-            d = ((d + 4 - turn) % 4 + 4) % 4;
-        }
-    }
+    const unsigned open = unsplit(heading_bits(around, OBJ_FREE));
+    const unsigned ways = open & ~bombs;
+    int pick;
+    if (open == 15 && open_corners(w, x, y))
+        pick = open_space_pick(w, d, ways, turn);
+    else
+        pick = headings.pick[turn > 0][d][ways];
+    const int tried = pick & 3;
+    state = (int16_t)tried;
+    if ((pick & 4) == 0)
+        return false;
+    const int next = pick >> 3;
     const int tx = x + step[tried][0];
     const int ty = y + step[tried][1];
-    state = (int16_t)tried;
-    w.map.at(x, y) = OBJ_FREE;
+    w.map.cells[i] = OBJ_FREE;
     w.map.at(tx, ty) = (int16_t)kind;
     w.map_check.at(tx, ty) = 1;
-    w.map_state.at(tx, ty) = (int16_t)d;
+    w.map_state.at(tx, ty) = (int16_t)next;
     world_move(w, x, y, tx, ty, kind);
-    if (debug_on())
-        printf("MONSTER_MOVE[%i][%i] %i\n", tx, ty, d);
+    if (debug)
+        printf("MONSTER_MOVE[%i][%i] %i\n", tx, ty, next);
     return true;
 }
 
 bool monster_move(world &w, int x, int y, int kind, int turn)
 {
-    return grid_inside(x, y) && monster_step<false>(w, x, y, kind, turn);
+    if (!grid_inside(x, y))
+        return false;
+    int around[4];
+    unsigned bombs = 0;
+    for (int k = 0; k < 4; k++) {
+        around[k] = grid_get(w.map, x + step[k][0], y + step[k][1]);
+        bombs |= (unsigned)(grid_get(w.map_layer3, x + step[k][0], y + step[k][1], 0) == OBJ_BOMB) << k;
+    }
+    return monster_walk(w, x, y, kind, turn, around, bombs, debug_on());
 }
 
 rule_reach game_monster(world &w, int x, int y, int code)
@@ -234,22 +228,31 @@ rule_reach game_monster(world &w, int x, int y, int code)
     const bool bf = code == OBJ_MONSTER_B || code == OBJ_MONSTER_F;
     if (!inside_ring(x, y))
         return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
+    // Inside the ring every neighbour is read once, without a bounds test.
+    const ptrdiff_t i = (ptrdiff_t)y * GRID_SIZE + x;
+    const int16_t *m = w.map.cells + i;
+    const int around[4] = {m[-GRID_SIZE], m[1], m[GRID_SIZE], m[-1]};
+    const bool debug = debug_on();
     // Both kinds' first tests at once, without a branch each: B and F meet
     // a player beside or something falling from above, M and m find
-    // something to shove on their heading's side.
-    const int16_t *m = w.map.row(y) + x;
-    const bool contact = (m[-1] == OBJ_PLAYER) | (m[1] == OBJ_PLAYER) | (m[-GRID_SIZE] == OBJ_PLAYER) |
-                         (m[GRID_SIZE] == OBJ_PLAYER) | falling(m[-GRID_SIZE]);
-    const int s = w.map_state.at(x, y) == 1 ? 1 : -1;
-    const int next = s > 0 ? m[1] : m[-1];
-    const bool shoves = ((next == OBJ_DIAMOND) | (next == OBJ_BOULDER)) & (grid_get(w.map, x + 2 * s, y) == OBJ_FREE);
-    const bool shover = !bf;
-    if ((bf & contact) | (shover & (shoves | (debug_on() != 0))))
+    // something to shove on their heading's side (right when heading
+    // right, else left). Two cells to the side may lie beyond the grid's
+    // edge: that reads as the border, nothing to shove into.
+    const bool contact = (heading_bits(around, OBJ_PLAYER) != 0) | falling(around[0]);
+    const int s = 1 - 2 * (w.map_state.cells[i] != 1);
+    const int next = m[s];
+    const bool beyond_free = ((unsigned)(x + 2 * s) < GRID_SIZE) & (m[2 * s] == OBJ_FREE);
+    const bool shoves = ((next == OBJ_DIAMOND) | (next == OBJ_BOULDER)) & beyond_free;
+    if ((bf & contact) | (!bf & (shoves | debug)))
         return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
     // Neither: only the movement.
     if (ai_disabled(w, code))
         return REACH_NONE;
-    return monster_step<true>(w, x, y, code, code == OBJ_MONSTER_M ? -1 : +1) ? REACH_NEXT : REACH_NONE;
+    const uint8_t *b = w.map_layer3.cells + i;
+    const unsigned bombs = (unsigned)(b[-GRID_SIZE] == OBJ_BOMB) | (unsigned)(b[1] == OBJ_BOMB) << 1 |
+                           (unsigned)(b[GRID_SIZE] == OBJ_BOMB) << 2 | (unsigned)(b[-1] == OBJ_BOMB) << 3;
+    const int turn = unsplit(2 * (code != OBJ_MONSTER_M) - 1);
+    return monster_walk(w, x, y, code, turn, around, bombs, debug) ? REACH_NEXT : REACH_NONE;
 }
 
 void switch_AI(int code)
