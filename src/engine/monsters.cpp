@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/configfile.h"
+#include "engine/monster_cells.h"
 #include "engine/moves.h"
 #include "engine/player.h"
 #include "engine/random.h"
@@ -100,17 +101,9 @@ rule_reach game_monster_m(world &w, int x, int y, int code)
     return moved && reach == REACH_NONE ? REACH_NEXT : reach;
 }
 
-// The four neighbours of a cell by heading (0 up, 1 right, 2 down, 3 left):
-// bit k of the result says neighbour k holds value.
-static inline unsigned heading_bits(const int (&around)[4], int value)
-{
-    return (unsigned)(around[0] == value) | (unsigned)(around[1] == value) << 1 | (unsigned)(around[2] == value) << 2 |
-           (unsigned)(around[3] == value) << 3;
-}
-
 // v, kept whole: the compiler would otherwise split the code after it by
-// v's cases (open == 15 tested neighbour by neighbour, the walk copied for
-// each turn), with a branch that goes either way about as often.
+// v's cases (the walk copied for each turn, open space tested neighbour by
+// neighbour), with a branch that goes either way about as often.
 template <typename T>
 static inline T unsplit(T v)
 {
@@ -119,9 +112,9 @@ static inline T unsplit(T v)
 }
 
 static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};  // by heading
+static constexpr int heading_lane[4] = {LANE_UP, LANE_RIGHT, LANE_DOWN, LANE_LEFT};
 
-// Open space: the four neighbours by heading are free; are the four
-// diagonal ones as well?
+// Open space: the four neighbours are free; are the four diagonal ones as well?
 static bool open_corners(const world &w, int x, int y)
 {
     return grid_get(w.map, x - 1, y - 1) == OBJ_FREE && grid_get(w.map, x + 1, y - 1) == OBJ_FREE &&
@@ -129,22 +122,25 @@ static bool open_corners(const world &w, int x, int y)
 }
 
 // The heading a monster takes, by its turn (0: -1, 1: +1), the heading d
-// it tries first and its free ways (bit k: heading k): the headings d,
-// d - turn, d - 2 turn and d - 3 turn are tried in order. Bits 0-1 hold the
-// first free one, bit 2 says one was found and bits 3-4 repeat the heading
-// (the one the monster keeps); with none, bits 0-1 hold the last one tried.
+// it tries first and its free ways (the neighbour lanes it can step into,
+// shifted down by LANE_LEFT): the headings d, d - turn, d - 2 turn and
+// d - 3 turn are tried in order. Bits 0-1 hold the first free one, bit 2
+// says one was found and bits 3-4 repeat the heading (the one the monster
+// keeps); with none, bits 0-1 hold the last one tried.
+constexpr int WAYS = 1 << (LANE_DOWN - LANE_LEFT + 1);
+static_assert(LANE_LEFT <= LANE_RIGHT && LANE_RIGHT <= LANE_UP && LANE_UP <= LANE_DOWN, "ways index the table");
 struct heading_table {
-    uint8_t pick[2][4][16];
+    uint8_t pick[2][4][WAYS];
     constexpr heading_table() : pick()
     {
         for (int t = 0; t < 2; t++)
             for (int d = 0; d < 4; d++)
-                for (int ways = 0; ways < 16; ways++) {
+                for (int ways = 0; ways < WAYS; ways++) {
                     const int turn = t == 0 ? -1 : 1;
                     int found = ((d - 3 * turn) % 4 + 4) % 4;
                     for (int attempt = 3; attempt >= 0; attempt--) {
                         const int k = ((d - attempt * turn) % 4 + 4) % 4;
-                        if ((ways >> k) & 1)
+                        if ((ways >> (heading_lane[k] - LANE_LEFT)) & 1)
                             found = k | 4 | k << 3;
                     }
                     pick[t][d][ways] = (uint8_t)found;
@@ -155,13 +151,13 @@ static constexpr heading_table headings;
 
 // In open space the step stays and the heading is drawn anew: the heading
 // of the step (bits 0-1; bit 2 when one was free) and the one drawn for
-// the cell it goes to (bits 3-4).
+// the cell it goes to (bits 3-4). ways: the lanes it can step into.
 static int open_space_pick(world &w, int d, unsigned ways, int turn)
 {
     for (int attempt = 0;; attempt++) {
         const int tried = d;
         d = game_random_next(w.random) % 3;
-        if ((ways >> tried) & 1u)
+        if ((ways >> heading_lane[tried]) & 1u)
             return tried | 4 | d << 3;
         if (attempt == 3)
             return tried;
@@ -169,30 +165,29 @@ static int open_space_pick(world &w, int d, unsigned ways, int turn)
     }
 }
 
-// monster_move once the monster's neighbours are read: their codes by
-// heading and the bombs among them (bit k: heading k).
+// monster_move once the cells around the monster are read.
 static inline __attribute__((always_inline)) bool monster_walk(world &w, int x, int y, int kind, int turn,
-                                                              const int (&around)[4], unsigned bombs, bool debug)
+                                                              const monster_cells &c, bool debug)
 {
     const ptrdiff_t i = (ptrdiff_t)y * GRID_SIZE + x;
     int16_t &state = w.map_state.cells[i];
     const int d = (state + turn) & 3;
     w.map_check.cells[i] = 1;
     // Something coming down right below: stay and face left.
-    if (falling(around[2])) {
+    if ((c.player_falling >> (8 + LANE_DOWN)) & 1) {
         state = 3;
         return false;
     }
     // Nothing around the monster changes while it looks for a way: the
     // free ways and the open space are judged once. The headings are tried
     // in turn, each one turned back by `turn` from the one before.
-    const unsigned open = unsplit(heading_bits(around, OBJ_FREE));
-    const unsigned ways = open & ~bombs;
+    const unsigned open = unsplit(c.free_bomb & NEIGHBOUR_LANES);
+    const unsigned ways = open & ~(c.free_bomb >> 8);
     int pick;
-    if (open == 15 && open_corners(w, x, y))
+    if (open == NEIGHBOUR_LANES && open_corners(w, x, y))
         pick = open_space_pick(w, d, ways, turn);
     else
-        pick = headings.pick[turn > 0][d][ways];
+        pick = headings.pick[turn > 0][d][ways >> LANE_LEFT];
     const int tried = pick & 3;
     state = (int16_t)tried;
     if ((pick & 4) == 0)
@@ -212,15 +207,7 @@ static inline __attribute__((always_inline)) bool monster_walk(world &w, int x, 
 
 bool monster_move(world &w, int x, int y, int kind, int turn)
 {
-    if (!grid_inside(x, y))
-        return false;
-    int around[4];
-    unsigned bombs = 0;
-    for (int k = 0; k < 4; k++) {
-        around[k] = grid_get(w.map, x + step[k][0], y + step[k][1]);
-        bombs |= (unsigned)(grid_get(w.map_layer3, x + step[k][0], y + step[k][1], 0) == OBJ_BOMB) << k;
-    }
-    return monster_walk(w, x, y, kind, turn, around, bombs, debug_on());
+    return grid_inside(x, y) && monster_walk(w, x, y, kind, turn, monster_cells_at(w, x, y), debug_on());
 }
 
 rule_reach game_monster(world &w, int x, int y, int code)
@@ -228,31 +215,27 @@ rule_reach game_monster(world &w, int x, int y, int code)
     const bool bf = code == OBJ_MONSTER_B || code == OBJ_MONSTER_F;
     if (!inside_ring(x, y))
         return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
-    // Inside the ring every neighbour is read once, without a bounds test.
-    const ptrdiff_t i = (ptrdiff_t)y * GRID_SIZE + x;
-    const int16_t *m = w.map.cells + i;
-    const int around[4] = {m[-GRID_SIZE], m[1], m[GRID_SIZE], m[-1]};
+    const monster_cells c = monster_cells_inside(w, x, y);
     const bool debug = debug_on();
     // Both kinds' first tests at once, without a branch each: B and F meet
     // a player beside or something falling from above, M and m find
     // something to shove on their heading's side (right when heading
-    // right, else left). Two cells to the side may lie beyond the grid's
-    // edge: that reads as the border, nothing to shove into.
-    const bool contact = (heading_bits(around, OBJ_PLAYER) != 0) | falling(around[0]);
-    const int s = 1 - 2 * (w.map_state.cells[i] != 1);
-    const int next = m[s];
-    const bool beyond_free = ((unsigned)(x + 2 * s) < GRID_SIZE) & (m[2 * s] == OBJ_FREE);
-    const bool shoves = ((next == OBJ_DIAMOND) | (next == OBJ_BOULDER)) & beyond_free;
+    // right, else left) with a free cell beyond. Either sends the monster
+    // to its own rule, which looks again (a shove found where the cell
+    // beyond lies outside the grid is none).
+    const bool contact = ((c.player_falling & NEIGHBOUR_LANES) | (c.player_falling & 1u << (8 + LANE_UP))) != 0;
+    const unsigned shove_sides = (c.shovable & c.free_bomb << 1 & 1u << LANE_LEFT) |
+                                 (c.shovable & c.free_bomb >> 1 & 1u << LANE_RIGHT);
+    static_assert(LANE_LEFT2 + 1 == LANE_LEFT && LANE_RIGHT + 1 == LANE_RIGHT2 && LANE_LEFT + 2 == LANE_RIGHT,
+                  "a side and the cell beyond it are lanes apart");
+    const bool shoves = (shove_sides >> (LANE_LEFT + 2 * (w.map_state.cells[(ptrdiff_t)y * GRID_SIZE + x] == 1))) & 1;
     if ((bf & contact) | (!bf & (shoves | debug)))
         return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
     // Neither: only the movement.
     if (ai_disabled(w, code))
         return REACH_NONE;
-    const uint8_t *b = w.map_layer3.cells + i;
-    const unsigned bombs = (unsigned)(b[-GRID_SIZE] == OBJ_BOMB) | (unsigned)(b[1] == OBJ_BOMB) << 1 |
-                           (unsigned)(b[GRID_SIZE] == OBJ_BOMB) << 2 | (unsigned)(b[-1] == OBJ_BOMB) << 3;
     const int turn = unsplit(2 * (code != OBJ_MONSTER_M) - 1);
-    return monster_walk(w, x, y, code, turn, around, bombs, debug) ? REACH_NEXT : REACH_NONE;
+    return monster_walk(w, x, y, code, turn, c, debug) ? REACH_NEXT : REACH_NONE;
 }
 
 void switch_AI(int code)
