@@ -112,6 +112,8 @@ static inline T unsplit(T v)
 }
 
 static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};  // by heading
+// The cell a pick's step goes to (bits 0-2 of a pick, below), from the monster's.
+static constexpr ptrdiff_t pick_offset[8] = {0, 0, 0, 0, -GRID_SIZE, 1, GRID_SIZE, -1};
 static constexpr int heading_lane[4] = {LANE_UP, LANE_RIGHT, LANE_DOWN, LANE_LEFT};
 
 // Open space: the four neighbours are free; are the four diagonal ones as well?
@@ -137,7 +139,8 @@ struct heading_table {
             for (int d = 0; d < 4; d++)
                 for (int ways = 0; ways < WAYS; ways++) {
                     const int turn = t == 0 ? -1 : 1;
-                    int found = ((d - 3 * turn) % 4 + 4) % 4;
+                    const int last = ((d - 3 * turn) % 4 + 4) % 4;
+                    int found = last | last << 3;
                     for (int attempt = 3; attempt >= 0; attempt--) {
                         const int k = ((d - attempt * turn) % 4 + 4) % 4;
                         if ((ways >> (heading_lane[k] - LANE_LEFT)) & 1)
@@ -160,7 +163,7 @@ static int open_space_pick(world &w, int d, unsigned ways, int turn)
         if ((ways >> heading_lane[tried]) & 1u)
             return tried | 4 | d << 3;
         if (attempt == 3)
-            return tried;
+            return tried | tried << 3;
         d = ((d + 4 - turn) % 4 + 4) % 4;
     }
 }
@@ -189,20 +192,29 @@ static inline __attribute__((always_inline)) bool monster_walk(world &w, int x, 
     else
         pick = headings.pick[turn > 0][d][ways >> LANE_LEFT];
     const int tried = pick & 3;
-    state = (int16_t)tried;
-    if ((pick & 4) == 0)
-        return false;
+    const bool found = (pick & 4) != 0;
     const int next = pick >> 3;
+    // Without a branch on the outcome: a monster that stays "steps" into
+    // its own cell.
+    const ptrdiff_t to = i + pick_offset[pick & 7];
+    state = (int16_t)tried;
+    w.map.cells[i] = OBJ_FREE;
+    w.map.cells[to] = (int16_t)kind;
+    w.map_check.cells[to] = 1;
+    w.map_state.cells[to] = (int16_t)next;
     const int tx = x + step[tried][0];
     const int ty = y + step[tried][1];
-    w.map.cells[i] = OBJ_FREE;
-    w.map.at(tx, ty) = (int16_t)kind;
-    w.map_check.at(tx, ty) = 1;
-    w.map_state.at(tx, ty) = (int16_t)next;
-    world_move(w, x, y, tx, ty, kind);
-    if (debug)
+    if (&w == &game_world) {
+        if (moves_now.n < MOVES_MAX) {
+            moves_now.list[moves_now.n] = {(short)x, (short)y, (short)tx, (short)ty, kind};
+            moves_now.n += found;
+        } else {
+            moves_now.over += found;
+        }
+    }
+    if (unsplit((int)debug & (int)found))
         printf("MONSTER_MOVE[%i][%i] %i\n", tx, ty, next);
-    return true;
+    return found;
 }
 
 bool monster_move(world &w, int x, int y, int kind, int turn)
