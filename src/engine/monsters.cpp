@@ -123,12 +123,13 @@ static bool open_corners(const world &w, int x, int y)
            grid_get(w.map, x - 1, y + 1) == OBJ_FREE && grid_get(w.map, x + 1, y + 1) == OBJ_FREE;
 }
 
-// The heading a monster takes, by its turn (0: -1, 1: +1), the heading d
-// it tries first and its free ways (the neighbour lanes it can step into,
-// shifted down by LANE_LEFT): the headings d, d - turn, d - 2 turn and
-// d - 3 turn are tried in order. Bits 0-1 hold the first free one, bit 2
-// says one was found and bits 3-4 repeat the heading (the one the monster
-// keeps); with none, bits 0-1 hold the last one tried.
+// The heading a monster takes, by its turn (0: -1, 1: +1), its state s
+// (heading d = s + turn is tried first) and its free ways (the neighbour
+// lanes it can step into, shifted down by LANE_LEFT): the headings d,
+// d - turn, d - 2 turn and d - 3 turn are tried in order. Bits 0-1 hold the
+// first free one, bit 2 says one was found and bits 3-4 repeat the heading
+// (the one the monster keeps); with none, bits 0-1 and 3-4 hold the last
+// one tried.
 constexpr int WAYS = 1 << (LANE_DOWN - LANE_LEFT + 1);
 static_assert(LANE_LEFT <= LANE_RIGHT && LANE_RIGHT <= LANE_UP && LANE_UP <= LANE_DOWN, "ways index the table");
 struct heading_table {
@@ -136,9 +137,10 @@ struct heading_table {
     constexpr heading_table() : pick()
     {
         for (int t = 0; t < 2; t++)
-            for (int d = 0; d < 4; d++)
+            for (int s = 0; s < 4; s++)
                 for (int ways = 0; ways < WAYS; ways++) {
                     const int turn = t == 0 ? -1 : 1;
+                    const int d = (s + turn + 4) % 4;
                     const int last = ((d - 3 * turn) % 4 + 4) % 4;
                     int found = last | last << 3;
                     for (int attempt = 3; attempt >= 0; attempt--) {
@@ -146,7 +148,7 @@ struct heading_table {
                         if ((ways >> (heading_lane[k] - LANE_LEFT)) & 1)
                             found = k | 4 | k << 3;
                     }
-                    pick[t][d][ways] = (uint8_t)found;
+                    pick[t][s][ways] = (uint8_t)found;
                 }
     }
 };
@@ -168,58 +170,67 @@ static int open_space_pick(world &w, int d, unsigned ways, int turn)
     }
 }
 
-// monster_move once the cells around the monster are read.
-static inline __attribute__((always_inline)) bool monster_walk(world &w, int x, int y, int kind, int turn,
-                                                              const monster_cells &c, bool debug)
+// The start of a walk from (x, y): the cell is done this tick. False when
+// something is coming down right below: the monster stays and faces left.
+static inline __attribute__((always_inline)) bool monster_walks(world &w, ptrdiff_t i, const monster_cells &c)
 {
-    const ptrdiff_t i = (ptrdiff_t)y * GRID_SIZE + x;
-    int16_t &state = w.map_state.cells[i];
-    const int d = (state + turn) & 3;
     w.map_check.cells[i] = 1;
-    // Something coming down right below: stay and face left.
     if ((c.player_falling >> (8 + LANE_DOWN)) & 1) {
-        state = 3;
+        w.map_state.cells[i] = 3;
         return false;
     }
-    // Nothing around the monster changes while it looks for a way: the
-    // free ways and the open space are judged once. The headings are tried
-    // in turn, each one turned back by `turn` from the one before.
-    const unsigned open = unsplit(c.free_bomb & NEIGHBOUR_LANES);
-    const unsigned ways = open & ~(c.free_bomb >> 8);
-    int pick;
-    if (open == NEIGHBOUR_LANES && open_corners(w, x, y))
-        pick = open_space_pick(w, d, ways, turn);
-    else
-        pick = headings.pick[turn > 0][d][ways >> LANE_LEFT];
+    return true;
+}
+
+// The end of a walk: the heading picked is taken, the step with it when it
+// found one. Without a branch on which: a monster that stays "steps" into
+// its own cell. True when it stepped.
+static inline __attribute__((always_inline)) bool monster_take(world &w, int x, int y, int kind, int pick)
+{
+    const ptrdiff_t i = (ptrdiff_t)y * GRID_SIZE + x;
     const int tried = pick & 3;
     const bool found = (pick & 4) != 0;
-    const int next = pick >> 3;
-    // Without a branch on the outcome: a monster that stays "steps" into
-    // its own cell.
     const ptrdiff_t to = i + pick_offset[pick & 7];
-    state = (int16_t)tried;
+    w.map_state.cells[i] = (int16_t)tried;
     w.map.cells[i] = OBJ_FREE;
     w.map.cells[to] = (int16_t)kind;
     w.map_check.cells[to] = 1;
-    w.map_state.cells[to] = (int16_t)next;
-    const int tx = x + step[tried][0];
-    const int ty = y + step[tried][1];
+    w.map_state.cells[to] = (int16_t)(pick >> 3);
+    // The step noted for the display as world_move would (a stay's note is
+    // written past the end of the list).
     if (&w == &game_world) {
         if (moves_now.n < MOVES_MAX) {
-            moves_now.list[moves_now.n] = {(short)x, (short)y, (short)tx, (short)ty, kind};
+            moves_now.list[moves_now.n] = {(short)x, (short)y, (short)(x + step[tried][0]), (short)(y + step[tried][1]),
+                                           kind};
             moves_now.n += found;
         } else {
             moves_now.over += found;
         }
     }
-    if (unsplit((int)debug & (int)found))
-        printf("MONSTER_MOVE[%i][%i] %i\n", tx, ty, next);
     return found;
 }
 
 bool monster_move(world &w, int x, int y, int kind, int turn)
 {
-    return grid_inside(x, y) && monster_walk(w, x, y, kind, turn, monster_cells_at(w, x, y), debug_on());
+    if (!grid_inside(x, y))
+        return false;
+    const ptrdiff_t i = (ptrdiff_t)y * GRID_SIZE + x;
+    const monster_cells c = monster_cells_at(w, x, y);
+    const int s = w.map_state.cells[i] & 3;
+    if (!monster_walks(w, i, c))
+        return false;
+    // Nothing around the monster changes while it looks for a way: the
+    // free ways and the open space are judged once. The headings are tried
+    // in turn, each one turned back by `turn` from the one before.
+    const unsigned open = c.free_bomb & NEIGHBOUR_LANES;
+    const unsigned ways = open & ~(c.free_bomb >> 8);
+    const int pick = open == NEIGHBOUR_LANES && open_corners(w, x, y) ? open_space_pick(w, (s + turn) & 3, ways, turn)
+                                                                      : headings.pick[turn > 0][s][ways >> LANE_LEFT];
+    if (!monster_take(w, x, y, kind, pick))
+        return false;
+    if (debug_on())
+        printf("MONSTER_MOVE[%i][%i] %i\n", x + step[pick & 3][0], y + step[pick & 3][1], pick >> 3);
+    return true;
 }
 
 rule_reach game_monster(world &w, int x, int y, int code)
@@ -227,27 +238,35 @@ rule_reach game_monster(world &w, int x, int y, int code)
     const bool bf = code == OBJ_MONSTER_B || code == OBJ_MONSTER_F;
     if (!inside_ring(x, y))
         return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
+    const ptrdiff_t i = (ptrdiff_t)y * GRID_SIZE + x;
     const monster_cells c = monster_cells_inside(w, x, y);
-    const bool debug = debug_on();
+    const int state = w.map_state.cells[i];
     // Both kinds' first tests at once, without a branch each: B and F meet
     // a player beside or something falling from above, M and m find
     // something to shove on their heading's side (right when heading
     // right, else left) with a free cell beyond. Either sends the monster
     // to its own rule, which looks again (a shove found where the cell
-    // beyond lies outside the grid is none).
+    // beyond lies outside the grid is none); so does the debug output.
     const bool contact = ((c.player_falling & NEIGHBOUR_LANES) | (c.player_falling & 1u << (8 + LANE_UP))) != 0;
     const unsigned shove_sides = (c.shovable & c.free_bomb << 1 & 1u << LANE_LEFT) |
                                  (c.shovable & c.free_bomb >> 1 & 1u << LANE_RIGHT);
     static_assert(LANE_LEFT2 + 1 == LANE_LEFT && LANE_RIGHT + 1 == LANE_RIGHT2 && LANE_LEFT + 2 == LANE_RIGHT,
                   "a side and the cell beyond it are lanes apart");
-    const bool shoves = (shove_sides >> (LANE_LEFT + 2 * (w.map_state.cells[(ptrdiff_t)y * GRID_SIZE + x] == 1))) & 1;
-    if ((bf & contact) | (!bf & (shoves | debug)))
+    const bool shoves = (shove_sides >> (LANE_LEFT + 2 * (state == 1))) & 1;
+    if ((bf & contact) | (!bf & shoves) | (debug_on() != 0))
         return bf ? game_monster_bf(w, x, y, code) : game_monster_m(w, x, y, code);
     // Neither: only the movement.
     if (ai_disabled(w, code))
         return REACH_NONE;
-    const int turn = unsplit(2 * (code != OBJ_MONSTER_M) - 1);
-    return monster_walk(w, x, y, code, turn, c, debug) ? REACH_NEXT : REACH_NONE;
+    const int t = unsplit((int)(code != OBJ_MONSTER_M));
+    if (!monster_walks(w, i, c))
+        return REACH_NONE;
+    const unsigned open = unsplit(c.free_bomb & NEIGHBOUR_LANES);
+    // Maybe open space: the whole walk with its own reading.
+    if (open == NEIGHBOUR_LANES)
+        return monster_move(w, x, y, code, 2 * t - 1) ? REACH_NEXT : REACH_NONE;
+    const unsigned ways = open & ~(c.free_bomb >> 8);
+    return monster_take(w, x, y, code, headings.pick[t][state & 3][ways >> LANE_LEFT]) ? REACH_NEXT : REACH_NONE;
 }
 
 void switch_AI(int code)
