@@ -24,11 +24,6 @@ static bool ai_disabled(const world &w, int code)
     return code >= 0 && code < 100 && w.monster_AI_disabled[code] != 0;
 }
 
-static bool falling(int code)
-{
-    return code == OBJ_FALLING_DIAMOND || code == OBJ_FALLING_BOULDER;
-}
-
 // Away from the grid's edge a neighbour is read without the bounds test.
 static bool inside_ring(int x, int y) { return x >= 1 && y >= 1 && x + 1 < GRID_SIZE && y + 1 < GRID_SIZE; }
 
@@ -54,7 +49,7 @@ rule_reach game_monster_bf(world &w, int x, int y, int code)
             }
         }
     }
-    if (!explode && falling(grid_get(w.map, x, y - 1)))
+    if (!explode && monster_cell_falls(grid_get(w.map, x, y - 1)))
         explode = true;
     if (explode) {
         game_explosion(w, x, y, code == OBJ_MONSTER_B ? OBJ_EXPLOSION_1 : OBJ_EXPLOSION_2, 1);
@@ -121,6 +116,14 @@ static bool open_corners(const world &w, int x, int y)
 {
     return grid_get(w.map, x - 1, y - 1) == OBJ_FREE && grid_get(w.map, x + 1, y - 1) == OBJ_FREE &&
            grid_get(w.map, x - 1, y + 1) == OBJ_FREE && grid_get(w.map, x + 1, y + 1) == OBJ_FREE;
+}
+
+// The same for a cell one away from the grid's edges (index i).
+static inline bool open_corners_inside(const world &w, ptrdiff_t i)
+{
+    const int16_t *m = w.map.cells + i;
+    return ((m[-GRID_SIZE - 1] == OBJ_FREE) & (m[-GRID_SIZE + 1] == OBJ_FREE) & (m[GRID_SIZE - 1] == OBJ_FREE) &
+            (m[GRID_SIZE + 1] == OBJ_FREE)) != 0;
 }
 
 // The heading a monster takes, by its turn (0: -1, 1: +1), its state s
@@ -215,7 +218,8 @@ bool monster_move(world &w, int x, int y, int kind, int turn)
     if (!grid_inside(x, y))
         return false;
     const ptrdiff_t i = (ptrdiff_t)y * GRID_SIZE + x;
-    const monster_cells c = monster_cells_at(w, x, y);
+    // The walk reads no further than the neighbours.
+    const monster_cells c = inside_ring(x, y) ? monster_cells_inside(w, x, y) : monster_cells_at(w, x, y);
     const int s = w.map_state.cells[i] & 3;
     if (!monster_walks(w, i, c))
         return false;
@@ -262,8 +266,8 @@ rule_reach game_monster(world &w, int x, int y, int code)
     if (!monster_walks(w, i, c))
         return REACH_NONE;
     const unsigned open = unsplit(c.free_bomb & NEIGHBOUR_LANES);
-    // Maybe open space: the whole walk with its own reading.
-    if (open == NEIGHBOUR_LANES)
+    // Open space: the whole walk, with its draws.
+    if (open == NEIGHBOUR_LANES && open_corners_inside(w, i))
         return monster_move(w, x, y, code, 2 * t - 1) ? REACH_NEXT : REACH_NONE;
     const unsigned ways = open & ~(c.free_bomb >> 8);
     return monster_take(w, x, y, code, headings.pick[t][state & 3][ways >> LANE_LEFT]) ? REACH_NEXT : REACH_NONE;
