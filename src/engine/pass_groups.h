@@ -29,162 +29,154 @@ static const code_range active_codes[2][3] = {
 // did with them.
 #define GROUP 16
 
-// What the gravity rule of each diamond or boulder of a group will do, read
-// with the rest test from the layers as they are (play.cpp runs it without
-// testing again while nothing it read has changed): bit i of bits says
-// way[i] holds cell x0 + i's way (a plan_way, gravity_cell.h).
-struct gravity_plan {
-    uint8_t *way;  // GROUP bytes
-    unsigned bits;
-};
-
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 
+// One cell's code against the ranges.
 struct group_test {
-    __m128i lo[3], span[3];
-    // The same ranges on codes as bytes (rest_test::codes): every code past
-    // 127 reads 127, so an inactive one there (an item, say) is taken for
-    // active, and its rule does nothing.
-    __m128i lo8[3], span8[3];
     const code_range *r;
-    explicit group_test(const code_range *ranges) : r(ranges)
-    {
-        for (int i = 0; i < 3; i++) {
-            lo[i] = _mm_set1_epi16(r[i].lo);
-            span[i] = _mm_set1_epi16((int16_t)(r[i].hi - r[i].lo));
-            const int lo_byte = r[i].lo < 127 ? r[i].lo : 127, hi_byte = r[i].hi < 127 ? r[i].hi : 127;
-            lo8[i] = _mm_set1_epi8((char)lo_byte);
-            span8[i] = _mm_set1_epi8((char)(hi_byte - lo_byte));
-        }
-    }
-    // Bit i: cell i of the group (its codes as bytes) waits and may act.
-    unsigned waiting_packed(__m128i c, const uint8_t *check) const
-    {
-        __m128i act = _mm_setzero_si128();
-#pragma GCC unroll 3
-        for (int i = 0; i < 3; i++)
-            act = _mm_or_si128(act, _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(c, lo8[i]), span8[i]), _mm_setzero_si128()));
-        const __m128i done = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)check), _mm_set1_epi8(1));
-        return (unsigned)_mm_movemask_epi8(_mm_andnot_si128(done, act));
-    }
-    __m128i active8(const int16_t *codes) const
-    {
-        const __m128i c = _mm_loadu_si128((const __m128i *)codes);
-        __m128i any = _mm_setzero_si128();
-#pragma GCC unroll 3
-        for (int i = 0; i < 3; i++) {
-            // c - lo <= hi - lo as unsigned: the saturated difference is 0.
-            __m128i over = _mm_subs_epu16(_mm_sub_epi16(c, lo[i]), span[i]);
-            any = _mm_or_si128(any, _mm_cmpeq_epi16(over, _mm_setzero_si128()));
-        }
-        return any;
-    }
-    // One cell's code.
+    explicit group_test(const code_range *ranges) : r(ranges) {}
     bool active(int c) const
     {
         return ((unsigned)(c - r[0].lo) <= (unsigned)(r[0].hi - r[0].lo)) |
                ((unsigned)(c - r[1].lo) <= (unsigned)(r[1].hi - r[1].lo)) |
                ((unsigned)(c - r[2].lo) <= (unsigned)(r[2].hi - r[2].lo));
     }
-    // Bit i: cell i of the group waits and may act.
-    unsigned waiting(const int16_t *codes, const uint8_t *check) const
-    {
-        const __m128i act = _mm_packs_epi16(active8(codes), active8(codes + 8));
-        const __m128i done = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)check), _mm_set1_epi8(1));
-        return (unsigned)_mm_movemask_epi8(_mm_andnot_si128(done, act));
-    }
 };
 
-// Cells whose rule would change nothing: generators with no free cell
-// below or an empty stock, and (with gravity) resting diamonds and boulders
-// with nothing free (or only a free cell under a bomb) below, no roll to a
-// side (the gravity rule's own tests: the support below, left then right, a
-// bomb beside blocks), and no landing sound due. Bit i for cell x0 + i of
-// row y (x0 a multiple of GROUP, y + 1 < GRID_SIZE); past the grid's left
-// and right edges the neighbours read as the border, as the rules read them.
-struct rest_test {
-    // Sixteen codes as bytes, saturated: the small codes tested here keep
+// Sixteen cells at a time.
+namespace lanes16 {
+#define LANES_FN inline __attribute__((always_inline))
+struct V {
+    typedef __m128i vec;
+    static constexpr int N = 16;
+    static vec load(const void *p) { return _mm_loadu_si128((const __m128i *)p); }
+    static void store(void *p, vec v) { _mm_storeu_si128((__m128i *)p, v); }
+    static vec zero() { return _mm_setzero_si128(); }
+    static vec set(int v) { return _mm_set1_epi8((char)v); }
+    static vec eq(vec a, int v) { return _mm_cmpeq_epi8(a, set(v)); }
+    static vec or_(vec a, vec b) { return _mm_or_si128(a, b); }
+    static vec and_(vec a, vec b) { return _mm_and_si128(a, b); }
+    static vec andnot(vec a, vec b) { return _mm_andnot_si128(a, b); }  // b and not a
+    static unsigned mask(vec a) { return (unsigned)_mm_movemask_epi8(a); }
+    // The codes as bytes, saturated: the small codes tested here keep
     // their value, every code past 127 reads 127.
-    static __m128i codes(const int16_t *p)
+    static vec codes(const int16_t *p) { return _mm_packs_epi16(load(p), load(p + 8)); }
+    static vec cells(const int16_t *p) { return codes(p); }
+    static vec cells(const uint8_t *p) { return load(p); }
+    // Shifted in from past the grid's left or right edge: 0.
+    static vec from_left(vec v) { return _mm_slli_si128(v, 1); }
+    static vec from_right(vec v) { return _mm_srli_si128(v, 1); }
+    // lo <= c <= lo + span as unsigned: the saturated difference is 0.
+    static vec in_range(vec c, int lo, int span)
     {
-        return _mm_packs_epi16(_mm_loadu_si128((const __m128i *)p), _mm_loadu_si128((const __m128i *)(p + 8)));
+        return _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(c, set(lo)), set(span)), zero());
     }
-    static __m128i bytes(const uint8_t *p) { return _mm_loadu_si128((const __m128i *)p); }
-    static __m128i eq(__m128i a, int v) { return _mm_cmpeq_epi8(a, _mm_set1_epi8((char)v)); }
-    // The same of the cells one to the left and one to the right of p's
-    // (v, read from p); past the grid's edge a cell reads 0, the border's
-    // code and no bomb.
-    static __m128i left_codes(__m128i v, const int16_t *p, int x0) { return x0 == 0 ? _mm_slli_si128(v, 1) : codes(p - 1); }
-    static __m128i right_codes(__m128i v, const int16_t *p, int x0)
+    static vec in_range16(const int16_t *p, int lo, int span)
     {
-        return x0 + GROUP == GRID_SIZE ? _mm_srli_si128(v, 1) : codes(p + 1);
+        auto half = [&](const int16_t *q) {
+            const __m128i d = _mm_subs_epu16(_mm_sub_epi16(load(q), _mm_set1_epi16((int16_t)lo)), _mm_set1_epi16((int16_t)span));
+            return _mm_cmpeq_epi16(d, zero());
+        };
+        return _mm_packs_epi16(half(p), half(p + 8));
     }
-    static __m128i left_bytes(__m128i v, const uint8_t *p, int x0) { return x0 == 0 ? _mm_slli_si128(v, 1) : bytes(p - 1); }
-    static __m128i right_bytes(__m128i v, const uint8_t *p, int x0)
+    // Codes equal to a or b.
+    static vec eq16(const int16_t *p, int a, int b)
     {
-        return x0 + GROUP == GRID_SIZE ? _mm_srli_si128(v, 1) : bytes(p + 1);
-    }
-    template <bool gravity>
-    __attribute__((always_inline)) static unsigned stable(const world &w, int x0, int y, gravity_plan *plan = nullptr,
-                                                          const __m128i *packed = nullptr)
-    {
-        const int16_t *row = w.map.row(y) + x0, *below = w.map.row(y + 1) + x0;
-        const __m128i c = packed != nullptr ? *packed : codes(row), b = codes(below);
-        const __m128i generator = _mm_or_si128(eq(c, OBJ_DIAMOND_GENERATOR), eq(c, OBJ_BOULDER_GENERATOR));
-        const __m128i stocked = _mm_andnot_si128(eq(bytes(w.map_generate_amount.row(y) + x0), 0), _mm_set1_epi8(-1));
-        __m128i idle = _mm_andnot_si128(_mm_and_si128(eq(b, OBJ_FREE), stocked), generator);
-        if (gravity) {
-            static_assert(OBJ_BORDER == 0 && OBJ_BOMB != 0, "the edge reads 0 as the border and as no bomb");
-            const __m128i l = left_codes(c, row, x0), r = right_codes(c, row, x0);
-            const __m128i bl = left_codes(b, below, x0), br = right_codes(b, below, x0);
-            const uint8_t *l3 = w.map_layer3.row(y) + x0, *l3_below = w.map_layer3.row(y + 1) + x0;
-            const __m128i bombs = bytes(l3);
-            const __m128i bomb_below = eq(bytes(l3_below), OBJ_BOMB);
-            const __m128i bomb_left = eq(left_bytes(bombs, l3, x0), OBJ_BOMB);
-            const __m128i bomb_right = eq(right_bytes(bombs, l3, x0), OBJ_BOMB);
-            const __m128i quiet = eq(bytes(w.map_soundplayed.row(y) + x0), 0);
-
-            const __m128i resting = _mm_or_si128(eq(c, OBJ_DIAMOND), eq(c, OBJ_BOULDER));
-            const __m128i falls = _mm_andnot_si128(bomb_below, eq(b, OBJ_FREE));
-            const __m128i support = _mm_or_si128(_mm_or_si128(eq(b, OBJ_BORDER), eq(b, OBJ_WALL)),
-                                                 _mm_or_si128(eq(b, OBJ_DIAMOND), eq(b, OBJ_BOULDER)));
-            const __m128i left = _mm_and_si128(eq(l, OBJ_FREE), eq(bl, OBJ_FREE));
-            const __m128i right = _mm_and_si128(eq(r, OBJ_FREE), eq(br, OBJ_FREE));
-            const __m128i roll_left = _mm_andnot_si128(bomb_left, left);
-            const __m128i roll_right = _mm_andnot_si128(left, _mm_andnot_si128(bomb_right, right));
-            const __m128i rolls = _mm_and_si128(support, _mm_or_si128(roll_left, roll_right));
-            const __m128i moves = _mm_or_si128(falls, rolls);
-            idle = _mm_or_si128(idle, _mm_and_si128(_mm_andnot_si128(moves, resting), quiet));
-            if (plan != nullptr) {
-                // The same tests give each diamond or boulder its way; one in
-                // motion above a player or a B or F monster is left to the
-                // rule (it may crush).
-                const __m128i moving = _mm_packs_epi16(moving16(row), moving16(row + 8));
-                const __m128i object = _mm_or_si128(resting, moving);
-                const __m128i crush = _mm_and_si128(
-                    moving, _mm_or_si128(eq(b, OBJ_PLAYER), _mm_or_si128(eq(b, OBJ_MONSTER_B), eq(b, OBJ_MONSTER_F))));
-                const __m128i fall = _mm_and_si128(object, falls);
-                const __m128i rolled = _mm_andnot_si128(falls, _mm_and_si128(object, rolls));
-                const __m128i left_roll = _mm_and_si128(rolled, roll_left);
-                const __m128i rest = _mm_andnot_si128(_mm_or_si128(moves, crush), object);
-                __m128i way = _mm_and_si128(fall, _mm_set1_epi8(PLAN_FALL));
-                way = _mm_or_si128(way, _mm_and_si128(left_roll, _mm_set1_epi8(PLAN_ROLL_LEFT)));
-                way = _mm_or_si128(way, _mm_and_si128(_mm_andnot_si128(left_roll, rolled), _mm_set1_epi8(PLAN_ROLL_RIGHT)));
-                way = _mm_or_si128(way, _mm_and_si128(rest, _mm_set1_epi8(PLAN_REST)));
-                _mm_storeu_si128((__m128i *)plan->way, way);
-                plan->bits = (unsigned)_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(fall, rolled), rest));
-            }
-        }
-        return (unsigned)_mm_movemask_epi8(idle);
-    }
-    static __m128i moving16(const int16_t *p)
-    {
-        const __m128i v = _mm_loadu_si128((const __m128i *)p);
-        return _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(OBJ_FALLING_DIAMOND)),
-                            _mm_cmpeq_epi16(v, _mm_set1_epi16(OBJ_FALLING_BOULDER)));
+        auto half = [&](const int16_t *q) {
+            const __m128i v = load(q);
+            return _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16((int16_t)a)), _mm_cmpeq_epi16(v, _mm_set1_epi16((int16_t)b)));
+        };
+        return _mm_packs_epi16(half(p), half(p + 8));
     }
 };
+#include "engine/pass_lanes.inc"
+#undef LANES_FN
+}  // namespace lanes16
+
+// Thirty-two at a time, where the processor has the wider vectors (the pass
+// asks pass_lanes32_usable()); only for cells whose neighbours one to the
+// left and one to the right lie inside the row.
+#if defined(__x86_64__) || defined(__i386__)
+#define KORVADEL_LANES32 1
+namespace lanes32 {
+#define LANES_TARGET __attribute__((target("avx2")))
+#define LANES_FN inline __attribute__((always_inline, target("avx2")))
+struct V {
+    typedef __m256i vec;
+    static constexpr int N = 32;
+    LANES_FN static vec load(const void *p) { return _mm256_loadu_si256((const __m256i *)p); }
+    LANES_FN static void store(void *p, vec v) { _mm256_storeu_si256((__m256i *)p, v); }
+    LANES_FN static vec zero() { return _mm256_setzero_si256(); }
+    LANES_FN static vec set(int v) { return _mm256_set1_epi8((char)v); }
+    LANES_FN static vec eq(vec a, int v) { return _mm256_cmpeq_epi8(a, set(v)); }
+    LANES_FN static vec or_(vec a, vec b) { return _mm256_or_si256(a, b); }
+    LANES_FN static vec and_(vec a, vec b) { return _mm256_and_si256(a, b); }
+    LANES_FN static vec andnot(vec a, vec b) { return _mm256_andnot_si256(a, b); }
+    LANES_FN static unsigned mask(vec a) { return (unsigned)_mm256_movemask_epi8(a); }
+    // Packing works within each half: the quarters are put back in order.
+    LANES_FN static vec pack(vec a, vec b) { return _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xd8); }
+    LANES_FN static vec codes(const int16_t *p) { return pack(load(p), load(p + 16)); }
+    LANES_FN static vec cells(const int16_t *p) { return codes(p); }
+    LANES_FN static vec cells(const uint8_t *p) { return load(p); }
+    // Shifted in from past the grid's left or right edge: 0 (across the
+    // halves).
+    LANES_FN static vec from_left(vec v) { return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15); }
+    LANES_FN static vec from_right(vec v) { return _mm256_alignr_epi8(_mm256_permute2x128_si256(v, v, 0x81), v, 1); }
+    LANES_FN static vec in_range(vec c, int lo, int span)
+    {
+        return _mm256_cmpeq_epi8(_mm256_subs_epu8(_mm256_sub_epi8(c, set(lo)), set(span)), zero());
+    }
+    LANES_FN static vec in_range16(const int16_t *p, int lo, int span)
+    {
+        const vec l = _mm256_set1_epi16((int16_t)lo), s = _mm256_set1_epi16((int16_t)span);
+        const vec a = _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(load(p), l), s), zero());
+        const vec b = _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(load(p + 16), l), s), zero());
+        return pack(a, b);
+    }
+    LANES_FN static vec eq16(const int16_t *p, int a, int b)
+    {
+        const vec va = _mm256_set1_epi16((int16_t)a), vb = _mm256_set1_epi16((int16_t)b);
+        const vec x = load(p), y = load(p + 16);
+        return pack(_mm256_or_si256(_mm256_cmpeq_epi16(x, va), _mm256_cmpeq_epi16(x, vb)),
+                    _mm256_or_si256(_mm256_cmpeq_epi16(y, va), _mm256_cmpeq_epi16(y, vb)));
+    }
+};
+#include "engine/pass_lanes.inc"
+
+// Bits x to x + 31 of words set as in bits.
+LANES_FN void put(uint64_t *words, int x, unsigned bits)
+{
+    const int at = x & 63;
+    words[x >> 6] |= (uint64_t)bits << at;
+    words[(x >> 6) + 1] |= at == 0 ? 0 : (uint64_t)bits >> (64 - at);
+}
+
+// Cells x0 to x1 - 1 of row y, 32 at a time (x0 >= 1, x1 < GRID_SIZE, both
+// inside the level): the waiting ones less those at rest set in todo (bit
+// x % 64 of todo[x / 64], which hold 0 there before), the planned ones in
+// planned, their ways in way[x].
+template <bool gravity>
+LANES_TARGET void read_spans(const world &w, int y, int x0, int x1, uint64_t *todo, uint64_t *planned, uint8_t *way)
+{
+    const int16_t *map = w.map.row(y);
+    const uint8_t *check = w.map_check.row(y);
+    const bool rests = y + 1 < GRID_SIZE;
+    for (int x = x0; x < x1; x += V::N) {
+        V::vec codes;
+        unsigned bits = waiting<gravity>(map + x, check + x, &codes);
+        unsigned plan = 0;
+        if (rests && bits != 0)
+            bits &= ~stable<gravity, false>(w, x, y, codes, gravity ? way + x : nullptr, &plan);
+        put(todo, x, bits);
+        put(planned, x, plan & bits);
+    }
+}
+#undef LANES_FN
+#undef LANES_TARGET
+}  // namespace lanes32
+#endif
+
 #else
 struct group_test {
     const code_range *r;
@@ -196,49 +188,50 @@ struct group_test {
             act |= c >= r[k].lo && c <= r[k].hi;
         return act;
     }
-    unsigned waiting(const int16_t *codes, const uint8_t *check) const
-    {
-        unsigned bits = 0;
-        for (int i = 0; i < GROUP; i++) {
-            const int c = codes[i];
-            bool act = false;
-            for (int k = 0; k < 3; k++)
-                act |= c >= r[k].lo && c <= r[k].hi;
-            bits |= (unsigned)(act && check[i] != 1) << i;
-        }
-        return bits;
-    }
 };
 
-struct rest_test {
-    template <bool gravity>
-    static unsigned stable(const world &w, int x0, int y, gravity_plan *plan = nullptr)
-    {
-        // Without the vector test every cell runs its rule.
-        if (plan != nullptr)
-            plan->bits = 0;
-        unsigned bits = 0;
-        for (int i = 0; i < GROUP; i++) {
-            const int x = x0 + i;
-            const int c = w.map.at(x, y), b = w.map.at(x, y + 1);
-            const bool generator = c == OBJ_DIAMOND_GENERATOR || c == OBJ_BOULDER_GENERATOR;
-            bool idle = generator && (b != OBJ_FREE || w.map_generate_amount.at(x, y) == 0);
-            if (gravity) {
-                const bool resting = c == OBJ_DIAMOND || c == OBJ_BOULDER;
-                const bool falls = b == OBJ_FREE && w.map_layer3.at(x, y + 1) != OBJ_BOMB;
-                const bool support = b == OBJ_BORDER || b == OBJ_WALL || b == OBJ_DIAMOND || b == OBJ_BOULDER;
-                const bool left = grid_get(w.map, x - 1, y) == OBJ_FREE && grid_get(w.map, x - 1, y + 1) == OBJ_FREE;
-                const bool right = grid_get(w.map, x + 1, y) == OBJ_FREE && grid_get(w.map, x + 1, y + 1) == OBJ_FREE;
-                const bool rolls = support && ((left && grid_get(w.map_layer3, x - 1, y, 0) != OBJ_BOMB) ||
-                                               (!left && right && grid_get(w.map_layer3, x + 1, y, 0) != OBJ_BOMB));
-                const bool quiet = w.map_soundplayed.at(x, y) == 0;
-                idle = idle || (resting && !falls && !rolls && quiet);
-            }
-            bits |= (unsigned)idle << i;
-        }
-        return bits;
-    }
+// Without vectors: the same tests cell by cell, and no plans (every
+// diamond and boulder runs its rule).
+namespace lanes16 {
+struct V {
+    typedef int vec;
 };
+template <bool gravity>
+inline unsigned waiting(const int16_t *map, const uint8_t *check, int *)
+{
+    const group_test test(active_codes[gravity ? 0 : 1]);
+    unsigned bits = 0;
+    for (int i = 0; i < GROUP; i++)
+        bits |= (unsigned)(test.active(map[i]) && check[i] != 1) << i;
+    return bits;
+}
+template <bool gravity, bool edges>
+inline unsigned stable(const world &w, int x0, int y, int, uint8_t *, unsigned *planned)
+{
+    if (planned != nullptr)
+        *planned = 0;
+    unsigned bits = 0;
+    for (int i = 0; i < GROUP; i++) {
+        const int x = x0 + i;
+        const int c = w.map.at(x, y), b = w.map.at(x, y + 1);
+        const bool generator = c == OBJ_DIAMOND_GENERATOR || c == OBJ_BOULDER_GENERATOR;
+        bool idle = generator && (b != OBJ_FREE || w.map_generate_amount.at(x, y) == 0);
+        if (gravity) {
+            const bool resting = c == OBJ_DIAMOND || c == OBJ_BOULDER;
+            const bool falls = b == OBJ_FREE && w.map_layer3.at(x, y + 1) != OBJ_BOMB;
+            const bool support = b == OBJ_BORDER || b == OBJ_WALL || b == OBJ_DIAMOND || b == OBJ_BOULDER;
+            const bool left = grid_get(w.map, x - 1, y) == OBJ_FREE && grid_get(w.map, x - 1, y + 1) == OBJ_FREE;
+            const bool right = grid_get(w.map, x + 1, y) == OBJ_FREE && grid_get(w.map, x + 1, y + 1) == OBJ_FREE;
+            const bool rolls = support && ((left && grid_get(w.map_layer3, x - 1, y, 0) != OBJ_BOMB) ||
+                                           (!left && right && grid_get(w.map_layer3, x + 1, y, 0) != OBJ_BOMB));
+            const bool quiet = w.map_soundplayed.at(x, y) == 0;
+            idle = idle || (resting && !falls && !rolls && quiet);
+        }
+        bits |= (unsigned)idle << i;
+    }
+    return bits;
+}
+}  // namespace lanes16
 #endif
 
 #endif

@@ -21,6 +21,7 @@
 int &game_living_count = game_world.living_count;
 int (&game_lit_bombs)[PLAYERS_MAX] = game_world.lit_bombs;
 void (*game_tick_reload_level)() = game_level_reload;
+bool game_tick_wide_lanes = true;
 
 // Rows and columns a pass may visit: the level, never more than the grid.
 static int pass_w(const world &w) { return w.level_w < 0 ? 0 : (w.level_w < GRID_SIZE ? w.level_w : GRID_SIZE); }
@@ -165,6 +166,10 @@ static int main_pass(world &w, int width, int h)
 {
     const group_test test(active_codes[gravity ? 0 : 1]);
     const int groups = (width + GROUP - 1) / GROUP;
+#if defined(KORVADEL_LANES32)
+    static const bool wide_vectors = __builtin_cpu_supports("avx2");
+    const bool wide = wide_vectors && game_tick_wide_lanes;
+#endif
     row_bits todo, planned;
     // The ways of the planned cells, by column.
     uint8_t way[GRID_SIZE];
@@ -182,23 +187,12 @@ static int main_pass(world &w, int width, int h)
         auto read_group = [&](int g, unsigned *planned_bits) __attribute__((always_inline)) {
             const int x0 = g * GROUP, n = width - x0 < GROUP ? width - x0 : GROUP;
             const unsigned in_level = n == GROUP ? 0xffffu : (1u << n) - 1;
-            gravity_plan plan{way + x0, 0};
-#if defined(__SSE2__)
-            // With gravity the codes are read as bytes once for both tests
-            // (without, items left by blasts would be taken for active).
-            if (gravity) {
-                const __m128i codes = rest_test::codes(map + x0);
-                unsigned bits = test.waiting_packed(codes, check + x0) & in_level;
-                if (rests && bits != 0)
-                    bits &= ~rest_test::stable<gravity>(w, x0, y, &plan, &codes);
-                *planned_bits = plan.bits & bits;
-                return bits;
-            }
-#endif
-            unsigned bits = test.waiting(map + x0, check + x0) & in_level;
+            lanes16::V::vec codes;
+            unsigned bits = lanes16::waiting<gravity>(map + x0, check + x0, &codes) & in_level;
+            unsigned plan = 0;
             if (rests && bits != 0)
-                bits &= ~rest_test::stable<gravity>(w, x0, y, gravity ? &plan : nullptr);
-            *planned_bits = plan.bits & bits;
+                bits &= ~lanes16::stable<gravity, true>(w, x0, y, codes, gravity ? way + x0 : nullptr, &plan);
+            *planned_bits = plan & bits;
             return bits;
         };
         // Groups g to last, read again.
@@ -209,17 +203,34 @@ static int main_pass(world &w, int width, int h)
                 planned.put(g, p);
             }
         };
-        // The whole row, four groups to a word.
+        // The whole row: 32 cells at a time away from the grid's edges and
+        // inside the level where the processor can, four groups to a word
+        // elsewhere.
+        int wide_from = 0, wide_to = 0;
+#if defined(KORVADEL_LANES32)
+        if (wide) {
+            wide_from = GROUP;
+            const int end = width < GRID_SIZE - 1 ? width : GRID_SIZE - 1;
+            wide_to = end > wide_from ? wide_from + (end - wide_from) / 32 * 32 : wide_from;
+        }
+#endif
         for (int k = 0; k < ROW_WORDS; k++) {
             uint64_t t = 0, p = 0;
             for (int q = 0; q < 4 && k * 4 + q < groups; q++) {
+                const int g = k * 4 + q;
+                if (g * GROUP >= wide_from && g * GROUP < wide_to)
+                    continue;
                 unsigned pq;
-                t |= (uint64_t)read_group(k * 4 + q, &pq) << (q * GROUP);
+                t |= (uint64_t)read_group(g, &pq) << (q * GROUP);
                 p |= (uint64_t)pq << (q * GROUP);
             }
             todo.word[k] = t;
             planned.word[k] = p;
         }
+#if defined(KORVADEL_LANES32)
+        if (wide_to > wide_from)
+            lanes32::read_spans<gravity>(w, y, wide_from, wide_to, todo.word, planned.word, way);
+#endif
         for (int k = 0; k <= (width - 1) >> 6; k++) {
             while (todo.word[k] != 0) {
                 const int x = k * 64 + __builtin_ctzll(todo.word[k]);

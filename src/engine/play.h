@@ -31,6 +31,9 @@ extern int (&game_lit_bombs)[PLAYERS_MAX];
 // How the tick loads the level again when nobody is left; the game keeps
 // game_level_reload, tests may put a recorder here.
 extern void (*game_tick_reload_level)();
+// The main pass may read 32 cells of a row at a time where the processor
+// has the vectors for it (true); tests turn it off to try the other way.
+extern bool game_tick_wide_lanes;
 
 // The restart point: the SPEEDRUN exits will be opened again.
 void game_tick_restart();

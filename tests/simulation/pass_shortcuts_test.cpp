@@ -162,21 +162,27 @@ struct pass_case {
 
 class MainPassShortcuts : public ::testing::TestWithParam<pass_case> {};
 
+// The pass reads 32 cells at a time where the processor can, 16 elsewhere:
+// both ways are tried.
 TEST_P(MainPassShortcuts, EveryTickEndsAsThePlainSweepEnds)
 {
     const pass_case &c = GetParam();
-    world_ptr fast(world_new()), plain(world_new());
-    ASSERT_TRUE(fast && plain);
-    crowd(*fast, c.mode, c.seed, c.w, c.h, c.ring, c.heap);
-    world_copy(*plain, *fast);
-    for (int t = 0; t < 40; t++) {
-        tick(*fast, false);
-        tick(*plain, true);
-        ASSERT_EQ(world_checksum(*fast), world_checksum(*plain)) << "tick " << t;
-        ASSERT_EQ(fast->sounds_num, plain->sounds_num) << "tick " << t;
-        for (int i = 0; i < fast->sounds_num; i++)
-            ASSERT_EQ(fast->sounds[i].id, plain->sounds[i].id) << "tick " << t << " sound " << i;
+    for (bool wide : {true, false}) {
+        game_tick_wide_lanes = wide;
+        world_ptr fast(world_new()), plain(world_new());
+        ASSERT_TRUE(fast && plain);
+        crowd(*fast, c.mode, c.seed, c.w, c.h, c.ring, c.heap);
+        world_copy(*plain, *fast);
+        for (int t = 0; t < 40; t++) {
+            tick(*fast, false);
+            tick(*plain, true);
+            ASSERT_EQ(world_checksum(*fast), world_checksum(*plain)) << "tick " << t << (wide ? ", wide" : "");
+            ASSERT_EQ(fast->sounds_num, plain->sounds_num) << "tick " << t;
+            for (int i = 0; i < fast->sounds_num; i++)
+                ASSERT_EQ(fast->sounds[i].id, plain->sounds[i].id) << "tick " << t << " sound " << i;
+        }
     }
+    game_tick_wide_lanes = true;
 }
 
 // Widths that end a group inside the level and at the grid's edge, levels
