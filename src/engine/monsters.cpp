@@ -199,17 +199,7 @@ static inline __attribute__((always_inline)) bool monster_take(world &w, int x, 
     w.map.cells[to] = (int16_t)kind;
     w.map_check.cells[to] = 1;
     w.map_state.cells[to] = (int16_t)(pick >> 3);
-    // The step noted for the display as world_move would (a stay's note is
-    // written past the end of the list).
-    if (&w == &game_world) {
-        if (moves_now.n < MOVES_MAX) {
-            moves_now.list[moves_now.n] = {(short)x, (short)y, (short)(x + step[tried][0]), (short)(y + step[tried][1]),
-                                           kind};
-            moves_now.n += found;
-        } else {
-            moves_now.over += found;
-        }
-    }
+    world_move_if(w, found, x, y, x + step[tried][0], y + step[tried][1], kind);
     return found;
 }
 

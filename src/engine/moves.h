@@ -35,6 +35,18 @@ inline void moves_note(int fx, int fy, int tx, int ty, int what)
     moves_now.list[moves_now.n++] = {(short)fx, (short)fy, (short)tx, (short)ty, what};
 }
 
+// The same when `moved`, without a branch on it: otherwise the record is
+// written past the end of the list and not counted.
+inline void moves_note_if(bool moved, int fx, int fy, int tx, int ty, int what)
+{
+    if (moves_now.n < MOVES_MAX) {
+        moves_now.list[moves_now.n] = {(short)fx, (short)fy, (short)tx, (short)ty, what};
+        moves_now.n += (int)moved;
+    } else {
+        moves_now.over += (int)moved;
+    }
+}
+
 int moves_count();
 const move_record *moves_list();
 // Moves of this tick that found the list full.

@@ -92,6 +92,13 @@ inline void world_move(world &w, int fx, int fy, int tx, int ty, int what)
         moves_note(fx, fy, tx, ty, what);
 }
 
+// The same when `moved` (world_move_if: without a branch on it).
+inline void world_move_if(world &w, bool moved, int fx, int fy, int tx, int ty, int what)
+{
+    if (&w == &game_world)
+        moves_note_if(moved, fx, fy, tx, ty, what);
+}
+
 // Hands w's queued sounds to the edge and empties the queue.
 void world_sounds_play(world &w);
 
