@@ -275,27 +275,33 @@ static int main_pass(world &w, int width, int h)
                 // have had their turn.
                 if (c == OBJ_PLAYER)
                     memset(check, 1, (size_t)x + 1);
-                // What the next cells were to do may have changed: a rule
-                // here writes no further than two cells on, and a cell's way
-                // depends on its neighbours. (A rule that reached no further
-                // than its own cell changed none of them; a diamond or
-                // boulder's may have rolled to the right.)
-                auto unplan = [&]() __attribute__((always_inline)) {
-                    planned.clear(x + 1);
-                    planned.clear(x + 2);
-                    planned.clear(x + 3);
+                // What the next cells were to do may have changed. A cell's
+                // way depends on the codes of the cells beside it and below,
+                // and a rule here writes no further than two cells on (and
+                // none below them): the way of the cell after one whose code
+                // changed is read again, and the next cell's after a rule
+                // that reached past its own cell (which it may have freed).
+                const int x1 = x + 1 < GRID_SIZE ? x + 1 : x, x2 = x + 2 < GRID_SIZE ? x + 2 : x;
+                const int next1 = map[x1], next2 = map[x2];
+                auto unplan = [&](bool reached) __attribute__((always_inline)) {
+                    const bool changed1 = map[x1] != next1, changed2 = map[x2] != next2;
+                    // Bits x + 1 to x + 3, in this word and the next.
+                    const uint64_t ways = (uint64_t)(reached | changed1) | (uint64_t)changed1 << 1 | (uint64_t)changed2 << 2;
+                    const int at = (x + 1) & 63;
+                    planned.word[(x + 1) >> 6] &= ~(ways << at);
+                    planned.word[((x + 1) >> 6) + 1] &= ~(at == 0 ? 0 : ways >> (64 - at));
                 };
                 // Most of a collapse: a diamond or boulder away from the
                 // grid's edges falls, rolls or rests in place, and reaches
                 // no further than its own cell.
                 if (gravity && is_gravity_code(c) && rests && x >= 1 && x + 1 < GRID_SIZE && gravity_cell(w, x, y, c)) {
-                    unplan();
+                    unplan(false);
                     continue;
                 }
                 // Most of the rest: a monster.
                 const int reach = is_monster_code(c) ? game_monster(w, x, y, c) : dispatch(w, x, y, c);
-                if (gravity && (reach != REACH_NONE || is_gravity_code(c)))
-                    unplan();
+                if (gravity)
+                    unplan(reach != REACH_NONE);
                 if (reach == CELL_FINISHED)
                     return 1;
                 if (reach == REACH_ANY) {
