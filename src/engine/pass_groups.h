@@ -1,6 +1,6 @@
-// The main pass's view of the level 16 cells at a time (play.cpp): which
-// cells of a group still wait for their turn and hold something whose rule
-// may act, read from the layers as they are now.
+// The main pass's view of a row 16 or 32 cells at a time (play.cpp): which
+// cells still wait for their turn and hold something whose rule may act,
+// read from the layers as they are now, and the row's cells as bits.
 #ifndef KORVADEL_PASS_GROUPS_H
 #define KORVADEL_PASS_GROUPS_H
 
@@ -29,9 +29,6 @@ static const code_range active_codes[2][3] = {
 // did with them.
 #define GROUP 16
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-
 // One cell's code against the ranges.
 struct group_test {
     const code_range *r;
@@ -43,6 +40,39 @@ struct group_test {
                ((unsigned)(c - r[2].lo) <= (unsigned)(r[2].hi - r[2].lo));
     }
 };
+
+// A row's cells as bits, 64 to a word, with spare words for the cells a
+// rule at the row's end may reach past it.
+#define ROW_WORDS (GRID_SIZE / 64 + 2)
+struct row_bits {
+    uint64_t word[ROW_WORDS];
+    void clear(int x) { word[x >> 6] &= ~(1ull << (x & 63)); }
+    bool has(int x) const { return (word[x >> 6] >> (x & 63)) & 1u; }
+    // Group g's 16 bits, as in bits.
+    void put(int g, unsigned bits)
+    {
+        uint64_t &wd = word[g >> 2];
+        const int at = (g & 3) * GROUP;
+        wd = (wd & ~(0xffffull << at)) | (uint64_t)bits << at;
+    }
+    // Bits x, x + 1, ... (up to 32 of them) set, or cleared, where bits has
+    // its bits 0, 1, ...: in x's word and the next.
+    void set_from(int x, uint32_t bits)
+    {
+        const int at = x & 63;
+        word[x >> 6] |= (uint64_t)bits << at;
+        word[(x >> 6) + 1] |= at == 0 ? 0 : (uint64_t)bits >> (64 - at);
+    }
+    void clear_from(int x, uint32_t bits)
+    {
+        const int at = x & 63;
+        word[x >> 6] &= ~((uint64_t)bits << at);
+        word[(x >> 6) + 1] &= ~(at == 0 ? 0 : (uint64_t)bits >> (64 - at));
+    }
+};
+
+#if defined(__SSE2__)
+#include <immintrin.h>
 
 // Sixteen cells at a time.
 namespace lanes16 {
@@ -95,8 +125,9 @@ struct V {
 }  // namespace lanes16
 
 // Thirty-two at a time, where the processor has the wider vectors (the pass
-// asks pass_lanes32_usable()); only for cells whose neighbours one to the
-// left and one to the right lie inside the row.
+// asks at its start, and game_tick_wide_lanes may turn them off); only for
+// cells whose neighbours one to the left and one to the right lie inside the
+// row.
 #if defined(__x86_64__) || defined(__i386__)
 #define KORVADEL_LANES32 1
 namespace lanes32 {
@@ -144,20 +175,11 @@ struct V {
 };
 #include "engine/pass_lanes.inc"
 
-// Bits x to x + 31 of words set as in bits.
-LANES_FN void put(uint64_t *words, int x, unsigned bits)
-{
-    const int at = x & 63;
-    words[x >> 6] |= (uint64_t)bits << at;
-    words[(x >> 6) + 1] |= at == 0 ? 0 : (uint64_t)bits >> (64 - at);
-}
-
 // Cells x0 to x1 - 1 of row y, 32 at a time (x0 >= 1, x1 < GRID_SIZE, both
-// inside the level): the waiting ones less those at rest set in todo (bit
-// x % 64 of todo[x / 64], which hold 0 there before), the planned ones in
-// planned, their ways in way[x].
+// inside the level): the waiting ones less those at rest set in todo (which
+// holds 0 there before), the planned ones in planned, their ways in way[x].
 template <bool gravity>
-LANES_TARGET void read_spans(const world &w, int y, int x0, int x1, uint64_t *todo, uint64_t *planned, uint8_t *way)
+LANES_TARGET void read_spans(const world &w, int y, int x0, int x1, row_bits &todo, row_bits &planned, uint8_t *way)
 {
     const int16_t *map = w.map.row(y);
     const uint8_t *check = w.map_check.row(y);
@@ -168,8 +190,8 @@ LANES_TARGET void read_spans(const world &w, int y, int x0, int x1, uint64_t *to
         unsigned plan = 0;
         if (rests && bits != 0)
             bits &= ~stable<gravity, false>(w, x, y, codes, gravity ? way + x : nullptr, &plan);
-        put(todo, x, bits);
-        put(planned, x, plan & bits);
+        todo.set_from(x, bits);
+        planned.set_from(x, plan & bits);
     }
 }
 #undef LANES_FN
@@ -178,18 +200,6 @@ LANES_TARGET void read_spans(const world &w, int y, int x0, int x1, uint64_t *to
 #endif
 
 #else
-struct group_test {
-    const code_range *r;
-    explicit group_test(const code_range *ranges) : r(ranges) {}
-    bool active(int c) const
-    {
-        bool act = false;
-        for (int k = 0; k < 3; k++)
-            act |= c >= r[k].lo && c <= r[k].hi;
-        return act;
-    }
-};
-
 // Without vectors: the same tests cell by cell, and no plans (every
 // diamond and boulder runs its rule).
 namespace lanes16 {

@@ -143,22 +143,6 @@ static void frozen_pass(world &w, int width, int h)
     }
 }
 
-// A row's cells as bits, 64 to a word, with a spare word for the cells
-// a rule at the row's end may reach past it.
-#define ROW_WORDS (GRID_SIZE / 64 + 2)
-struct row_bits {
-    uint64_t word[ROW_WORDS];
-    void clear(int x) { word[x >> 6] &= ~(1ull << (x & 63)); }
-    bool has(int x) const { return (word[x >> 6] >> (x & 63)) & 1u; }
-    // Group g's 16 bits.
-    void put(int g, unsigned bits)
-    {
-        uint64_t &wd = word[g >> 2];
-        const int at = (g & 3) * GROUP;
-        wd = (wd & ~(0xffffull << at)) | (uint64_t)bits << at;
-    }
-};
-
 // The main pass on rows 0..h-1, columns 0..width-1 (see pass_groups.h): a
 // row's waiting cells are read group by group first, then visited in order.
 template <bool gravity>
@@ -229,7 +213,7 @@ static int main_pass(world &w, int width, int h)
         }
 #if defined(KORVADEL_LANES32)
         if (wide_to > wide_from)
-            lanes32::read_spans<gravity>(w, y, wide_from, wide_to, todo.word, planned.word, way);
+            lanes32::read_spans<gravity>(w, y, wide_from, wide_to, todo, planned, way);
 #endif
         for (int k = 0; k <= (width - 1) >> 6; k++) {
             while (todo.word[k] != 0) {
@@ -285,11 +269,9 @@ static int main_pass(world &w, int width, int h)
                 const int next1 = map[x1], next2 = map[x2];
                 auto unplan = [&](bool reached) __attribute__((always_inline)) {
                     const bool changed1 = map[x1] != next1, changed2 = map[x2] != next2;
-                    // Bits x + 1 to x + 3, in this word and the next.
-                    const uint64_t ways = (uint64_t)(reached | changed1) | (uint64_t)changed1 << 1 | (uint64_t)changed2 << 2;
-                    const int at = (x + 1) & 63;
-                    planned.word[(x + 1) >> 6] &= ~(ways << at);
-                    planned.word[((x + 1) >> 6) + 1] &= ~(at == 0 ? 0 : ways >> (64 - at));
+                    // Bits x + 1 to x + 3.
+                    planned.clear_from(x + 1, (uint32_t)(reached | changed1) | (uint32_t)changed1 << 1 |
+                                                  (uint32_t)changed2 << 2);
                 };
                 // Most of a collapse: a diamond or boulder away from the
                 // grid's edges falls, rolls or rests in place, and reaches
@@ -324,15 +306,13 @@ static int main_pass(world &w, int width, int h)
                 if (reach != REACH_NONE) {
                     // Read without a branch for each cell (a cell past the
                     // level's last column waits for nothing).
-                    const int x1 = x + 1 < width ? x + 1 : x, x2 = x + 2 < width ? x + 2 : x;
-                    const uint64_t wake = (uint64_t)((x1 != x) & (check[x1] != 1) & test.active(map[x1])) |
-                                          (uint64_t)((reach >= REACH_TWO) & (x2 != x) & (check[x2] != 1) &
-                                                     test.active(map[x2]))
+                    const int to1 = x + 1 < width ? x + 1 : x, to2 = x + 2 < width ? x + 2 : x;
+                    const uint32_t wake = (uint32_t)((to1 != x) & (check[to1] != 1) & test.active(map[to1])) |
+                                          (uint32_t)((reach >= REACH_TWO) & (to2 != x) & (check[to2] != 1) &
+                                                     test.active(map[to2]))
                                               << 1;
-                    // Bits x + 1 and x + 2, in this word and the next.
-                    const int at = (x + 1) & 63;
-                    todo.word[(x + 1) >> 6] |= wake << at;
-                    todo.word[((x + 1) >> 6) + 1] |= at == 0 ? 0 : wake >> (64 - at);
+                    // Bits x + 1 and x + 2.
+                    todo.set_from(x + 1, wake);
                 }
             }
         }
