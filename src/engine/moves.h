@@ -25,18 +25,9 @@ extern moves_state moves_now;
 
 // The start of a tick's simulation: the list is emptied.
 void moves_clear();
-// A rule has carried `what` from (fx, fy) to (tx, ty).
-inline void moves_note(int fx, int fy, int tx, int ty, int what)
-{
-    if (moves_now.n >= MOVES_MAX) {
-        moves_now.over++;
-        return;
-    }
-    moves_now.list[moves_now.n++] = {(short)fx, (short)fy, (short)tx, (short)ty, what};
-}
-
-// The same when `moved`, without a branch on it: otherwise the record is
-// written past the end of the list and not counted.
+// A rule has carried `what` from (fx, fy) to (tx, ty) when `moved`, noted
+// without a branch on it: otherwise the record is written past the end of
+// the list and not counted.
 inline void moves_note_if(bool moved, int fx, int fy, int tx, int ty, int what)
 {
     if (moves_now.n < MOVES_MAX) {
@@ -46,6 +37,8 @@ inline void moves_note_if(bool moved, int fx, int fy, int tx, int ty, int what)
         moves_now.over += (int)moved;
     }
 }
+// A rule has carried `what` from (fx, fy) to (tx, ty).
+inline void moves_note(int fx, int fy, int tx, int ty, int what) { moves_note_if(true, fx, fy, tx, ty, what); }
 
 int moves_count();
 const move_record *moves_list();

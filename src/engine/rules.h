@@ -84,19 +84,16 @@ inline void world_sound(world &w, int id, int channel)
     else
         w.sounds_dropped++;
 }
-// A rule carried `what` from (fx, fy) to (tx, ty): noted for the display
-// when w is the game world.
-inline void world_move(world &w, int fx, int fy, int tx, int ty, int what)
-{
-    if (&w == &game_world)
-        moves_note(fx, fy, tx, ty, what);
-}
-
-// The same when `moved` (world_move_if: without a branch on it).
+// A rule carried `what` from (fx, fy) to (tx, ty) when `moved` (without a
+// branch on it): noted for the display when w is the game world.
 inline void world_move_if(world &w, bool moved, int fx, int fy, int tx, int ty, int what)
 {
     if (&w == &game_world)
         moves_note_if(moved, fx, fy, tx, ty, what);
+}
+inline void world_move(world &w, int fx, int fy, int tx, int ty, int what)
+{
+    world_move_if(w, true, fx, fy, tx, ty, what);
 }
 
 // Hands w's queued sounds to the edge and empties the queue.
