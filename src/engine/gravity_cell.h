@@ -49,6 +49,32 @@ __attribute__((always_inline)) inline void gravity_roll(world &w, int x, int y, 
     gravity_landing_sound(w, diamond);
 }
 
+// The ways, as the main pass plans them beforehand (pass_groups.h).
+enum plan_way : uint8_t { PLAN_NONE = 0, PLAN_FALL = 1, PLAN_ROLL_LEFT = 2, PLAN_ROLL_RIGHT = 3, PLAN_REST = 4 };
+
+// A planned way (PLAN_FALL to PLAN_REST), written as gravity_fall,
+// gravity_roll and gravity_rest write it, without a branch on which: the
+// cell it goes to (its own at rest), what is written there, the fall's mark
+// on the landing sound and the rest's clearing of it, the sound of a roll
+// or of a landing.
+__attribute__((always_inline)) inline void gravity_planned(world &w, int x, int y, int code, int way)
+{
+    static constexpr int dx[8] = {0, 0, -1, 1, 0, 0, 0, 0};
+    const bool fall = way == PLAN_FALL, rest = way == PLAN_REST, roll = !fall & !rest, diamond = gravity_diamond(code);
+    const int tx = x + dx[way & 7], ty = y + (int)fall;
+    const ptrdiff_t i = (ptrdiff_t)y * GRID_SIZE + x, to = (ptrdiff_t)ty * GRID_SIZE + tx;
+    const uint8_t landed = w.map_soundplayed.cells[i];
+    static constexpr int16_t written[4] = {OBJ_FALLING_BOULDER, OBJ_FALLING_DIAMOND, OBJ_BOULDER, OBJ_DIAMOND};
+    const int what = written[(int)rest << 1 | (int)diamond];
+    w.map.cells[i] = OBJ_FREE;
+    w.map.cells[to] = (int16_t)what;
+    w.map_state.cells[to] = w.map_state.cells[i];
+    w.map_check.cells[to] |= (uint8_t)!rest;
+    w.map_soundplayed.cells[to] = (uint8_t)((w.map_soundplayed.cells[to] & (roll ? 0xff : 0)) | (int)fall);
+    world_move_if(w, !rest, x, y, tx, ty, what);
+    world_sound_if(w, roll | (rest & (landed == 1) & (w.frame > 60)), 2 + (int)diamond, 5 + (int)diamond);
+}
+
 // At rest, with the landing sound of an object that fell into this cell.
 // (Cells are written only when they change: the main pass reads them again
 // right after.)
@@ -65,9 +91,6 @@ __attribute__((always_inline)) inline void gravity_rest(world &w, int x, int y, 
     if (code != resting)
         w.map.row(y)[x] = (int16_t)resting;
 }
-
-// The ways, as the main pass plans them beforehand (pass_groups.h).
-enum plan_way : uint8_t { PLAN_NONE = 0, PLAN_FALL = 1, PLAN_ROLL_LEFT = 2, PLAN_ROLL_RIGHT = 3, PLAN_REST = 4 };
 
 // The whole rule, 1 <= x < GRID_SIZE - 1: it falls, rolls off or rests,
 // and reaches no further than its own cell. False, with nothing done, when it is in motion and lands on

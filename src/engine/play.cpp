@@ -198,23 +198,28 @@ static int main_pass(world &w, int width, int h)
             wide_to = end > wide_from ? wide_from + (end - wide_from) / 32 * 32 : wide_from;
         }
 #endif
-        for (int k = 0; k < ROW_WORDS; k++) {
-            uint64_t t = 0, p = 0;
-            for (int q = 0; q < 4 && k * 4 + q < groups; q++) {
-                const int g = k * 4 + q;
-                if (g * GROUP >= wide_from && g * GROUP < wide_to)
-                    continue;
-                unsigned pq;
-                t |= (uint64_t)read_group(g, &pq) << (q * GROUP);
-                p |= (uint64_t)pq << (q * GROUP);
-            }
-            todo.word[k] = t;
-            planned.word[k] = p;
-        }
 #if defined(KORVADEL_LANES32)
-        if (wide_to > wide_from)
+        if (wide_to > wide_from) {
+            // The first group and those past the span on their own.
+            memset(todo.word, 0, sizeof todo.word);
+            memset(planned.word, 0, sizeof planned.word);
+            read_groups(0, 0);
+            read_groups(wide_to / GROUP, groups);
             lanes32::read_spans<gravity>(w, y, wide_from, wide_to, todo, planned, way);
+        } else
 #endif
+        {
+            for (int k = 0; k < ROW_WORDS; k++) {
+                uint64_t t = 0, p = 0;
+                for (int q = 0; q < 4 && k * 4 + q < groups; q++) {
+                    unsigned pq;
+                    t |= (uint64_t)read_group(k * 4 + q, &pq) << (q * GROUP);
+                    p |= (uint64_t)pq << (q * GROUP);
+                }
+                todo.word[k] = t;
+                planned.word[k] = p;
+            }
+        }
         for (int k = 0; k <= (width - 1) >> 6; k++) {
             while (todo.word[k] != 0) {
                 const int x = k * 64 + __builtin_ctzll(todo.word[k]);
@@ -227,24 +232,11 @@ static int main_pass(world &w, int width, int h)
                 // A diamond or boulder whose way was read with its group and
                 // whose neighbours no rule has changed since goes that way.
                 if (gravity && planned.has(x)) {
-                    const int c = map[x];
-                    switch (way[x]) {
-                    case PLAN_FALL:
-                        gravity_fall(w, x, y, c);
-                        break;
-                    case PLAN_ROLL_LEFT:
-                        gravity_roll(w, x, y, c, -1);
-                        break;
-                    case PLAN_ROLL_RIGHT:
-                        // The cell after the one it rolled into has its
-                        // left neighbour taken now.
-                        gravity_roll(w, x, y, c, 1);
-                        planned.clear(x + 2);
-                        break;
-                    default:
-                        gravity_rest(w, x, y, c);
-                        break;
-                    }
+                    const int way_x = way[x];
+                    gravity_planned(w, x, y, map[x], way_x);
+                    // After a roll to the right the cell after the one it
+                    // rolled into has its left neighbour taken.
+                    planned.clear_from(x + 2, (uint32_t)(way_x == PLAN_ROLL_RIGHT));
                     continue;
                 }
                 // The row's marks are written when it is done (no rule

@@ -77,13 +77,18 @@ void game_level_finish(world &w, int p);
 
 // A sound the rules ask for, queued in w (dropped, and counted, past
 // SOUND_QUEUE_MAX in one tick).
-inline void world_sound(world &w, int id, int channel)
+// The same when `asked`, without a branch on it: otherwise the request is
+// written past the queue's end and not counted.
+inline void world_sound_if(world &w, bool asked, int id, int channel)
 {
-    if (w.sounds_num < SOUND_QUEUE_MAX)
-        w.sounds[w.sounds_num++] = {(int8_t)id, (int8_t)channel};
-    else
-        w.sounds_dropped++;
+    if (w.sounds_num < SOUND_QUEUE_MAX) {
+        w.sounds[w.sounds_num] = {(int8_t)id, (int8_t)channel};
+        w.sounds_num += (int)asked;
+    } else {
+        w.sounds_dropped += (int)asked;
+    }
 }
+inline void world_sound(world &w, int id, int channel) { world_sound_if(w, true, id, channel); }
 // A rule carried `what` from (fx, fy) to (tx, ty) when `moved` (without a
 // branch on it): noted for the display when w is the game world.
 inline void world_move_if(world &w, bool moved, int fx, int fy, int tx, int ty, int what)
