@@ -89,6 +89,15 @@ pad() {
   *) wait_for 10 more_than flip "$flips" || fail "no frame after '$*'" ;;
   esac
 }
+# tap KEY SYM: an X key pressed and let go, the release taken by the game
+# (SDL key SYM) and a frame shown after it, so the next input comes later.
+tap() {
+  local ups flips
+  ups=$(count "up $2"); flips=$(count flip)
+  xdotool key "$1"
+  wait_for 10 more_than "up $2" "$ups" || fail "the game did not take the $1 key"
+  wait_for 10 more_than flip "$flips" || fail "no frame after the $1 key"
+}
 # press_button PAD B / push_hat PAD BITS: pressed, taken, let go.
 press_button() { pad button "$1" "$2" 1; pad button "$1" "$2" 0; }
 push_hat() { pad hat "$1" 0 "$2"; pad hat "$1" 0 0; }
@@ -158,22 +167,21 @@ rebind)
   press_button 0 0                               # PLAYER
   press_button 0 0                               # PLAYER 1
   press_button 0 0                               # SET KEYS
-  xdotool key Left; sleep 0.3                    # LEFT: the Left key
+  tap Left 276                                   # LEFT: the Left key
   press_button 0 3                               # RIGHT: the pad's button 3
-  xdotool key Up; sleep 0.3
-  xdotool key Down; sleep 0.3
-  xdotool key Control_R; sleep 0.3
+  tap Up 273
+  tap Down 274
+  tap Control_R 305
   press_button 0 10                              # PREVIOUS ITEM: button 10
   press_button 0 11                              # NEXT ITEM: button 11
   press_button 0 1                               # player menu: leave as F11
   press_button 0 1                               # player choice: leave
   push_hat 0 $DOWN; push_hat 0 $DOWN; push_hat 0 $DOWN   # SAVE OPTIONS
   press_button 0 0
-  sleep 0.5
-  screenshot
   cfg="$dir/data/korvadel-extras.cfg"
-  [ -f "$cfg" ] || fail "korvadel-extras.cfg was not written"
   b3=$((0x10000 | 3 << 2))
+  wait_for 10 grep -qx "player1_next_item=$((0x10000 | 11 << 2))" "$cfg" || fail "korvadel-extras.cfg was not written"
+  screenshot
   grep -qx "player1_right=$b3" "$cfg" || fail "player1_right is not PAD1 BUTTON 3: $(grep player1_ "$cfg")"
   grep -qx "player1_left=276" "$cfg" || fail "player1_left is not the Left key"
   grep -qx "player1_next_item=$((0x10000 | 11 << 2))" "$cfg" || fail "player1_next_item is not button 11"
