@@ -1,7 +1,7 @@
 // The gravity rule of a diamond or boulder away from the grid's edges, for
 // the main pass to run in place (play.cpp) and for the rule itself
-// (gravity.cpp), its neighbours read straight from the rows; and its ways
-// one by one, for the main pass to take the way it planned.
+// (gravity.cpp), its neighbours read straight from the rows, each way of
+// it on its own; and the way the main pass planned, written in one go.
 #ifndef KORVADEL_GRAVITY_CELL_H
 #define KORVADEL_GRAVITY_CELL_H
 
