@@ -68,6 +68,17 @@ const moves_case moves_cases[] = {
         #a *#
         #= O#
         #####)", {"."}, {{3, 1, 2, 1, OBJ_FALLING_DIAMOND}}},
+    {"DiamondRollsOffToTheRight", R"(
+        #####
+        #* a#
+        #O  #
+        #####)", {"."}, {{1, 1, 2, 1, OBJ_FALLING_DIAMOND}}},
+    {"ALandingIsNoMove", R"(
+        ####
+        #aO#
+        #= #
+        #==#
+        ####)", {".."}, {}},
     {"TwoFallInOneTick", R"(
         #####
         #O*a#
