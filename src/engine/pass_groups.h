@@ -71,6 +71,15 @@ struct row_bits {
     }
 };
 
+// Each V below holds a span's codes as bytes, saturated to a signed byte,
+// in a V::span: `low` the codes as they are (every code past 127 reads
+// 127), `high` the codes less OBJ_FALLING_DIAMOND (the codes below it read
+// -128), each active code tested in the one that keeps it apart from all
+// others.
+static_assert(OBJ_EXPLOSION_ITEM - OBJ_FALLING_DIAMOND < 127 && OBJ_BOULDER_GENERATOR < 127 &&
+                  OBJ_FALLING_DIAMOND - 128 > OBJ_BOULDER_GENERATOR,
+              "the active codes keep apart as bytes");
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 
@@ -79,6 +88,9 @@ namespace lanes16 {
 #define LANES_FN inline __attribute__((always_inline))
 struct V {
     typedef __m128i vec;
+    struct span {
+        vec low, high;
+    };
     static constexpr int N = 16;
     static vec load(const void *p) { return _mm_loadu_si128((const __m128i *)p); }
     static void store(void *p, vec v) { _mm_storeu_si128((__m128i *)p, v); }
@@ -92,6 +104,11 @@ struct V {
     // The codes as bytes, saturated: the small codes tested here keep
     // their value, every code past 127 reads 127.
     static vec codes(const int16_t *p) { return _mm_packs_epi16(load(p), load(p + 8)); }
+    static vec codes_less(const int16_t *p, int less)
+    {
+        const __m128i l = _mm_set1_epi16((int16_t)less);
+        return _mm_packs_epi16(_mm_sub_epi16(load(p), l), _mm_sub_epi16(load(p + 8), l));
+    }
     static vec cells(const int16_t *p) { return codes(p); }
     static vec cells(const uint8_t *p) { return load(p); }
     // Shifted in from past the grid's left or right edge: 0.
@@ -107,15 +124,6 @@ struct V {
         auto half = [&](const int16_t *q) {
             const __m128i d = _mm_subs_epu16(_mm_sub_epi16(load(q), _mm_set1_epi16((int16_t)lo)), _mm_set1_epi16((int16_t)span));
             return _mm_cmpeq_epi16(d, zero());
-        };
-        return _mm_packs_epi16(half(p), half(p + 8));
-    }
-    // Codes equal to a or b.
-    static vec eq16(const int16_t *p, int a, int b)
-    {
-        auto half = [&](const int16_t *q) {
-            const __m128i v = load(q);
-            return _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16((int16_t)a)), _mm_cmpeq_epi16(v, _mm_set1_epi16((int16_t)b)));
         };
         return _mm_packs_epi16(half(p), half(p + 8));
     }
@@ -135,6 +143,9 @@ namespace lanes32 {
 #define LANES_FN inline __attribute__((always_inline, target("avx2")))
 struct V {
     typedef __m256i vec;
+    struct span {
+        vec low, high;
+    };
     static constexpr int N = 32;
     LANES_FN static vec load(const void *p) { return _mm256_loadu_si256((const __m256i *)p); }
     LANES_FN static void store(void *p, vec v) { _mm256_storeu_si256((__m256i *)p, v); }
@@ -148,6 +159,11 @@ struct V {
     // Packing works within each half: the quarters are put back in order.
     LANES_FN static vec pack(vec a, vec b) { return _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xd8); }
     LANES_FN static vec codes(const int16_t *p) { return pack(load(p), load(p + 16)); }
+    LANES_FN static vec codes_less(const int16_t *p, int less)
+    {
+        const vec l = _mm256_set1_epi16((int16_t)less);
+        return pack(_mm256_sub_epi16(load(p), l), _mm256_sub_epi16(load(p + 16), l));
+    }
     LANES_FN static vec cells(const int16_t *p) { return codes(p); }
     LANES_FN static vec cells(const uint8_t *p) { return load(p); }
     // Shifted in from past the grid's left or right edge: 0 (across the
@@ -165,13 +181,6 @@ struct V {
         const vec b = _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(load(p + 16), l), s), zero());
         return pack(a, b);
     }
-    LANES_FN static vec eq16(const int16_t *p, int a, int b)
-    {
-        const vec va = _mm256_set1_epi16((int16_t)a), vb = _mm256_set1_epi16((int16_t)b);
-        const vec x = load(p), y = load(p + 16);
-        return pack(_mm256_or_si256(_mm256_cmpeq_epi16(x, va), _mm256_cmpeq_epi16(x, vb)),
-                    _mm256_or_si256(_mm256_cmpeq_epi16(y, va), _mm256_cmpeq_epi16(y, vb)));
-    }
 };
 #include "engine/pass_lanes.inc"
 
@@ -185,7 +194,7 @@ LANES_TARGET void read_spans(const world &w, int y, int x0, int x1, row_bits &to
     const uint8_t *check = w.map_check.row(y);
     const bool rests = y + 1 < GRID_SIZE;
     for (int x = x0; x < x1; x += V::N) {
-        V::vec codes;
+        V::span codes;
         unsigned bits = waiting<gravity>(map + x, check + x, &codes);
         unsigned plan = 0;
         if (rests && bits != 0)
@@ -205,9 +214,12 @@ LANES_TARGET void read_spans(const world &w, int y, int x0, int x1, row_bits &to
 namespace lanes16 {
 struct V {
     typedef int vec;
+    struct span {
+        int low, high;
+    };
 };
 template <bool gravity>
-inline unsigned waiting(const int16_t *map, const uint8_t *check, int *)
+inline unsigned waiting(const int16_t *map, const uint8_t *check, V::span *)
 {
     const group_test test(active_codes[gravity ? 0 : 1]);
     unsigned bits = 0;
@@ -216,7 +228,7 @@ inline unsigned waiting(const int16_t *map, const uint8_t *check, int *)
     return bits;
 }
 template <bool gravity, bool edges>
-inline unsigned stable(const world &w, int x0, int y, int, uint8_t *, unsigned *planned)
+inline unsigned stable(const world &w, int x0, int y, const V::span &, uint8_t *, unsigned *planned)
 {
     if (planned != nullptr)
         *planned = 0;

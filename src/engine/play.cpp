@@ -171,7 +171,7 @@ static int main_pass(world &w, int width, int h)
         auto read_group = [&](int g, unsigned *planned_bits) __attribute__((always_inline)) {
             const int x0 = g * GROUP, n = width - x0 < GROUP ? width - x0 : GROUP;
             const unsigned in_level = n == GROUP ? 0xffffu : (1u << n) - 1;
-            lanes16::V::vec codes;
+            lanes16::V::span codes;
             unsigned bits = lanes16::waiting<gravity>(map + x0, check + x0, &codes) & in_level;
             unsigned plan = 0;
             if (rests && bits != 0)
