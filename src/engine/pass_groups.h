@@ -119,14 +119,6 @@ struct V {
     {
         return _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(c, set(lo)), set(span)), zero());
     }
-    static vec in_range16(const int16_t *p, int lo, int span)
-    {
-        auto half = [&](const int16_t *q) {
-            const __m128i d = _mm_subs_epu16(_mm_sub_epi16(load(q), _mm_set1_epi16((int16_t)lo)), _mm_set1_epi16((int16_t)span));
-            return _mm_cmpeq_epi16(d, zero());
-        };
-        return _mm_packs_epi16(half(p), half(p + 8));
-    }
 };
 #include "engine/pass_lanes.inc"
 #undef LANES_FN
@@ -173,13 +165,6 @@ struct V {
     LANES_FN static vec in_range(vec c, int lo, int span)
     {
         return _mm256_cmpeq_epi8(_mm256_subs_epu8(_mm256_sub_epi8(c, set(lo)), set(span)), zero());
-    }
-    LANES_FN static vec in_range16(const int16_t *p, int lo, int span)
-    {
-        const vec l = _mm256_set1_epi16((int16_t)lo), s = _mm256_set1_epi16((int16_t)span);
-        const vec a = _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(load(p), l), s), zero());
-        const vec b = _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(load(p + 16), l), s), zero());
-        return pack(a, b);
     }
 };
 #include "engine/pass_lanes.inc"
