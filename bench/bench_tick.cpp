@@ -67,5 +67,14 @@ void BM_tick_floor(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_tick)->ArgName("mode")->Arg(VERSUS)->Arg(BOMBERDASH)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_tick_floor)->Unit(benchmark::kMicrosecond);
+// Three runs each, of which the report takes the fastest (bench_main.cpp):
+// on a shared machine a single run measures the neighbours as much as the
+// tick.
+BENCHMARK(BM_tick)
+    ->ArgName("mode")
+    ->Arg(VERSUS)
+    ->Arg(BOMBERDASH)
+    ->MinTime(2.0)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_tick_floor)->Repetitions(3)->Unit(benchmark::kMicrosecond);
