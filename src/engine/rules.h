@@ -76,9 +76,8 @@ void game_diamond_pickup(world &w, int p, int tx, int ty);
 void game_level_finish(world &w, int p);
 
 // A sound the rules ask for, queued in w (dropped, and counted, past
-// SOUND_QUEUE_MAX in one tick).
-// The same when `asked`, without a branch on it: otherwise the request is
-// written past the queue's end and not counted.
+// SOUND_QUEUE_MAX in one tick) when `asked`, without a branch on it:
+// otherwise the request is written past the queue's end and not counted.
 inline void world_sound_if(world &w, bool asked, int id, int channel)
 {
     if (w.sounds_num < SOUND_QUEUE_MAX) {
