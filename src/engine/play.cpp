@@ -151,8 +151,11 @@ static int main_pass(world &w, int width, int h)
     const group_test test(active_codes[gravity ? 0 : 1]);
     const int groups = (width + GROUP - 1) / GROUP;
 #if defined(KORVADEL_LANES32)
+    // 32 cells at a time from the second group on, in whole spans inside the
+    // level and short of the grid's last column, where the processor can.
     static const bool wide_vectors = __builtin_cpu_supports("avx2");
-    const bool wide = wide_vectors && game_tick_wide_lanes;
+    const int wide_end = width < GRID_SIZE - 1 ? width : GRID_SIZE - 1;
+    const int wide_to = wide_vectors && game_tick_wide_lanes && wide_end > GROUP ? GROUP + (wide_end - GROUP) / 32 * 32 : 0;
 #endif
     row_bits todo, planned;
     // The ways of the planned cells, by column.
@@ -187,25 +190,15 @@ static int main_pass(world &w, int width, int h)
                 planned.put(g, p);
             }
         };
-        // The whole row: 32 cells at a time away from the grid's edges and
-        // inside the level where the processor can, four groups to a word
-        // elsewhere.
-        int wide_from = 0, wide_to = 0;
+        // The whole row: the spans of 32 cells and, on their own, the first
+        // group and those past the spans; or four groups to a word.
 #if defined(KORVADEL_LANES32)
-        if (wide) {
-            wide_from = GROUP;
-            const int end = width < GRID_SIZE - 1 ? width : GRID_SIZE - 1;
-            wide_to = end > wide_from ? wide_from + (end - wide_from) / 32 * 32 : wide_from;
-        }
-#endif
-#if defined(KORVADEL_LANES32)
-        if (wide_to > wide_from) {
-            // The first group and those past the span on their own.
+        if (wide_to > GROUP) {
             memset(todo.word, 0, sizeof todo.word);
             memset(planned.word, 0, sizeof planned.word);
             read_groups(0, 0);
             read_groups(wide_to / GROUP, groups);
-            lanes32::read_spans<gravity>(w, y, wide_from, wide_to, todo, planned, way);
+            lanes32::read_spans<gravity>(w, y, GROUP, wide_to, todo, planned, way);
         } else
 #endif
         {
