@@ -72,6 +72,10 @@ int tape_player_start(const tape &t, std::string *why)
     speedrun_set = t.start_speedrun_set;
     if (t.start_restart)
         game_tick_restart();
+    if (!tape_active()) {
+        *why = "the level did not start";
+        return 0;
+    }
     return 1;
 }
 
@@ -121,8 +125,14 @@ int tape_player_run(const tape &t, std::string *why)
     }
     // The rules end a level through its exit or a death themselves (and a
     // death has already started the level again); the rest is the tape's.
-    if (end == TICK_GO_ON)
+    // A replay that never came to the tape's exit or death is still going:
+    // its record ends here, so what is compared is this replay and not the
+    // end of one before it.
+    if (end == TICK_GO_ON) {
         tape_player_finish(t);
+        if (tape_active())
+            tape_level_ended(TAPE_END_NONE);
+    }
     tape_player_stop();
     return 1;
 }
@@ -162,6 +172,10 @@ tape_check tape_compare(const tape &rec, const tape &rep)
         }
     }
     const uint32_t end_tick = (uint32_t)rec.ticks.size();
+    if (rep.end_reason == TAPE_END_NONE && rec.end_reason != TAPE_END_NONE)
+        differ((uint32_t)rep.ticks.size(), "the replay played all " + std::to_string(rep.ticks.size()) +
+                                               " ticks without the tape's end (" + tape_end_name(rec.end_reason) +
+                                               " after " + std::to_string(end_tick) + ")");
     if (rep.ticks.size() != rec.ticks.size() || rep.end_reason != rec.end_reason)
         differ((uint32_t)rep.ticks.size(), "the level ended (" + std::string(tape_end_name(rep.end_reason)) +
                                                ") after " + std::to_string(rep.ticks.size()) +

@@ -29,7 +29,9 @@ void tape_player_stop();
 
 // Runs a whole tape without drawing: start, every tick with its two frames'
 // glide, finish. 0 and a reason when it cannot start; the new tape is then
-// tape_last_ended() (engine/tape_recorder.h).
+// tape_last_ended() (engine/tape_recorder.h), this replay's own: ended as
+// the rules or the tape ended it, or still running ("running") after the
+// tape's last tick when it never came to the tape's exit or death.
 int tape_player_run(const tape &t, std::string *why);
 
 // How a replay compares with its tape.

@@ -32,6 +32,59 @@ PY
 # Without --check the replay is shown but not judged by the status.
 "$replay" exit.tape >/dev/null || fail "plain replay status"
 
+# One input run changed (player 1 stands where he walked): the tape fails
+# alone, after a good tape and before one, each time with its own ticks and
+# why, and the good tape beside it still passes.
+python3 - exit.tape stands.tape <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], 'rb').read())
+pos = 12
+def skip_text():
+    global pos
+    pos += 1 + b[pos]
+skip_text(); pos += 4 + 8 + 2
+for _ in range(4):
+    skip_text()
+pos += 1 + 4 + 16 + 3
+ticks, runs = struct.unpack_from('<II', b, pos); pos += 8
+for _ in range(runs):
+    if b[pos + 2] != 0:
+        b[pos + 2] = 0
+        break
+    pos += 2 + 13
+else:
+    sys.exit("no run where player 1 walks")
+h = 1469598103934665603
+for c in b[:-8]:
+    h = ((h ^ c) * 1099511628211) % (1 << 64)
+b[-8:] = struct.pack('<Q', h)
+open(sys.argv[2], 'wb').write(b)
+PY
+bad_line='stands.tape: mappack taped level 1 mode VERSUS players 1 ticks 33 end running scores 0 checksum [0-9a-f]\{16\} MISMATCH'
+bad_why='stands.tape: the replay played all 33 ticks without the tape'"'"'s end (exit after 33)'
+for order in "stands.tape" "exit.tape stands.tape" "stands.tape exit.tape" "dead4.tape stands.tape coop_menu.tape"; do
+  set +e
+  # shellcheck disable=SC2086
+  out=$("$replay" --check $order); st=$?
+  # shellcheck disable=SC2086
+  json=$("$replay" --check --json $order)
+  set -e
+  [ "$st" -eq 1 ] || fail "changed run ($order): status $st: $out"
+  echo "$out" | grep -q "^$bad_line\$" || fail "changed run ($order): line: $out"
+  echo "$out" | grep -qxF "$bad_why" || fail "changed run ($order): why: $out"
+  [ "$(echo "$out" | grep -c ' ok$')" -eq $(($(echo "$order" | wc -w) - 1)) ] || fail "changed run ($order): good ones: $out"
+  python3 - "$json" <<'PY' || fail "changed run ($order): json: $json"
+import json, sys
+for line in sys.argv[1].splitlines():
+    o = json.loads(line)
+    if o["file"] == "stands.tape":
+        assert o["ok"] is False and o["ticks"] == 33 and o["end"] == "running", o
+        assert o["tick"] == 33 and "without the tape's end (exit after 33)" in o["why"], o
+    else:
+        assert o["ok"] is True, o
+PY
+done
+
 # The level changed since the tape was recorded: refused, status 1.
 cp -r data/levels/taped data/levels/keep
 printf '\n' >>data/levels/taped/level1.lev

@@ -125,7 +125,9 @@ int main(int argc, char **argv)
                 status = 1;
             continue;
         }
-        outcome o{&t, &tape_last_ended(), tape_compare(t, tape_last_ended())};
+        // This replay's own end record (tape_player_run ends one every time).
+        const tape played = tape_last_ended();
+        outcome o{&t, &played, tape_compare(t, played)};
         if (json)
             print_json(file, o);
         else
