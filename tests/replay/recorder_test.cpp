@@ -12,6 +12,7 @@
 #include "engine/computer/computer.h"
 #include "engine/game.h"
 #include "engine/game_setup.h"
+#include "engine/highscore.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
@@ -269,3 +270,70 @@ TEST(Recorder, TheSeatsTheComputerPlayedGoOnTheTapeAndShowInItsPlayback)
     EXPECT_EQ(computer_seat(2), COMPUTER_EASY);
     computer_set_seat(2, COMPUTER_PERSON);
 }
+
+// A run that enters a level's table takes its row's tape; the rows above
+// keep theirs and the rows below take their tapes one row down with them.
+struct row_case {
+    const char *name;
+    int before[3];  // the table's scores before the run (which scores 1)
+    int row;        // the row (0-based) the run takes
+};
+
+class TapeRows : public testing::TestWithParam<row_case> {};
+
+TEST_P(TapeRows, EveryOtherRowsTapeStaysBesideItsRow)
+{
+    const row_case &c = GetParam();
+    scoped_data_dir dir;
+    dir.write("levels/taped/level1.lev", walk_level);
+    load_mappacks_list();
+    setMenuMappackID(0);
+    setMenuGamemodeID(VERSUS);
+    game_mode_ID = VERSUS;
+    game_set_players_num(1);
+    test_seed(99);
+
+    const char *const names[3] = {"ANNA", "BORIS", "CARL"};
+    initMapHighscore();
+    for (int i = 0; i < 3; i++) {
+        highscore_addentry(names[i], c.before[i]);
+        dir.write("levels/taped/level1_0_" + std::to_string(i + 1) + ".tape", std::string("tape of ") + names[i]);
+    }
+    highscore_save_maphighscore(0, 1, VERSUS);
+
+    loop l;
+    game_level = 0;
+    player_null_score();
+    tape_recording = 1;
+    game_level_load_next();
+    game_tick_restart();
+    l.idle(30);
+    EXPECT_EQ(l.until_end(2, 60), TICK_LEVEL_FINISHED);
+    tape_recording = 0;
+    ASSERT_EQ(l.ended.size(), 1u);
+    ASSERT_EQ(l.ended[0].ends[0].score, 1);
+
+    highscore_load_map_highscore(0, 1, VERSUS);
+    for (int r = 0; r < 4; r++) {
+        SCOPED_TRACE("row " + std::to_string(r + 1));
+        const std::string file = "levels/taped/level1_0_" + std::to_string(r + 1) + ".tape";
+        if (r == c.row) {
+            EXPECT_EQ(highscore_get_map_player_score(r), 1);
+            tape t;
+            std::string why;
+            ASSERT_EQ(tape_read_file(dir.data_path(file).c_str(), &t, &why), 1) << why;
+            EXPECT_EQ(t.end_reason, TAPE_END_EXIT);
+            EXPECT_EQ(t.end_checksum, l.ended[0].end_checksum);
+            continue;
+        }
+        const int old = r < c.row ? r : r - 1;
+        EXPECT_STREQ(highscore_get_map_player_name(r), names[old]);
+        EXPECT_EQ(dir.read(file), std::string("tape of ") + names[old]);
+    }
+    EXPECT_FALSE(dir.exists("levels/taped/level1_0_5.tape"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TapeRows,
+                         testing::Values(row_case{"Top", {0, 0, 0}, 0}, row_case{"Middle", {3, 2, 0}, 2},
+                                         row_case{"Below", {5, 4, 3}, 3}),
+                         [](const testing::TestParamInfo<row_case> &i) { return std::string(i.param.name); });
