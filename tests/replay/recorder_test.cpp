@@ -337,3 +337,45 @@ INSTANTIATE_TEST_SUITE_P(Places, TapeRows,
                          testing::Values(row_case{"Top", {0, 0, 0}, 0}, row_case{"Middle", {3, 2, 0}, 2},
                                          row_case{"Below", {5, 4, 3}, 3}),
                          [](const testing::TestParamInfo<row_case> &i) { return std::string(i.param.name); });
+
+// A level left from outside the rules on a checkpoint's own tick (the
+// tape's last tick has a checkpoint then) leaves a last.tape that reads
+// back and replays to the same end.
+TEST(Recorder, ALevelLeftOnACheckpointTickReadsBackAndReplays)
+{
+    scoped_data_dir dir;
+    dir.write("levels/taped/level1.lev", walk_level);
+    load_mappacks_list();
+    setMenuMappackID(0);
+    setMenuGamemodeID(VERSUS);
+    game_mode_ID = VERSUS;
+    game_set_players_num(1);
+    test_seed(123);
+    const int reasons[] = {TAPE_END_F9, TAPE_END_F10, TAPE_END_F11, TAPE_END_MENU};
+    for (int reason : reasons) {
+        for (int ticks : {TAPE_CHECKPOINT_TICKS, 2 * TAPE_CHECKPOINT_TICKS}) {
+            SCOPED_TRACE(std::string(tape_end_name(reason)) + " after " + std::to_string(ticks) + " ticks");
+            loop l;
+            game_level = 0;
+            player_null_score();
+            tape_recording = 1;
+            game_level_load_next();
+            game_tick_restart();
+            for (int k = 0; k < ticks; k++)
+                ASSERT_EQ(l.tick(k < 20 ? 0 : 4), TICK_GO_ON);
+            tape_level_ended(reason);
+            tape_recording = 0;
+
+            tape back;
+            std::string why;
+            ASSERT_EQ(tape_read_file(dir.data_path("last.tape").c_str(), &back, &why), 1) << why;
+            ASSERT_EQ(back.ticks.size(), (size_t)ticks);
+            ASSERT_FALSE(back.checkpoints.empty());
+            EXPECT_EQ(back.checkpoints.back().tick, (uint32_t)ticks);
+            ASSERT_EQ(tape_player_run(back, &why), 1) << why;
+            const tape_check check = tape_compare(back, tape_last_ended());
+            EXPECT_TRUE(check.ok) << check.what;
+            EXPECT_EQ(tape_last_ended().end_reason, reason);
+        }
+    }
+}

@@ -109,6 +109,31 @@ TEST(TapeFormat, WhatIsWrittenReadsBackTheSame)
     EXPECT_LT(tape_encode(held).size(), 200u);
 }
 
+// A run holds at most 65,535 equal ticks: a player standing still for
+// hours reads back with every tick, whatever the run lengths come to.
+TEST(TapeFormat, LongRunsOfEqualTicksReadBackWhole)
+{
+    const tape base = sample();
+    const tick_input still = base.ticks[0];
+    tick_input moved = still;
+    moved.players[0].dir = 3;
+    for (size_t equal : {65535u, 65536u, 65537u, 131070u, 131071u, 131072u, 200000u}) {
+        SCOPED_TRACE(std::to_string(equal) + " equal ticks");
+        tape t = base;
+        t.ticks.assign(equal, still);
+        t.ticks.push_back(moved);
+        t.checkpoints.clear();
+        std::vector<unsigned char> bytes = tape_encode(t);
+        tape back;
+        std::string why;
+        ASSERT_EQ(tape_decode(bytes.data(), bytes.size(), &back, &why), 1) << why;
+        ASSERT_EQ(back.ticks.size(), t.ticks.size());
+        EXPECT_TRUE(back.ticks[equal - 1] == still);
+        EXPECT_TRUE(back.ticks[equal] == moved);
+        EXPECT_EQ(tape_encode(back), bytes);
+    }
+}
+
 TEST(TapeFormat, BadFilesAreRefusedWithAReason)
 {
     const std::vector<unsigned char> good = tape_encode(sample());
