@@ -15,17 +15,22 @@ struct fake_loop {
     unsigned int clock = 5000;
     pacer p;
     std::vector<unsigned int> starts;
+    std::vector<unsigned int> halves;  // the clock when each tick's second frame is drawn
     unsigned int waited = 0;
 
     void start() { pacer_start(p, clock); }
     // One tick: the step costs step_ms, each frame frame_ms; extra_ms more
-    // go by after the tick (a stall).
-    void tick(unsigned int step_ms, unsigned int frame_ms, unsigned int extra_ms = 0)
+    // go by after the tick (a stall), mid_ms after its first frame.
+    void tick(unsigned int step_ms, unsigned int frame_ms, unsigned int extra_ms = 0, unsigned int mid_ms = 0)
     {
         starts.push_back(clock);
         clock += step_ms;
         for (int f = 0; f < 2; f++) {
+            if (f == 1)
+                halves.push_back(clock);
             clock += frame_ms;
+            if (f == 0)
+                clock += mid_ms;
             if (f == 1) {
                 pacer_next_tick(p);
                 clock += extra_ms;
@@ -104,4 +109,23 @@ TEST(Pacer, TheClockMayWrap)
         loop.tick(1, 1);
     for (int k = 1; k < 6; k++)
         EXPECT_EQ(loop.starts[k] - loop.starts[k - 1], 100u) << "tick " << k;
+}
+
+TEST(Pacer, AStallBeforeTheSecondFrameKeepsTheHalfTickAfterIt)
+{
+    for (unsigned int stall : {1000u, 5000u}) {
+        SCOPED_TRACE(stall);
+        fake_loop loop;
+        loop.start();
+        loop.tick(0, 0);
+        loop.tick(0, 0, 0, stall);  // stopped between the first and the second frame
+        for (int k = 0; k < 3; k++)
+            loop.tick(0, 0);
+        // The late second frame comes at once, then half a tick before the
+        // next tick, which keeps whole ticks from there on.
+        EXPECT_EQ(loop.halves[1], loop.starts[1] + stall);
+        EXPECT_EQ(loop.starts[2] - loop.halves[1], 50u);
+        for (int k = 3; k < 5; k++)
+            EXPECT_EQ(loop.starts[k] - loop.starts[k - 1], 100u) << "tick " << k;
+    }
 }
