@@ -100,6 +100,11 @@ TEST(ExtrasFile, EachLineGivesItsValueOrOneMessage)
         {"t_flag=maybe\n", "7000 1 green localhost", 1, "not on or off 't_flag=maybe'"},
         {"t_flag=0\nt_colour=RED\n", "7000 0 red localhost", 0, ""},
         {"t_colour=purple\n", "7000 1 green localhost", 1, "not one of the choices"},
+        // Only a whole name counts: empty, cut short or run on is refused.
+        {"t_flag=\nt_flag=of\nt_flag=offs\nt_flag=n\n", "7000 1 green localhost", 4, "not on or off 't_flag=of'"},
+        {"t_flag=0\nt_flag=yess\n", "7000 0 green localhost", 1, "not on or off 't_flag=yess'"},
+        {"t_colour=\nt_colour=r\nt_colour=blu\n", "7000 1 green localhost", 3, "not one of the choices 't_colour=r'"},
+        {"t_colour=reddish\nt_colour=greenest\n", "7000 1 green localhost", 2, "'t_colour=reddish'"},
         {"t_host=a-name-longer-than-twenty\n", "7000 1 green localhost", 1, "text too long"},
         {"t_host=\x01\x02\n", "7000 1 green localhost", 1, "'t_host=\?\?'"},
         {"nonsense_key=1\nt_port=8000\n", "8000 1 green localhost", 1, ":1: unknown setting 'nonsense_key'"},
