@@ -61,6 +61,13 @@ TEST(EditorTools, EachToolPaintsItsCells)
              m.flood(1, 1, ' ');
          },
          {"====..", "=  =..", "=  =..", "====..", "......"}},
+        {"flood fill started at the bottom of a region fills it upwards",
+         [](edit_model &m) {
+             m.rect(0, 0, 3, 4, '=', false);
+             m.line(4, 0, 4, 3, '#');
+             m.flood(2, 3, 'd');
+         },
+         {"====#.", "=dd=#.", "=dd=#.", "=dd=#.", "====.."}},
         {"flood fill from outside the walls",
          [](edit_model &m) {
              m.rect(0, 0, 3, 3, '=', false);
