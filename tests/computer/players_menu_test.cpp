@@ -1,5 +1,5 @@
 // The PLAYERS screen: reached from the EXTRAS screen, it shows who plays
-// each seat, steps a seat through PERSON, EASY, NORMAL and HARD, and writes
+// each seat, steps a seat through PERSON, EASY, NORMAL, HARD and EXPERT, and writes
 // the extras file only on SAVE.
 #include <gtest/gtest.h>
 
@@ -33,25 +33,26 @@ protected:
 
 TEST_F(PlayersScreen, OpensFromTheExtrasAndStepsASeat)
 {
-    // Down past AUDIO and DISPLAY to PLAYERS, open it; seat 2: Right three
-    // times (to HARD and round to PERSON with the fourth), Left once; Escape
-    // back, Escape out.
+    // Down past AUDIO and DISPLAY to PLAYERS, open it; seat 2: Right four
+    // times (to EXPERT and round to PERSON with the fifth), Left once;
+    // Escape back, Escape out.
     script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT,
-                 SDLK_LEFT, SDLK_ESCAPE, SDLK_ESCAPE});
+                 SDLK_RIGHT, SDLK_LEFT, SDLK_ESCAPE, SDLK_ESCAPE});
     menu_show_extras();
     EXPECT_EQ(keys_left(), 0u);
     const auto &t = menu_trace();
-    ASSERT_EQ(t.size(), 11u);
+    ASSERT_EQ(t.size(), 12u);
     EXPECT_EQ(t[2].rows[t[2].selection], "PLAYERS");
     EXPECT_EQ(t[3].rows, (Rows{"PLAYERS", "1 P1: PERSON", "2 P2: PERSON", "3 P3: PERSON", "4 P4: PERSON", "SAVE",
                                "BACK"}));
     EXPECT_EQ(t[5].rows[2], "2 P2: EASY");
     EXPECT_EQ(t[6].rows[2], "2 P2: NORMAL");
     EXPECT_EQ(t[7].rows[2], "2 P2: HARD");
-    EXPECT_EQ(t[8].rows[2], "2 P2: PERSON") << "the strengths go round";
-    EXPECT_EQ(t[9].rows[2], "2 P2: HARD");
-    EXPECT_EQ(t[10].rows[0], "EXTRAS") << "Escape goes back to the extras screen";
-    EXPECT_EQ(computer_seat(1), COMPUTER_HARD);
+    EXPECT_EQ(t[8].rows[2], "2 P2: EXPERT");
+    EXPECT_EQ(t[9].rows[2], "2 P2: PERSON") << "the strengths go round";
+    EXPECT_EQ(t[10].rows[2], "2 P2: EXPERT");
+    EXPECT_EQ(t[11].rows[0], "EXTRAS") << "Escape goes back to the extras screen";
+    EXPECT_EQ(computer_seat(1), COMPUTER_EXPERT);
     EXPECT_EQ(computer_seat(0), COMPUTER_PERSON);
     EXPECT_FALSE(world.dir().exists("korvadel-extras.cfg")) << "nothing is written without SAVE";
 }
@@ -81,11 +82,12 @@ TEST_F(PlayersScreen, SaveWritesTheSeatsAndTheyComeBack)
 
 TEST_F(PlayersScreen, ABadSeatLineIsSkippedWithOneMessage)
 {
-    world.dir().write("korvadel-extras.cfg", "computer_p2=genius\ncomputer_p3=hard\n");
+    world.dir().write("korvadel-extras.cfg", "computer_p2=genius\ncomputer_p3=hard\ncomputer_p4=expert\n");
     testing::internal::CaptureStderr();
     extras_load();
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(computer_seat(1), COMPUTER_PERSON);
     EXPECT_EQ(computer_seat(2), COMPUTER_HARD);
+    EXPECT_EQ(computer_seat(3), COMPUTER_EXPERT);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }

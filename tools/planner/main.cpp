@@ -4,6 +4,7 @@
 //
 //   korvadel-plan [--seed N] [--seeds K] [--winner P] [--budget T] MAPPACK LEVEL MODE PLAYERS OUT
 //   korvadel-plan --suite FILE [--jobs N] [--only TEXT]
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,10 +33,15 @@ void usage(FILE *to)
             "  --only TEXT plans only the suite lines containing TEXT\n");
 }
 
-bool number(const char *s, long lo, long hi, long *out)
+// A whole number in lo .. hi (64 bits, so a seed's full range fits wherever
+// long has 32).
+bool number(const char *s, long long lo, long long hi, long long *out)
 {
     char *end = nullptr;
-    long v = strtol(s, &end, 10);
+    errno = 0;
+    long long v = strtoll(s, &end, 10);
+    if (errno != 0)
+        return false;
     if (end == s || *end != '\0' || v < lo || v > hi)
         return false;
     *out = v;
@@ -48,7 +54,7 @@ int main(int argc, char **argv)
 {
     snapshot_keep_fresh();
     plan_request rq;
-    long seeds = 4, jobs = 1;
+    long long seeds = 4, jobs = 1;
     const char *suite = nullptr, *only = nullptr;
     int i = 1;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; i++) {
@@ -62,16 +68,16 @@ int main(int argc, char **argv)
             return 2;
         }
         const char *v = argv[++i];
-        long n = 0;
+        long long n = 0;
         bool ok = true;
-        if (strcmp(o, "--seed") == 0 && (ok = number(v, 0, 4294967295L, &n)))
+        if (strcmp(o, "--seed") == 0 && (ok = number(v, 0, 4294967295LL, &n)))
             rq.seed = (uint32_t)n;
         else if (strcmp(o, "--seeds") == 0 && (ok = number(v, 1, 1000, &n)))
             seeds = n;
         else if (strcmp(o, "--winner") == 0 && (ok = number(v, 1, 4, &n)))
             rq.winner = (int)n - 1;
-        else if (strcmp(o, "--budget") == 0 && (ok = number(v, 1, 1000000000L, &n)))
-            rq.budget = n;
+        else if (strcmp(o, "--budget") == 0 && (ok = number(v, 1, 1000000000LL, &n)))
+            rq.budget = (long)n;
         else if (strcmp(o, "--jobs") == 0 && (ok = number(v, 1, 64, &n)))
             jobs = n;
         else if (strcmp(o, "--suite") == 0)
@@ -90,7 +96,7 @@ int main(int argc, char **argv)
         usage(stderr);
         return 2;
     }
-    long level = 0, players = 0;
+    long long level = 0, players = 0;
     if (suite == nullptr) {
         rq.mappack = argv[i];
         rq.mode = plan_mode_of(argv[i + 2]);

@@ -42,7 +42,16 @@ struct node {
 
 struct open_entry {
     int f, h, index;
-    bool operator<(const open_entry &o) const { return f != o.f ? f > o.f : h > o.h; }
+    // Lowest f, then lowest h, then the state kept first: a total order, so
+    // every standard library's heap hands out the same states.
+    bool operator<(const open_entry &o) const
+    {
+        if (f != o.f)
+            return f > o.f;
+        if (h != o.h)
+            return h > o.h;
+        return index > o.index;
+    }
 };
 
 struct leg_result {

@@ -39,8 +39,8 @@ int read_list(const char *file, const char *only, long budget, std::vector<suite
         std::string body = hash == std::string::npos ? text : text.substr(0, hash);
         char pack[256], mode[32], path[512];
         int level = 0, players = 0;
-        unsigned long seed = 0;
-        int n = sscanf(body.c_str(), "%255s %d %31s %d %lu %511s", pack, &level, mode, &players, &seed, path);
+        unsigned long long seed = 0;
+        int n = sscanf(body.c_str(), "%255s %d %31s %d %llu %511s", pack, &level, mode, &players, &seed, path);
         if (n <= 0)
             continue;
         suite_line l;
@@ -52,7 +52,7 @@ int read_list(const char *file, const char *only, long budget, std::vector<suite
         l.rq.budget = budget;
         l.out = scratch_outside(path);
         l.text = body;
-        if (n != 6 || level < 1 || l.rq.mode < 0 || players < 1 || players > 4 || seed > 0xffffffffUL) {
+        if (n != 6 || level < 1 || l.rq.mode < 0 || players < 1 || players > 4 || seed > 0xffffffffULL) {
             fprintf(stderr, "%s:%d: want MAPPACK LEVEL MODE PLAYERS SEED OUT\n", file, number);
             fclose(f);
             return 0;

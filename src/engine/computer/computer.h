@@ -1,5 +1,5 @@
 // Computer players: any seat of a game can be played by the computer at one
-// of three strengths. A computer player reads the world as the running tick
+// of four strengths. A computer player reads the world as the running tick
 // left it and writes, per tick, the same input record a person's keys would;
 // it never changes the world or the player records itself.
 #ifndef KORVADEL_COMPUTER_H
@@ -14,7 +14,9 @@ enum computer_strength {
     COMPUTER_EASY = 1,
     COMPUTER_NORMAL = 2,
     COMPUTER_HARD = 3,
+    COMPUTER_EXPERT = 4,  // plays as well as it can: no delay, no mistakes
 };
+#define COMPUTER_STRENGTHS 5  // the person and the four strengths
 
 // Who plays seat p (0..3), kept in korvadel-extras.cfg as computer_p1 ..
 // computer_p4; tests and tools may set it for the running program.
@@ -34,6 +36,11 @@ int computer_fill(tick_input *in);
 // Starts every computer player afresh for a level played from seed (tests
 // call it after loading a level by hand; computer_fill calls it itself).
 void computer_begin_level(uint32_t seed);
+
+// A number mixed into every computer player's generator from the next level
+// on (0, the start value, plays as before): the same level and seed with
+// another number gives other games, for tools that play many of them.
+void computer_set_seed(uint32_t seed);
 
 // The record seat p asks for this tick, whatever computer_seat says, at the
 // given strength (tests).

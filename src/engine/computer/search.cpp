@@ -26,10 +26,12 @@ struct node_info {
 std::vector<node_info> nodes;
 uint32_t stamp = 0;
 
+// Cheapest first; of equal costs the lower cell index, so the order is the
+// same whatever heap the standard library keeps.
 struct entry {
     int cost;
     int index;
-    bool operator<(const entry &o) const { return cost > o.cost; }
+    bool operator<(const entry &o) const { return cost != o.cost ? cost > o.cost : index > o.index; }
 };
 
 bool drops(int code)

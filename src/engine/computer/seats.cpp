@@ -8,7 +8,7 @@
 
 namespace {
 
-const char *const strength_names[] = {"person", "easy", "normal", "hard"};
+const char *const strength_names[] = {"person", "easy", "normal", "hard", "expert"};
 const char *const seat_keys[PLAYERS_MAX] = {"computer_p1", "computer_p2", "computer_p3", "computer_p4"};
 const char *const seat_labels[PLAYERS_MAX] = {"PLAYER 1", "PLAYER 2", "PLAYER 3", "PLAYER 4"};
 
@@ -17,7 +17,7 @@ const char *const seat_labels[PLAYERS_MAX] = {"PLAYER 1", "PLAYER 2", "PLAYER 3"
 int define_seats()
 {
     for (int p = 0; p < PLAYERS_MAX; p++)
-        extras_define_enum(seat_keys[p], seat_labels[p], strength_names, 4, COMPUTER_PERSON);
+        extras_define_enum(seat_keys[p], seat_labels[p], strength_names, COMPUTER_STRENGTHS, COMPUTER_PERSON);
     return 1;
 }
 [[maybe_unused]] const int seats_defined = define_seats();
@@ -33,7 +33,7 @@ int computer_seat(int p)
 
 void computer_set_seat(int p, int strength)
 {
-    if (p >= 0 && p < PLAYERS_MAX && strength >= COMPUTER_PERSON && strength <= COMPUTER_HARD)
+    if (p >= 0 && p < PLAYERS_MAX && strength >= COMPUTER_PERSON && strength < COMPUTER_STRENGTHS)
         extras_set_int(seat_keys[p], strength);
 }
 

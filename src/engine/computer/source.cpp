@@ -14,12 +14,13 @@
 
 namespace {
 
-const computer_traits traits_table[4] = {
+const computer_traits traits_table[COMPUTER_STRENGTHS] = {
     // react hesitate blunder sees margin zone attack nodes
     {1, 0, 0, 31, 3, 12, 12, 40000},   // (a person's seat: never used)
     {2, 60, 40, 3, 0, 0, 3, 6000},     // EASY
     {1, 10, 5, 8, 1, 10, 6, 20000},    // NORMAL
     {1, 0, 0, 31, 3, 30, 12, 40000},   // HARD
+    {1, 0, 0, 31, 3, 30, 12, 40000},   // EXPERT
 };
 
 // How far around the computer players the view reaches, and how many ticks
@@ -37,7 +38,9 @@ int last_frame = -1;
 uint32_t last_seed = 0;
 bool started = false;
 
-int clamp_strength(int s) { return s < COMPUTER_EASY ? COMPUTER_EASY : (s > COMPUTER_HARD ? COMPUTER_HARD : s); }
+uint32_t extra_seed = 0;
+
+int clamp_strength(int s) { return s < COMPUTER_EASY ? COMPUTER_EASY : (s > COMPUTER_EXPERT ? COMPUTER_EXPERT : s); }
 
 int sim_ticks_for(int strength) { return std::min(traits_table[clamp_strength(strength)].sees, sim_ticks_max); }
 
@@ -142,12 +145,18 @@ void computer_begin_level(uint32_t seed)
 {
     for (int p = 0; p < PLAYERS_MAX; p++) {
         minds[p] = computer_mind();
-        minds[p].rng.seed(seed, p);
+        minds[p].rng.seed(seed ^ extra_seed * 0x85ebca6bu, p);
     }
     for (int &c : computer_claims)
         c = -1;
     last_seed = seed;
     started = true;
+}
+
+void computer_set_seed(uint32_t seed)
+{
+    extra_seed = seed;
+    started = false;
 }
 
 static void notice_level_start()
