@@ -9,6 +9,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
 // Calls f(x, y) for every cell (0 <= x < w, 0 <= y < h, clipped to the
 // grid) whose bit is set in bits (bit x % 64 of bits[y][x / 64]) when its
 // turn comes, in row-major order; f may change the bits as scan_cells lets
@@ -32,8 +34,6 @@ void scan_bits(const uint64_t (&bits)[GRID_SIZE][GRID_SIZE / 64], int w, int h, 
         }
     }
 }
-
-#endif
 
 // Bit i: cells[i] == value, for i = 0..63.
 inline uint64_t cells_equal64(const uint8_t *cells, uint8_t value)
