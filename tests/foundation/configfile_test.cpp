@@ -36,6 +36,10 @@ const config_case cases[] = {
     {"later line wins", "music_volume=5\nmusic_volume=7\n", 640, 480, 0, 0, 7, 0, "PLAYER1"},
     {"width 2048 is the limit", "screen_width=2048\nscreen_height=2048\n", 2048, 2048, 0, 0, 0, 0, "PLAYER1"},
     {"zero size is not applied", "screen_width=0\nscreen_height=600\n", 640, 480, 0, 0, 0, 0, "PLAYER1"},
+    {"zero height is not applied", "screen_width=800\nscreen_height=0\n", 640, 480, 0, 0, 0, 0, "PLAYER1"},
+    {"a width alone is not applied", "screen_width=800\n", 640, 480, 0, 0, 0, 0, "PLAYER1"},
+    {"a height alone is not applied", "screen_height=600\n", 640, 480, 0, 0, 0, 0, "PLAYER1"},
+    {"too tall is not applied", "screen_width=800\nscreen_height=4096\n", 640, 480, 0, 0, 0, 0, "PLAYER1"},
     {"debug 2 is off", "debug=2\n", 640, 480, 0, 0, 0, 0, "PLAYER1"},
 };
 
