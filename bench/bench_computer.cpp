@@ -23,14 +23,15 @@
 
 namespace {
 
-const char *const shipped_largest = "levels/3-race-tracks/level6.lev";
+// The 128 x 18 race of the first levels, kept with the rule tapes.
+const char *const shipped_largest = "tests/tapes/rules/data/levels/3-race-tracks/level6.lev";
 
 // Puts the shipped level into the benchmarks' data directory as the only
 // level of a mappack of its own, and loads it.
 void load_shipped(int mode)
 {
     const std::string &dir = bench_data_dir();
-    std::ifstream in(std::string(KORVADEL_SOURCE_DIR) + "/data/" + shipped_largest, std::ios::binary);
+    std::ifstream in(std::string(KORVADEL_SOURCE_DIR) + "/" + shipped_largest, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     std::string pack = dir + "/data/levels/zz-computer";

@@ -32,7 +32,7 @@ size_t copied_bytes()
     return cell * GRID_SIZE * (size_t)world_rows(game_world) + (sizeof(world) - offsetof(world, teleporters));
 }
 
-const char *label(int level) { return level == 0 ? "3-race-tracks level 6, RACE" : "512 x 512 stress level"; }
+const char *label(int level) { return level == 0 ? "first race level 6, RACE" : "512 x 512 stress level"; }
 
 void BM_world_copy(benchmark::State &state)
 {

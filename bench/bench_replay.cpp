@@ -1,5 +1,5 @@
 // Headless replay speed: a tape recorded here of the largest shipped level
-// (3-race-tracks level 6, 128 x 18) and of the 512 x 512 stress level, each
+// (the 128 x 18 race of the first levels, kept with the rule tapes) and of the 512 x 512 stress level, each
 // played back through the rules from its level start to its end, as
 // korvadel-replay does.
 #include <benchmark/benchmark.h>
@@ -26,7 +26,7 @@ namespace {
 // The largest shipped level, copied into the benchmark's data directory.
 void copy_largest_level()
 {
-    std::ifstream in(std::string(KORVADEL_SOURCE_DIR) + "/data/levels/3-race-tracks/level6.lev", std::ios::binary);
+    std::ifstream in(std::string(KORVADEL_SOURCE_DIR) + "/tests/tapes/rules/data/levels/3-race-tracks/level6.lev", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     system("mkdir -p data/levels/largest");
@@ -95,7 +95,7 @@ void BM_replay_largest(benchmark::State &state)
         copy_largest_level();
         t = record("largest", RACE, 4, 600);
     }
-    state.SetLabel("3-race-tracks level 6, RACE, 4 players");
+    state.SetLabel("first race level 6, RACE, 4 players");
     replay(state, t);
 }
 

@@ -145,7 +145,7 @@ void bench_load_largest(int mode, int players)
     fs::path to = fs::path(bench_data_dir()) / "data/levels/largest-shipped/level1.lev";
     if (!fs::exists(to)) {
         fs::create_directories(to.parent_path());
-        fs::copy_file(fs::path(KORVADEL_SOURCE_DIR) / "data/levels/3-race-tracks/level6.lev", to);
+        fs::copy_file(fs::path(KORVADEL_SOURCE_DIR) / "tests/tapes/rules/data/levels/3-race-tracks/level6.lev", to);
     }
     bench_load_pack("largest-shipped", mode, players);
 }

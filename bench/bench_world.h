@@ -28,8 +28,8 @@ void bench_load_stress(int mode, int players);
 // data/levels in mode with players players, past its freeze.
 void bench_load_pack(const char *pack, int mode, int players);
 
-// Loads the largest shipped level (3-race-tracks level 6, copied into the
-// scratch directory) in mode with players players, past its freeze.
+// Loads the 128 x 18 race of the first levels (kept with the rule tapes,
+// copied into the scratch directory) in mode with players players, past its freeze.
 void bench_load_largest(int mode, int players);
 
 // Everything a tick changes: the grid, the teleporters, the players and the

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char *const all_packs[] = {"1-first-steps", "2-deep-mines", "3-race-tracks", "4-bomber-arenas"};
+const char *const all_packs[] = {"1-first-steps", "5-deep-mines", "6-race-tracks", "7-arenas"};
 
 // 300 ticks are 30 seconds of play.
 const int stuck_limit = 300;
@@ -84,13 +84,13 @@ TEST_P(ComputerModes, HardPlayersFinishTheLevel)
 
 const mode_case mode_cases[] = {
     {"VersusAloneCollectsEveryDiamond", "1-first-steps", 2, VERSUS, 1},
-    {"VersusFourPlayers", "2-deep-mines", 1, VERSUS, 4},
-    {"CoopTwoShareTheDiamonds", "2-deep-mines", 3, COOP, 2},
+    {"VersusFourPlayers", "5-deep-mines", 1, VERSUS, 4},
+    {"CoopTwoShareTheDiamonds", "5-deep-mines", 3, COOP, 2},
     {"CoopFour", "1-first-steps", 5, COOP, 4},
-    {"RaceFourCopies", "3-race-tracks", 1, RACE, 4},
+    {"RaceFourCopies", "6-race-tracks", 1, RACE, 4},
     {"RaceTwo", "1-first-steps", 3, RACE, 2},
-    {"SpeedrunThree", "2-deep-mines", 6, SPEEDRUN, 3},
-    {"BomberdashTwo", "4-bomber-arenas", 3, BOMBERDASH, 2},
+    {"SpeedrunThree", "5-deep-mines", 6, SPEEDRUN, 3},
+    {"BomberdashTwo", "7-arenas", 3, BOMBERDASH, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ComputerModes, ::testing::ValuesIn(mode_cases),
@@ -108,8 +108,8 @@ TEST(ComputerTournament, CoopPlayersTakeDifferentDiamonds)
 
 TEST(ComputerTournament, BomberdashPlayersSurviveAndLayBombs)
 {
-    for (int level = 1; level <= shipped_levels("4-bomber-arenas"); level++) {
-        game_setup s = setup("4-bomber-arenas", level, BOMBERDASH, 4, COMPUTER_HARD, 11);
+    for (int level = 1; level <= shipped_levels("7-arenas"); level++) {
+        game_setup s = setup("7-arenas", level, BOMBERDASH, 4, COMPUTER_HARD, 11);
         s.max_ticks = 400;
         game_outcome o = play_game(s);
         expect_sound(s, o);
@@ -131,7 +131,7 @@ TEST(ComputerTournament, HardBeatsEasyInBomberdash)
     std::string log;
     for (int g = 0; g < games; g++) {
         int hard = g % 2;
-        game_setup s = setup("4-bomber-arenas", 1 + g % shipped_levels("4-bomber-arenas"), BOMBERDASH, 2,
+        game_setup s = setup("7-arenas", 1 + g % shipped_levels("7-arenas"), BOMBERDASH, 2,
                              COMPUTER_EASY, (unsigned)(100 + g));
         s.seats[hard] = COMPUTER_HARD;
         game_outcome o = play_game(s);
@@ -147,7 +147,7 @@ TEST(ComputerTournament, HardBeatsEasyInBomberdash)
 
 TEST(ComputerTournament, TheSameSeedGivesTheSameRecords)
 {
-    game_setup s = setup("4-bomber-arenas", 2, BOMBERDASH, 3, COMPUTER_EASY, 21);
+    game_setup s = setup("7-arenas", 2, BOMBERDASH, 3, COMPUTER_EASY, 21);
     s.seats[1] = COMPUTER_NORMAL;
     s.seats[2] = COMPUTER_HARD;
     s.max_ticks = 300;
@@ -165,7 +165,7 @@ TEST(ComputerTournament, TapesOfComputerGamesReplay)
     struct taped {
         const char *pack;
         int level, mode, players;
-    } cases[] = {{"2-deep-mines", 2, VERSUS, 2}, {"4-bomber-arenas", 1, BOMBERDASH, 2}};
+    } cases[] = {{"5-deep-mines", 2, VERSUS, 2}, {"7-arenas", 1, BOMBERDASH, 2}};
     for (const taped &c : cases) {
         game_setup s = setup(c.pack, c.level, c.mode, c.players, COMPUTER_HARD, 9);
         s.seats[1] = COMPUTER_EASY;

@@ -1,6 +1,6 @@
 // korvadel-levelcheck: checks level files and mappack directories the way the
 // game reads them, and prints one line per problem.
-//   korvadel-levelcheck data/levels/1-first-steps data/levels/2-deep-mines
+//   korvadel-levelcheck data/levels/1-first-steps data/levels/5-deep-mines
 //   korvadel-levelcheck my-new-level.lev
 // Exit status: 0 nothing found, 1 problems found, 2 bad arguments.
 #include <sys/stat.h>
