@@ -46,8 +46,8 @@ void load_shipped(int mode)
     setMenuGamemodeID(mode);
     menu_players_num = 4;
     game_set_players_num(4);
-    game_mode_ID = mode;
-    game_level = 0;
+    game_world.mode_ID = mode;
+    game_world.level = 0;
     game_level_load_relative(1);
     game_tick_restart();
 }

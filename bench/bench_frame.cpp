@@ -28,6 +28,7 @@
 #include "ui/sheets.h"
 #include "ui/text.h"
 #include "ui/view_cache.h"
+#include "engine/world.h"
 
 void bench_use_screen(int w, int h, int scale)
 {
@@ -224,7 +225,7 @@ void BM_frame(benchmark::State &state)
     bench_motion m = {BOMBERDASH, state.range(4) != 0};
     // A fifth argument of 2: only the first player walks, its view alone scrolling.
     m.walkers = state.range(4) == 2 ? 1 : 4;
-    game_players_num = players;
+    game_world.players_num = players;
     bench_floor floor(players, w, h);
     // Cases with a sixth argument of 0 draw every cell from scratch.
     display_set_view_cache(state.range(5) != 0);
@@ -233,7 +234,7 @@ void BM_frame(benchmark::State &state)
     for (auto _ : state) {
         bench_motion_next(state, m);
         auto t0 = std::chrono::steady_clock::now();
-        display_draw(players, game_frame);
+        display_draw(players, game_world.frame);
         draw_ms += bench_ms_since(t0);
         partial += sdl_frame_pending(nullptr, 0) >= 0;
         sdl_flip();
@@ -253,7 +254,7 @@ void BM_frame(benchmark::State &state)
     state.counters["cells"] = (double)bench_floor_cells(players, w, h);
     static int counted_players;
     counted_players = players;
-    state.counters["blits"] = (double)bench_count_blits([] { display_draw(counted_players, game_frame); });
+    state.counters["blits"] = (double)bench_count_blits([] { display_draw(counted_players, game_world.frame); });
 }
 
 void BM_frame_floor(benchmark::State &state)

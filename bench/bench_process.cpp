@@ -123,7 +123,7 @@ int bench_memory_probe()
             break;
         for (int f = 0; f < 2; f++) {
             game_tick_frame_glide(f == 0);
-            display_update(4, game_frame);
+            display_update(4, game_world.frame);
             game_tick_frame_done();
         }
     }

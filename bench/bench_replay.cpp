@@ -44,11 +44,11 @@ tape record(const char *pack, int mode, int players, int ticks)
         if (std::string(getMappackName(i)) == pack)
             setMenuMappackID(i);
     setMenuGamemodeID(mode);
-    game_mode_ID = mode;
+    game_world.mode_ID = mode;
     game_set_players_num(players);
     game_seed_source = [] { return (uint32_t)12345; };
     tape_recording = 1;
-    game_level = 0;
+    game_world.level = 0;
     game_level_load_relative(1);
     game_tick_restart();
     for (int k = 0; k < ticks; k++) {

@@ -21,6 +21,7 @@
 #include "platform/sdl_video.h"
 #include "ui/screen.h"
 #include "ui/smooth.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -49,12 +50,12 @@ void smooth_next(smooth_motion &s)
     smooth_set_phase(s.k / 6.0);
 }
 
-void draw_smooth() { display_update(4, game_frame); }
+void draw_smooth() { display_update(4, game_world.frame); }
 
 void BM_smooth_frame(benchmark::State &state)
 {
     bench_use_screen(1920, 1080, (int)state.range(0));
-    game_players_num = 4;
+    game_world.players_num = 4;
     smooth_motion s = {{VERSUS, state.range(1) != 0}};
     bench_floor floor(4, 1920, 1080);
     long moves = 0, frames = 0;
@@ -64,7 +65,7 @@ void BM_smooth_frame(benchmark::State &state)
         moves += smooth_moves_count();
         frames++;
         auto t0 = std::chrono::steady_clock::now();
-        display_update(4, game_frame);
+        display_update(4, game_world.frame);
         state.SetIterationTime(bench_ms_since(t0) / 1e3);
         // Its floor right after, timed apart.
         t0 = std::chrono::steady_clock::now();
@@ -88,7 +89,7 @@ void BM_smooth_frame_floor(benchmark::State &state)
 void BM_smooth_minute(benchmark::State &state)
 {
     bench_use_screen(1920, 1080, (int)state.range(0));
-    game_players_num = 4;
+    game_world.players_num = 4;
     smooth_motion s = {{VERSUS, state.range(1) != 0}};
     double worst = 0, total = 0;
     long frames = 0;
@@ -96,7 +97,7 @@ void BM_smooth_minute(benchmark::State &state)
         for (int i = 0; i < 600 * 6; i++) {
             smooth_next(s);
             auto t0 = std::chrono::steady_clock::now();
-            display_update(4, game_frame);
+            display_update(4, game_world.frame);
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             worst = std::max(worst, ms);
             total += ms;

@@ -51,13 +51,13 @@ void BM_tick(benchmark::State &state)
 void BM_tick_floor(benchmark::State &state)
 {
     bench_load_stress(VERSUS, 4);
-    const int w = game_level_w, h = game_level_h;
+    const int w = game_world.level_w, h = game_world.level_h;
     for (auto _ : state) {
         long sum = 0;
         for (int y = 0; y < h; y++) {
             for (int x = 0; x < w; x++) {
-                sum += game_level_map[x][y];
-                game_level_map_check[x][y] = 0;
+                sum += game_world.map[x][y];
+                game_world.map_check[x][y] = 0;
             }
         }
         benchmark::DoNotOptimize(sum);

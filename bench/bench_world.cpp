@@ -121,13 +121,13 @@ void bench_load_pack(const char *pack, int mode, int players)
     setMenuGamemodeID(mode);
     menu_players_num = players;
     game_set_players_num(players);
-    game_mode_ID = mode;
-    game_random_seed(1);
-    game_level = 0;
+    game_world.mode_ID = mode;
+    game_random_seed(game_world.random, 1);
+    game_world.level = 0;
     game_level_load_relative(1);
     game_tick_restart();
     // The freeze: 30 ticks in which only the doors count.
-    while (game_frame <= 59) {
+    while (game_world.frame <= 59) {
         game_tick_begin();
         game_tick_simulate();
         game_tick_frame_glide(1);
@@ -168,5 +168,5 @@ void bench_snapshot_take()
 void bench_snapshot_restore()
 {
     game_world = *saved;
-    game_random_seed(7);
+    game_random_seed(game_world.random, 7);
 }

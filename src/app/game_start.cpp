@@ -70,8 +70,8 @@ void game_startup()
 
 void game_start()
 {
-    game_mode_ID = getMenuGamemodeID();
-    game_level = 0;
+    game_world.mode_ID = getMenuGamemodeID();
+    game_world.level = 0;
     player_null_score();
     gamebackground = sdl_sprite_load("gfx/gbg.jpg", 1, 1);
     sdl_flip();

@@ -44,7 +44,7 @@ void draw_remote_line(int y, const uint8_t *local, int n)
 {
     int x = 8;
     const int gw = get_textfont_width();
-    for (int s = 0; s < game_players_num && s < PLAYERS_MAX; s++) {
+    for (int s = 0; s < game_world.players_num && s < PLAYERS_MAX; s++) {
         bool mine = false;
         for (int i = 0; i < n; i++)
             mine = mine || local[i] == s;
@@ -83,7 +83,7 @@ void net_display(int players, int frame)
     const int W = getScreenWidth(), H = getScreenHeight();
     uint8_t local[PLAYERS_MAX];
     const int n = net_play_local_seats(local);
-    const int strip = n < game_players_num ? get_textfont_height() + 6 : 0;
+    const int strip = n < game_world.players_num ? get_textfont_height() + 6 : 0;
     for (int i = 0; i < n; i++) {
         int x, y, w, h;
         if (display_view_rect(n, i, W, H - strip, &x, &y, &w, &h))
@@ -109,7 +109,7 @@ void net_wait(const char *who, uint32_t waited_ms)
     uint32_t now = sdl_get_ticks();
     if (waited_ms >= show_wait_after_ms && now - drawn >= 50) {
         waiting_for = who != nullptr && who[0] != '\0' ? who : "THE HOST";
-        net_display(game_players_num, game_frame);
+        net_display(game_world.players_num, game_world.frame);
         drawn = now;
     }
     sdl_delay(2);
@@ -174,8 +174,8 @@ std::string net_game_play()
     escape_armed = false;
     waiting_for.clear();
 
-    game_mode_ID = s.mode;
-    game_level = (int)s.level - 1;
+    game_world.mode_ID = s.mode;
+    game_world.level = (int)s.level - 1;
     player_null_score();
     tape_recording = 1;
     game_level_load_next();

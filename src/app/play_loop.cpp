@@ -19,12 +19,13 @@
 #include "ui/pacer.h"
 #include "ui/screen.h"
 #include "ui/smooth.h"
+#include "engine/world.h"
 
 void (*play_loop_display)(int players, int frame) = display_update;
 
 // Smooth motion: the frames of half f of the tick, from its deadline until
 // the next one; each shows the things the tick moved as far along as its
-// slot lies in the tick. game_frame stays as it is meanwhile.
+// slot lies in the tick. the frame count stays as it is meanwhile.
 static void smooth_frames(const pacer &pace, int f)
 {
     const unsigned int start = pace.t0 + pace.tick * PACER_TICK_MS + (f == 0 ? 0 : PACER_FRAME_MS);
@@ -32,7 +33,7 @@ static void smooth_frames(const pacer &pace, int f)
     while (slot >= 0) {
         smooth_set_phase(frame_clock_phase(f, slot));
         const unsigned int began = sdl_get_ticks();
-        play_loop_display(game_players_num, game_frame);
+        play_loop_display(game_world.players_num, game_world.frame);
         const unsigned int now = sdl_get_ticks();
         unsigned int wait = 0;
         slot = frame_clock_next(start, slot, now, now - began, &wait);
@@ -44,7 +45,7 @@ static void smooth_frames(const pacer &pace, int f)
 // The sheets at the pixel scale of play while the level runs, at 1x again
 // for the menus; smooth motion starts afresh with every game.
 struct play_display {
-    play_display() { display_apply_scale(game_players_num); }
+    play_display() { display_apply_scale(game_world.players_num); }
     ~play_display()
     {
         smooth_stop();
@@ -54,7 +55,7 @@ struct play_display {
 
 void game_play_level()
 {
-    game_mode_ID = getMenuGamemodeID();
+    game_world.mode_ID = getMenuGamemodeID();
     play_display display;
     pacer pace;
     for (;;) {
@@ -76,7 +77,7 @@ void game_play_level()
             // Heard with the tick's first frame.
             game_tick_sounds_play();
             // The screen may have changed size (Alt+Return, a resize).
-            display_apply_scale(game_players_num);
+            display_apply_scale(game_world.players_num);
             const bool smooth = smooth_setting() != 0;
             if (smooth)
                 smooth_tick_begin();
@@ -92,10 +93,10 @@ void game_play_level()
                     smooth_frames(pace, f);
                 } else if (f == 0 || !timed_flip) {
                     // The tick's first frame shows as soon as it is drawn.
-                    play_loop_display(game_players_num, game_frame);
+                    play_loop_display(game_world.players_num, game_world.frame);
                 } else {
                     // The second is drawn at once and shown half-way.
-                    display_draw(game_players_num, game_frame);
+                    display_draw(game_world.players_num, game_world.frame);
                     unsigned int wait = pacer_wait(pace, 1, sdl_get_ticks());
                     if (wait > 0)
                         sdl_delay(wait);

@@ -12,7 +12,6 @@
 #include "engine/random.h"
 #include "engine/world.h"
 
-int (&tmpitemlist)[5] = game_world.tmpitemlist;
 
 static int debug_on() { return get_config_bool_debug() == 1; }
 

@@ -7,6 +7,7 @@
 #include "engine/menu_state.h"
 #include "engine/random.h"
 #include "engine/tape.h"
+#include "engine/world.h"
 
 void game_setup_save(game_setup_saved &s)
 {
@@ -20,7 +21,7 @@ void game_setup_save(game_setup_saved &s)
     s.hidmenu = get_config_bool_hidmenu();
     s.mappack = getMenuMappackID();
     s.mode = getMenuGamemodeID();
-    s.players = game_players_num;
+    s.players = game_world.players_num;
     for (int p = 0; p < PLAYERS_MAX; p++) {
         s.names[p] = player_get_name(p);
         s.seats[p] = computer_seat(p);
@@ -32,7 +33,7 @@ void game_setup_apply(const game_setup_saved &s, int mappack, int mode, int play
 {
     setMenuMappackID(mappack);
     setMenuGamemodeID(mode);
-    game_mode_ID = mode;
+    game_world.mode_ID = mode;
     game_set_players_num(players);
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_set_name(p, names[p].c_str());

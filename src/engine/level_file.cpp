@@ -100,25 +100,25 @@ static char *read_trimmed_line(FILE *f, char *buf)
 
 static void add_teleporter(int x, int y, int digit, int limit)
 {
-    if (teleporters_num >= limit) {
-        fprintf(stderr, "Level %d has more than %d teleporters.\n", game_level, limit);
+    if (game_world.teleporters_num >= limit) {
+        fprintf(stderr, "Level %d has more than %d teleporters.\n", game_world.level, limit);
         exit(1);
     }
-    teleporter_state = digit;
-    teleporter_record &t = teleporters[teleporters_num];
+    game_world.teleporter_state = digit;
+    teleporter_record &t = game_world.teleporters[game_world.teleporters_num];
     t.x = x;
     t.y = y;
     t.state = digit;
     if (get_config_bool_debug())
-        fprintf(stderr, "Found Teleporter %d at %dx%d (state=%d)\n", teleporters_num, x, y, digit);
-    teleporters_num++;
+        fprintf(stderr, "Found Teleporter %d at %dx%d (state=%d)\n", game_world.teleporters_num, x, y, digit);
+    game_world.teleporters_num++;
 }
 
 // Sets cell (x, y) from one map character; counts entries and exits.
 static void read_cell(int x, int y, signed char c, int mode, int teleporter_limit, int *entries, int *exits)
 {
-    int16_t &base = game_level_map[x][y];
-    int16_t &state = game_level_map_state[x][y];
+    int16_t &base = game_world.map[x][y];
+    int16_t &state = game_world.map_state[x][y];
     switch (c) {
     case 'w': base = OBJ_OUTSIDE; break;
     case ' ': base = OBJ_FREE; break;
@@ -127,7 +127,7 @@ static void read_cell(int x, int y, signed char c, int mode, int teleporter_limi
     case '=': base = OBJ_WALL; break;
     case '*':
         base = OBJ_DIAMOND;
-        state = (mode == SPEEDRUN || mode == RACE) ? 4 : game_rand() % 5;
+        state = (mode == SPEEDRUN || mode == RACE) ? 4 : game_random_next(game_world.random) % 5;
         break;
     case 'O': base = OBJ_BOULDER; break;
     case 'E':
@@ -144,32 +144,32 @@ static void read_cell(int x, int y, signed char c, int mode, int teleporter_limi
     case 'm': base = OBJ_MONSTER_SMALL_M; state = 1; break;
     case 'G':
         base = OBJ_DIAMOND_GENERATOR;
-        game_level_map_generate_amount[x][y] = 30;
+        game_world.map_generate_amount[x][y] = 30;
         break;
     case 'S':
         base = OBJ_BOULDER_GENERATOR;
-        game_level_map_generate_amount[x][y] = 30;
+        game_world.map_generate_amount[x][y] = 30;
         break;
     case 'R':
         base = OBJ_MOWER;
-        game_level_map_object_hold_by_player[x][y] = 1000;
+        game_world.map_object_hold_by_player[x][y] = 1000;
         break;
     case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9':
         base = OBJ_FREE;
-        game_level_map_layer2[x][y] = OBJ_TELEPORTER;
-        game_level_map_state_layer2[x][y] = c - '0';
+        game_world.map_layer2[x][y] = OBJ_TELEPORTER;
+        game_world.map_state_layer2[x][y] = c - '0';
         add_teleporter(x, y, c - '0', teleporter_limit);
         break;
     case 'I': // a lit bomb over nothing
         base = OBJ_OUTSIDE;
-        game_level_map_layer3[x][y] = OBJ_BOMB;
-        game_level_map_state_layer3[x][y] = 1;
+        game_world.map_layer3[x][y] = OBJ_BOMB;
+        game_world.map_state_layer3[x][y] = 1;
         break;
     case 'i': // a bomb lying on the floor, to be picked up
         base = OBJ_FREE;
-        game_level_map_layer3[x][y] = OBJ_BOMB;
-        game_level_map_state_layer3[x][y] = 0;
+        game_world.map_layer3[x][y] = OBJ_BOMB;
+        game_world.map_state_layer3[x][y] = 0;
         break;
     default:
         break; // unknown characters stay border (0)
@@ -179,14 +179,14 @@ static void read_cell(int x, int y, signed char c, int mode, int teleporter_limi
 // The outer ring becomes border; exits and generators stay where they are.
 static void apply_border()
 {
-    const int w = game_level_w, h = game_level_h;
+    const int w = game_world.level_w, h = game_world.level_h;
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
             if (y != 0 && y != h - 1 && x != 0 && x != w - 1)
                 continue;
-            const int code = game_level_map[x][y];
+            const int code = game_world.map[x][y];
             if (code != OBJ_EXIT && code != OBJ_DIAMOND_GENERATOR && code != OBJ_BOULDER_GENERATOR)
-                game_level_map[x][y] = OBJ_BORDER;
+                game_world.map[x][y] = OBJ_BORDER;
         }
     }
 }
@@ -194,16 +194,16 @@ static void apply_border()
 // RACE: one entry, then the map four times side by side, copy n for player n.
 static void replicate_for_race()
 {
-    const int w = game_level_w, h = game_level_h;
+    const int w = game_world.level_w, h = game_world.level_h;
     const int debug = get_config_bool_debug();
 
     bool entry_seen = false;
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
-            if (game_level_map[x][y] != OBJ_ENTRY)
+            if (game_world.map[x][y] != OBJ_ENTRY)
                 continue;
             if (entry_seen)
-                game_level_map[x][y] = OBJ_DIRT;
+                game_world.map[x][y] = OBJ_DIRT;
             entry_seen = true;
         }
     }
@@ -212,43 +212,43 @@ static void replicate_for_race()
         for (int y = 0; y < h; y++) {
             for (int x = 0; x < w; x++) {
                 const int cx = x + n * w;
-                const int code = game_level_map[x][y];
-                game_level_map_race[cx][y] = code;
-                game_level_map_generate_amount[cx][y] = game_level_map_generate_amount[x][y];
-                game_level_map_layer2[cx][y] = game_level_map_layer2[x][y];
-                game_level_map_state_layer2[cx][y] = game_level_map_state_layer2[x][y];
+                const int code = game_world.map[x][y];
+                game_world.map_race[cx][y] = code;
+                game_world.map_generate_amount[cx][y] = game_world.map_generate_amount[x][y];
+                game_world.map_layer2[cx][y] = game_world.map_layer2[x][y];
+                game_world.map_state_layer2[cx][y] = game_world.map_state_layer2[x][y];
                 if (n > 0)
-                    game_level_map_state[cx][y] = 0;
+                    game_world.map_state[cx][y] = 0;
                 if (code == OBJ_DIAMOND)
-                    game_level_map_state[cx][y] = n;
+                    game_world.map_state[cx][y] = n;
                 if (code == OBJ_MOWER)
-                    game_level_map_object_hold_by_player[cx][y] = 1000;
+                    game_world.map_object_hold_by_player[cx][y] = 1000;
             }
         }
     }
 
-    for (int t = 0; t < teleporters_num; t++) {
-        const teleporter_record source = teleporters[t];
+    for (int t = 0; t < game_world.teleporters_num; t++) {
+        const teleporter_record source = game_world.teleporters[t];
         for (int n = 0; n < 4; n++) {
-            teleporter_record &copy = teleporters[t + 100 * n];
+            teleporter_record &copy = game_world.teleporters[t + 100 * n];
             copy.x = source.x + n * w;
             copy.y = source.y;
             copy.state = source.state + 100 * n;
-            game_level_map_state_layer2[copy.x][copy.y] = copy.state;
+            game_world.map_state_layer2[copy.x][copy.y] = copy.state;
             if (debug)
                 printf("cloning teleporter%d at %dx%d with state %d to teleporter%d at %dx%d with tdest_state %d "
                        "for player%d (j=%d)\n",
                        t, source.x, source.y, source.state, t + 100 * n, copy.x, copy.y, copy.state, n, 100 * n);
         }
     }
-    teleporters_num = 500;
+    game_world.teleporters_num = 500;
     if (debug)
         printf("..there are now %d teleporters!\n", 500);
 
-    game_level_w = 4 * w;
+    game_world.level_w = 4 * w;
     for (int y = 0; y < h; y++)
-        for (int x = 0; x < game_level_w; x++)
-            game_level_map[x][y] = game_level_map_race[x][y];
+        for (int x = 0; x < game_world.level_w; x++)
+            game_world.map[x][y] = game_world.map_race[x][y];
 }
 
 void game_level_read_map(FILE *f)
@@ -257,35 +257,35 @@ void game_level_read_map(FILE *f)
     const int width_max = mode == RACE ? LEVEL_RACE_WIDTH_MAX : GRID_SIZE;
     const int teleporter_limit = mode == RACE ? LEVEL_RACE_TELEPORTERS_MAX : LEVEL_TELEPORTERS_MAX;
 
-    game_level_h = 0;
+    game_world.level_h = 0;
     world_clear();
     int entries = 0, exits = 0;
 
     char buf[LEVEL_LINE_BUFFER];
-    while (game_level_h < GRID_SIZE) {
+    while (game_world.level_h < GRID_SIZE) {
         char *row = read_trimmed_line(f, buf);
         if (row == nullptr || row[0] == '\0')
             break;
         const int len = (int)strlen(row);
-        if (game_level_h == 0) {
-            game_level_w = len;
-            if (game_level_w > width_max)
-                level_fail("Level ist %d too wide!\n", game_level);
+        if (game_world.level_h == 0) {
+            game_world.level_w = len;
+            if (game_world.level_w > width_max)
+                level_fail("Level ist %d too wide!\n", game_world.level);
         }
-        const int y = game_level_h;
-        for (int x = 0; x < game_level_w; x++) {
+        const int y = game_world.level_h;
+        for (int x = 0; x < game_world.level_w; x++) {
             if (x < len)
                 read_cell(x, y, (signed char)row[x], mode, teleporter_limit, &entries, &exits);
             else
-                game_level_map[x][y] = OBJ_OUTSIDE;
+                game_world.map[x][y] = OBJ_OUTSIDE;
         }
-        game_level_h++;
+        game_world.level_h++;
     }
-    if (game_level_h == GRID_SIZE) {
+    if (game_world.level_h == GRID_SIZE) {
         // A full grid of rows must end here; one more map row does not fit.
         char *row = read_trimmed_line(f, buf);
         if (row != nullptr && row[0] != '\0')
-            level_fail("Level %d too tall\n", game_level);
+            level_fail("Level %d too tall\n", game_world.level);
     }
 
     if (entries < 4) {
@@ -306,18 +306,18 @@ void game_level_read_map(FILE *f)
 static void set_diamonds(int n)
 {
     const int mode = getMenuGamemodeID();
-    long long players = game_players_num < 1 ? 1 : game_players_num;
+    long long players = game_world.players_num < 1 ? 1 : game_world.players_num;
     switch (mode) {
     case SPEEDRUN:
-        game_diamonds = 0;
-        speedrun_set = 0;
+        game_world.diamonds = 0;
+        game_world.speedrun_set = 0;
         break;
     case COOP:
     case RACE:
-        game_diamonds = n;
+        game_world.diamonds = n;
         break;
     default: // VERSUS and BOMBERDASH split the diamonds, rounding up
-        game_diamonds = (int)((n + players - 1) / players);
+        game_world.diamonds = (int)((n + players - 1) / players);
         break;
     }
 }
@@ -336,7 +336,7 @@ static void report_unparsable(const char *line, long shown, long length)
 
 void game_level_read_params(FILE *f)
 {
-    snprintf(leveldesigner, sizeof leveldesigner, "%s", "none");
+    snprintf(game_world.leveldesigner, sizeof game_world.leveldesigner, "%s", "none");
     char buf[LEVEL_LINE_BUFFER];
     for (;;) {
         // A parameter line is one line however long it is; only its start
@@ -361,7 +361,7 @@ void game_level_read_params(FILE *f)
         } else if (utils_get_param_str(line, "leveldesigner", &text)) {
             if (get_config_bool_debug())
                 fprintf(stderr, "set Leveldesigner: %s\n", text);
-            snprintf(leveldesigner, sizeof leveldesigner, "%s", text);
+            snprintf(game_world.leveldesigner, sizeof game_world.leveldesigner, "%s", text);
         } else {
             // The trimmed start stands for the line; a cut line counts whole.
             long shown = zeros ? stored - (long)(line - buf) : (long)strlen(line);

@@ -29,12 +29,12 @@ struct entry_cell {
 static entry_cell entry_list[LEVEL_ENTRIES_MAX];
 static int entry_count = 0;
 
-// Players 0 to game_players_num - 1 play; never more records than there are.
+// Players 0 to w.players_num - 1 play; never more records than there are.
 static int playing_players()
 {
-    if (game_players_num < 0)
+    if (game_world.players_num < 0)
         return 0;
-    return game_players_num > PLAYERS_MAX ? PLAYERS_MAX : game_players_num;
+    return game_world.players_num > PLAYERS_MAX ? PLAYERS_MAX : game_world.players_num;
 }
 
 // Opens level number of the named mappack; nullptr when it is missing.
@@ -54,11 +54,11 @@ static FILE *close_mappack(const char *pack)
 {
     load_music("highscore.mod");
     play_music(-1);
-    game_level = 1;
-    FILE *f = open_level(pack, game_level);
+    game_world.level = 1;
+    FILE *f = open_level(pack, game_world.level);
     if (f == nullptr) {
         // Not even the first level is there: nothing to go back to.
-        fprintf(stderr, "Level %d map not found in level file.\n", game_level);
+        fprintf(stderr, "Level %d map not found in level file.\n", game_world.level);
         if (pack != nullptr)
             level_file_report_failure();
         exit(1);
@@ -67,12 +67,12 @@ static FILE *close_mappack(const char *pack)
         highscore_mappack_addentry(player_get_name(p), player_get_total_score(p));
         player_init(p, 0, 0, 0, 0);
     }
-    highscore_save_mappack_highscore(game_mappack_ID, game_mode_ID);
+    highscore_save_mappack_highscore(game_world.mappack_ID, game_world.mode_ID);
     show_endscore();
     player_null_score();
     if (get_config_bool_debug())
         highscore_debug_show_mappack_hiscore();
-    mappack_end_reaced = 1;
+    game_world.mappack_end_reaced = 1;
     music_fadeout(1500);
     return f;
 }
@@ -81,12 +81,12 @@ static void list_entries()
 {
     const int debug = get_config_bool_debug();
     entry_count = 0;
-    for (int y = 0; y < game_level_h; y++) {
-        for (int x = 0; x < game_level_w; x++) {
-            if (game_level_map[x][y] != OBJ_ENTRY)
+    for (int y = 0; y < game_world.level_h; y++) {
+        for (int x = 0; x < game_world.level_w; x++) {
+            if (game_world.map[x][y] != OBJ_ENTRY)
                 continue;
             if (entry_count >= LEVEL_ENTRIES_MAX) {
-                fprintf(stderr, "Level %d has more than %d entries.\n", game_level, LEVEL_ENTRIES_MAX);
+                fprintf(stderr, "Level %d has more than %d entries.\n", game_world.level, LEVEL_ENTRIES_MAX);
                 exit(1);
             }
             entry_list[entry_count].x = x;
@@ -105,32 +105,32 @@ static void place_players()
     const int debug = get_config_bool_debug();
     const int players = playing_players();
     if (entry_count < players) {
-        fprintf(stderr, "Level %d has %d entries inside its border, too few for %d players.\n", game_level,
+        fprintf(stderr, "Level %d has %d entries inside its border, too few for %d players.\n", game_world.level,
                 entry_count, players);
         exit(1);
     }
     for (int p = 0; p < players; p++) {
         int k;
         for (;;) {
-            k = game_mode_ID == RACE ? p : game_rand() % entry_count;
-            if (game_level_map[entry_list[k].x][entry_list[k].y] == OBJ_ENTRY)
+            k = game_world.mode_ID == RACE ? p : game_random_next(game_world.random) % entry_count;
+            if (game_world.map[entry_list[k].x][entry_list[k].y] == OBJ_ENTRY)
                 break;
         }
         const int ex = entry_list[k].x, ey = entry_list[k].y;
-        game_level_map[ex][ey] = OBJ_PLAYER_DOOR;
+        game_world.map[ex][ey] = OBJ_PLAYER_DOOR;
         if (debug)
             fprintf(stderr, "Playerinit %d: %dx%d\n", p, ex, ey);
-        int view_x = game_level_w / 2;
-        const int view_y = game_level_h / 2;
-        if (game_mode_ID == RACE)
-            view_x = (game_level_w / 4) * (k + 1);
+        int view_x = game_world.level_w / 2;
+        const int view_y = game_world.level_h / 2;
+        if (game_world.mode_ID == RACE)
+            view_x = (game_world.level_w / 4) * (k + 1);
         player_init(p, ex, ey, view_x, view_y);
         if (debug)
             fprintf(stderr, "Playerinitxview %d: %dx%d\n", p, view_x, view_y);
     }
     // Entries nobody took become earth.
     for (int i = 0; i < entry_count; i++) {
-        int16_t &cell = game_level_map[entry_list[i].x][entry_list[i].y];
+        int16_t &cell = game_world.map[entry_list[i].x][entry_list[i].y];
         if (cell == OBJ_ENTRY)
             cell = OBJ_DIRT;
     }
@@ -141,20 +141,20 @@ void game_level_load_relative(int step)
     // Every level start draws from a fresh seed (a tape player gives the
     // tape's own); the level's colours and entries are the first draws.
     const uint32_t seed = game_seed_source();
-    game_random_seed(seed);
-    game_diamonds = -1;
-    game_level_w = 0;
-    game_level_h = 0;
-    game_level += step;
-    game_mode_ID = getMenuGamemodeID();
-    game_mappack_ID = getMenuMappackID();
-    mappack_end_reaced = 0;
+    game_random_seed(game_world.random, seed);
+    game_world.diamonds = -1;
+    game_world.level_w = 0;
+    game_world.level_h = 0;
+    game_world.level += step;
+    game_world.mode_ID = getMenuGamemodeID();
+    game_world.mappack_ID = getMenuMappackID();
+    game_world.mappack_end_reaced = 0;
 
-    const char *pack = getMappackName(game_mappack_ID);
-    FILE *f = open_level(pack, game_level);
+    const char *pack = getMappackName(game_world.mappack_ID);
+    FILE *f = open_level(pack, game_world.level);
     if (f != nullptr) {
-        highscore_load_mappack_highscore(game_mappack_ID, game_mode_ID);
-        highscore_load_map_highscore(game_mappack_ID, game_level, game_mode_ID);
+        highscore_load_mappack_highscore(game_world.mappack_ID, game_world.mode_ID);
+        highscore_load_map_highscore(game_world.mappack_ID, game_world.level, game_world.mode_ID);
         if (get_config_bool_debug()) {
             highscore_debug_show_map_hiscore();
             highscore_debug_show_mappack_hiscore();
@@ -164,7 +164,7 @@ void game_level_load_relative(int step)
     }
 
     if (get_config_bool_debug())
-        fprintf(stderr, "Level loaded: %s/level%d.lev\n", pack, game_level);
+        fprintf(stderr, "Level loaded: %s/level%d.lev\n", pack, game_world.level);
     game_level_read_params(f);
     fclose(f);
 
@@ -177,7 +177,7 @@ void game_level_load_relative(int step)
     tape_level_started(seed);
 
     sdl_reset_keyboard();
-    game_frame = 0;
+    game_world.frame = 0;
 }
 
 void game_level_load_next()
@@ -193,12 +193,12 @@ void game_level_reload()
 
 void game_level_check_read()
 {
-    if (game_level_w < 1 || game_level_h < 1) {
-        fprintf(stderr, "Level %d map not found in level file.\n", game_level);
+    if (game_world.level_w < 1 || game_world.level_h < 1) {
+        fprintf(stderr, "Level %d map not found in level file.\n", game_world.level);
         exit(1);
     }
-    if (game_diamonds < 0) {
-        fprintf(stderr, "Number of diamonds is negative %d.\n", game_level);
+    if (game_world.diamonds < 0) {
+        fprintf(stderr, "Number of diamonds is negative %d.\n", game_world.level);
         exit(1);
     }
 }

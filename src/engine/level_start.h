@@ -2,7 +2,7 @@
 #ifndef KORVADEL_LEVEL_START_H
 #define KORVADEL_LEVEL_START_H
 
-// Loads level game_level + step, or closes the mappack when it is missing.
+// Loads level (game_world.level + step), or closes the mappack when it is missing.
 void game_level_load_relative(int step);
 // next_music, then the next level.
 void game_level_load_next();

@@ -15,7 +15,6 @@
 
 // 1 = monsters of that code do not move. Never reset: a frozen kind stays
 // frozen across levels and games until it is switched again.
-int (&monster_AI_disabled)[100] = game_world.monster_AI_disabled;
 
 static int debug_on() { return get_config_bool_debug() == 1; }
 
@@ -266,7 +265,7 @@ rule_reach game_monster(world &w, int x, int y, int code)
 void switch_AI(int code)
 {
     if (code >= 0 && code < 100)
-        monster_AI_disabled[code] ^= 1;
+        game_world.monster_AI_disabled[code] ^= 1;
 }
 
 int monster_frame(int x, int y, int frame, int block, int frames, int row)

@@ -18,8 +18,6 @@
 #include "engine/tape_recorder.h"
 #include "engine/world.h"
 
-int &game_living_count = game_world.living_count;
-int (&game_lit_bombs)[PLAYERS_MAX] = game_world.lit_bombs;
 void (*game_tick_reload_level)() = game_level_reload;
 bool game_tick_wide_lanes = true;
 
@@ -38,10 +36,10 @@ void world_sounds_play(world &w)
 
 void game_tick_restart()
 {
-    speedrun_set = 0;
+    game_world.speedrun_set = 0;
     tape_note_restart();
     if (get_config_bool_debug() == 1)
-        fprintf(stderr, "play_level Gamemode %d\n", game_mode_ID);
+        fprintf(stderr, "play_level Gamemode %d\n", game_world.mode_ID);
 }
 
 int game_tick_begin(world &w)
@@ -432,8 +430,8 @@ int game_tick_step(const tick_input &in)
 
 void game_tick_frame_glide(int first)
 {
-    for (int p = 0; p < game_players_num && p < PLAYERS_MAX; p++)
+    for (int p = 0; p < game_world.players_num && p < PLAYERS_MAX; p++)
         player_next_frame(p, first ? 1 : 0);
 }
 
-void game_tick_frame_done() { game_frame++; }
+void game_tick_frame_done() { game_world.frame++; }

@@ -7,7 +7,7 @@
 //   game_tick_simulate()        check layer, main pass, teleporter pass,
 //                               bomb pass, reload when nobody is left
 //   game_tick_frame_glide(f)    per drawn frame: the players' views glide
-//   game_tick_frame_done()      per drawn frame: game_frame + 1
+//   game_tick_frame_done()      per drawn frame: frame + 1
 #ifndef KORVADEL_PLAY_H
 #define KORVADEL_PLAY_H
 
@@ -22,11 +22,6 @@ enum tick_end {
     TICK_LEVEL_FINISHED = 1, // a player left through the exit; the next level is loaded
     TICK_RELOADED = 2,      // nobody was left; the level was loaded again
 };
-
-// Players and doors the main pass met in the running tick.
-extern int &game_living_count;
-// Lit bombs of each player, counted during the player's turn.
-extern int (&game_lit_bombs)[PLAYERS_MAX];
 
 // How the tick loads the level again when nobody is left; the game keeps
 // game_level_reload, tests may put a recorder here.

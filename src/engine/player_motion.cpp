@@ -102,14 +102,14 @@ void player_next_frame(world &w, int p, int flag)
 
 void player_get_view(int p, int *px, int *py, int tile_w, int tile_h)
 {
-    *px = (int)(players[p].view_x * tile_w);
-    *py = (int)(players[p].view_y * tile_h);
+    *px = (int)(game_world.players[p].view_x * tile_w);
+    *py = (int)(game_world.players[p].view_y * tile_h);
 }
 
 int player_frame(int p, int frame)
 {
     const int s = (frame / 2) % 3;
-    switch (players[p].dir) {
+    switch (game_world.players[p].dir) {
     case 3: return s;
     case 2: return s + 3;
     case 4: return s + 6;
@@ -136,12 +136,12 @@ int player_get_id(const world &w, int x, int y)
 
 void player_get_position(int p, int *x, int *y)
 {
-    *x = players[p].x;
-    *y = players[p].y;
+    *x = game_world.players[p].x;
+    *y = game_world.players[p].y;
 }
 
 void player_get_view_position(int p, double *view_x, double *view_y)
 {
-    *view_x = players[p].view_x;
-    *view_y = players[p].view_y;
+    *view_x = game_world.players[p].view_x;
+    *view_y = game_world.players[p].view_y;
 }

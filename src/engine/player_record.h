@@ -42,8 +42,7 @@ struct player_binding {
     char name[64];
 };
 
-// The game world's records (engine/world.h) and the process's bindings.
-extern player_record (&players)[PLAYERS_MAX];
+// The process's bindings.
 extern player_binding player_bindings[PLAYERS_MAX];
 
 #endif

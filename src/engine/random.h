@@ -51,11 +51,6 @@ constexpr game_random_state game_random_first()
     return s;
 }
 
-// The generator of the game world (engine/world.h).
-extern game_random_state &game_random;
-
-inline void game_random_seed(uint32_t seed) { game_random_seed(game_random, seed); }
-inline int game_rand() { return game_random_next(game_random); }
 
 // Where a level start takes its fresh seed: the game reads the clock, a tape
 // player gives the tape's seed, tests give a fixed one. Never null.

@@ -42,7 +42,6 @@ void teleport_object(world &w, int x, int y, const teleporter_index *index);
 int game_player_turn(world &w, int x, int y);
 
 // Bombs and explosions (bombs.cpp).
-extern int (&tmpitemlist)[5];
 void game_explosion(world &w, int x0, int y0, int kind, int range);
 // p's bombs in the level, counted cell by cell.
 int game_count_lit_bombs(const world &w, int p);
@@ -62,7 +61,6 @@ void bomb_fuse_set(world &w, int x, int y, int fuse);
 void bomb_count_all(world &w);
 
 // Monsters (monsters.cpp).
-extern int (&monster_AI_disabled)[100];
 rule_reach game_monster_bf(world &w, int x, int y, int code);  // B and F: contact test and movement
 rule_reach game_monster_m(world &w, int x, int y, int code);   // M and m: shove and movement
 rule_reach game_monster(world &w, int x, int y, int code);     // any of the four, as the two above

@@ -67,9 +67,9 @@ int tape_player_start(const tape &t, std::string *why)
         player_add_total_score(p, t.start_totals[p]);
     tape_seed = t.seed;
     game_seed_source = seed_of_tape;
-    game_level = (int)t.level - 1;
+    game_world.level = (int)t.level - 1;
     game_level_load_relative(1);
-    speedrun_set = t.start_speedrun_set;
+    game_world.speedrun_set = t.start_speedrun_set;
     if (t.start_restart)
         game_tick_restart();
     if (!tape_active()) {

@@ -27,19 +27,19 @@ const tape &tape_last_ended() { return ended; }
 void tape_level_started(uint32_t seed)
 {
     active = false;
-    if (!tape_recording || mappack_end_reaced)
+    if (!tape_recording || game_world.mappack_end_reaced)
         return;
     running = tape();
-    const char *pack = getMappackName(game_mappack_ID);
+    const char *pack = getMappackName(game_world.mappack_ID);
     running.mappack = pack ? pack : "";
-    running.level = (uint32_t)game_level;
+    running.level = (uint32_t)game_world.level;
     char path[300];
-    snprintf(path, sizeof path, "levels/%s/level%d.lev", running.mappack.c_str(), game_level);
+    snprintf(path, sizeof path, "levels/%s/level%d.lev", running.mappack.c_str(), game_world.level);
     std::string why;
     if (!tape_hash_file(utils_fullname(path), &running.level_hash, &why))
         running.level_hash = 0;
-    running.mode = (uint8_t)game_mode_ID;
-    running.players = (uint8_t)(game_players_num < 1 ? 1 : (game_players_num > PLAYERS_MAX ? PLAYERS_MAX : game_players_num));
+    running.mode = (uint8_t)game_world.mode_ID;
+    running.players = (uint8_t)(game_world.players_num < 1 ? 1 : (game_world.players_num > PLAYERS_MAX ? PLAYERS_MAX : game_world.players_num));
     for (int p = 0; p < PLAYERS_MAX; p++) {
         running.names[p] = player_get_name(p);
         running.start_totals[p] = player_get_total_score(p);
@@ -50,7 +50,7 @@ void tape_level_started(uint32_t seed)
         if (computer_plays(p))
             running.switches |= (uint8_t)TAPE_COMPUTER_SEAT(p);
     running.seed = seed;
-    running.start_speedrun_set = (uint8_t)(speedrun_set == 1);
+    running.start_speedrun_set = (uint8_t)(game_world.speedrun_set == 1);
     running.start_restart = 0;
     running.start_begin = 0;
     active = true;

@@ -12,6 +12,7 @@
 #include "engine/configfile.h"
 #include "engine/paths.h"
 #include "engine/random.h"
+#include "engine/world.h"
 
 static char utils_fullname_buf[1024];
 static char utils_write_name_buf[1024];
@@ -104,7 +105,7 @@ int utils_rnd(game_random_state &r, int n)
     return (int)(((int64_t)game_random_next(r) * n) >> 31);
 }
 
-int utils_rnd(int n) { return utils_rnd(game_random, n); }
+int utils_rnd(int n) { return utils_rnd(game_world.random, n); }
 
 void sortarray(char **strings, int count)
 {

@@ -3,10 +3,9 @@
 // type its values need), the teleporter table, the level-wide values, the
 // game values of a tick, the players' game records and the generator.
 //
-// The game plays game_world; the old names (game_level_map, game_level_w,
-// players, game_random, ...) are references into it, so the display, the
-// menus, the tools and the tests read it as they always did. A copy of a
-// world runs on its own: the rules take the world they act on.
+// The game plays game_world; the display, the menus, the tools and the tests
+// read its parts by name. A copy of a world runs on its own: the rules take
+// the world they act on.
 #ifndef KORVADEL_WORLD_H
 #define KORVADEL_WORLD_H
 
@@ -228,31 +227,6 @@ void world_for_each_layer(W &w, F f)
 // The rows of w that may hold anything but zero.
 int world_rows(const world &w);
 
-// The old names of the game world's parts.
-extern grid_wide &game_level_map;
-extern grid_wide &game_level_map_state;
-extern listed_byte &game_level_map_layer2;
-extern listed_wide &game_level_map_state_layer2;
-extern listed_byte &game_level_map_layer3;
-extern listed_byte &game_level_map_state_layer3;
-extern listed_byte &game_level_object_from_playerid;
-extern grid_wide &game_level_map_object_hold_by_player;
-extern grid_byte &game_level_map_generate_amount;
-extern grid_byte &game_level_map_teleported;
-extern grid_byte &game_level_map_autoteleportertime;
-extern grid_byte &game_level_map_check;
-extern grid_byte &game_level_map_soundplayed;
-extern grid_wide &game_level_map_race;
-
-extern teleporter_record (&teleporters)[TELEPORTERS_MAX];
-extern int &teleporters_num;
-extern int &teleporter_state;
-
-extern int &game_level_w;
-extern int &game_level_h;
-extern int &game_level;
-extern int &game_diamonds;
-extern char (&leveldesigner)[1000];
 extern const int autoteleportertime_max;
 
 // Clears all fourteen layers over the full grid and the teleporter table.

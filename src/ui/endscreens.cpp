@@ -16,6 +16,7 @@
 #include "ui/display_scale.h"
 #include "ui/sheets.h"
 #include "ui/text.h"
+#include "engine/world.h"
 
 #define KEY_RETURN 13
 
@@ -38,7 +39,7 @@ void endscore_draw()
     int left = (W - 18 * w) / 2;
     int top = (H - 7 * h) / 2;
     int s = display_scale();  // the sheets' scale: play's, or 1 between games
-    int players = game_players_num;
+    int players = game_world.players_num;
     if (players > HIGHSCORE_ENDSCORE_ENTRIES)
         players = HIGHSCORE_ENDSCORE_ENTRIES;
 

@@ -82,7 +82,7 @@ void smooth_tick_begin()
             continue;
         // What went there must still be there: a crushed, blown up or
         // beamed thing is drawn where it is now.
-        if (game_level_map[m.to_x][m.to_y] != m.what)
+        if (game_world.map[m.to_x][m.to_y] != m.what)
             continue;
         moving[m.to_x][m.to_y] = 1;
         taken[taken_n++] = {m.from_x, m.from_y, m.to_x, m.to_y};

@@ -14,6 +14,7 @@
 #include "ui/pacer.h"
 #include "ui/screen.h"
 #include "ui/text.h"
+#include "engine/world.h"
 
 const int tape_watch_speeds[TAPE_WATCH_SPEEDS] = {1, 2, 4, 8, 16};
 
@@ -74,7 +75,7 @@ static void draw_state(const tape_watch_state &s)
 static void show_frame(const tape &t)
 {
     display_apply_scale(t.players);
-    display_update(t.players, game_frame);
+    display_update(t.players, game_world.frame);
 }
 
 // The keys pressed since the last look, one at a time.

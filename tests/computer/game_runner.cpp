@@ -27,15 +27,15 @@
 // A picture of the level on stdout, for looking at a game by hand.
 static void dump_world(int tick)
 {
-    printf("tick %d frame %d\n", tick, game_frame);
-    for (int y = 0; y < game_level_h; y++) {
+    printf("tick %d frame %d\n", tick, game_world.frame);
+    for (int y = 0; y < game_world.level_h; y++) {
         std::string row;
-        for (int x = 0; x < game_level_w; x++) {
-            int c = game_level_map[x][y];
+        for (int x = 0; x < game_world.level_w; x++) {
+            int c = game_world.map[x][y];
             char ch = '?';
             switch (c) {
             case OBJ_BORDER: ch = '#'; break;
-            case OBJ_FREE: ch = game_level_map_layer2[x][y] == OBJ_TELEPORTER ? 't' : (game_level_map_layer3[x][y] == OBJ_BOMB ? 'i' : ' '); break;
+            case OBJ_FREE: ch = game_world.map_layer2[x][y] == OBJ_TELEPORTER ? 't' : (game_world.map_layer3[x][y] == OBJ_BOMB ? 'i' : ' '); break;
             case OBJ_DIRT: ch = '.'; break;
             case OBJ_WALL: ch = '='; break;
             case OBJ_DIAMOND: ch = '*'; break;
@@ -47,7 +47,7 @@ static void dump_world(int tick)
             case OBJ_MONSTER_SMALL_M: ch = 'm'; break;
             case OBJ_PLAYER: ch = (char)('a' + player_get_id(x, y)); break;
             case OBJ_PLAYER_DOOR: ch = 'P'; break;
-            case OBJ_OUTSIDE: ch = game_level_map_layer3[x][y] == OBJ_BOMB ? 'I' : 'w'; break;
+            case OBJ_OUTSIDE: ch = game_world.map_layer3[x][y] == OBJ_BOMB ? 'I' : 'w'; break;
             case OBJ_FALLING_DIAMOND: ch = '+'; break;
             case OBJ_FALLING_BOULDER: ch = 'o'; break;
             case OBJ_EXPLOSION_1: case OBJ_EXPLOSION_2: case OBJ_EXPLOSION_ITEM: ch = '%'; break;
@@ -69,12 +69,12 @@ static void fresh_process_state()
 {
     for (int p = 0; p < PLAYERS_MAX; p++) {
         std::string name = player_get_name(p);
-        players[p] = player_record();
+        game_world.players[p] = player_record();
         player_set_name(p, name.c_str());
         player_set_default_keys(p);
-        game_lit_bombs[p] = 0;
+        game_world.lit_bombs[p] = 0;
     }
-    for (int &item : tmpitemlist)
+    for (int &item : game_world.tmpitemlist)
         item = 0;
 }
 
@@ -140,9 +140,9 @@ game_outcome play_game(const game_setup &s)
     fresh_process_state();
     test_seed(s.seed);
     tape_recording = s.record ? 1 : 0;
-    game_level = s.level - 1;
+    game_world.level = s.level - 1;
     game_level_load_next();
-    if (game_level != s.level || mappack_end_reaced) {
+    if (game_world.level != s.level || game_world.mappack_end_reaced) {
         out.why = "the level did not load";
         tape_recording = 0;
         return out;
@@ -167,7 +167,7 @@ game_outcome play_game(const game_setup &s)
             const input_record &r = in.players[p];
             int dx = r.dir == 2 ? 1 : (r.dir == 4 ? -1 : 0), dy = r.dir == 3 ? 1 : (r.dir == 1 ? -1 : 0);
             if (!player_get_dead(p) && player_get_success(p) && r.use == 0 && r.dir != 0 &&
-                grid_get(game_level_map, x + dx, y + dy) == OBJ_EXIT) {
+                grid_get(game_world.map, x + dx, y + dy) == OBJ_EXIT) {
                 exit_candidates++;
                 exit_by = p;
             }
@@ -182,8 +182,8 @@ game_outcome play_game(const game_setup &s)
         out.records_valid = out.records_valid && input_valid(in);
         out.inputs.push_back(in);
         for (int p = 0; p < s.players; p++)
-            if (in.players[p].use == OBJ_BOMB + 1 && player_get_dead(p) == 0 && game_frame > 59 &&
-                game_level_map_layer3[px[p]][py[p]] != OBJ_BOMB)
+            if (in.players[p].use == OBJ_BOMB + 1 && player_get_dead(p) == 0 && game_world.frame > 59 &&
+                game_world.map_layer3[px[p]][py[p]] != OBJ_BOMB)
                 out.bombs_laid[p]++;
         int end = game_tick_step(in);
         out.ticks = tick + 1;
@@ -204,7 +204,7 @@ game_outcome play_game(const game_setup &s)
             player_get_position(p, &x, &y);
             if (player_get_dead(p) && out.died_at[p] < 0)
                 out.died_at[p] = tick;
-            still[p] = (x == px[p] && y == py[p] && game_frame > 59) ? still[p] + 1 : 0;
+            still[p] = (x == px[p] && y == py[p] && game_world.frame > 59) ? still[p] + 1 : 0;
             if (!player_get_dead(p) && still[p] > out.longest_still[p])
                 out.longest_still[p] = still[p];
             px[p] = x;

@@ -121,12 +121,12 @@ TEST_P(ComputerScenario, LeavesABombsArmBeforeItGoesOff)
         #b######
         ########)", in_mode(BOMBERDASH));
     player_set_bombrange(1, 5);
-    game_level_object_from_playerid[1][1] = 2;
-    game_level_map_state_layer3[1][1] = 6;
+    game_world.object_from_playerid[1][1] = 2;
+    game_world.map_state_layer3[1][1] = 6;
     int strength = GetParam();
     bool blown = false;
     play(30, strength, [&](int k) {
-        if (game_level_map_layer3[1][1] != OBJ_BOMB)
+        if (game_world.map_layer3[1][1] != OBJ_BOMB)
             blown = true;
         if (getenv("SHOW"))
             printf("%d\n%s\n", k, scenario_map().c_str());
@@ -147,7 +147,7 @@ TEST_P(ComputerScenario, LaysNoBombWhereItCannotEscape)
     bool laid = false;
     play(60, GetParam(), [&](int) {
         for (int x = 1; x <= 4; x++)
-            if (game_level_map_layer3[x][1] == OBJ_BOMB)
+            if (game_world.map_layer3[x][1] == OBJ_BOMB)
                 laid = true;
     });
     EXPECT_FALSE(laid);
@@ -162,12 +162,12 @@ TEST_P(ComputerScenario, LaysABombAtAWallAndStepsAway)
         #######)", in_mode(BOMBERDASH));
     bool laid = false;
     play(40, GetParam(), [&](int) {
-        if (game_level_map_layer3[2][1] == OBJ_BOMB)
+        if (game_world.map_layer3[2][1] == OBJ_BOMB)
             laid = true;
     });
     EXPECT_TRUE(laid);
     EXPECT_EQ(player_get_dead(0), 0);
-    EXPECT_NE(game_level_map[1][1], OBJ_WALL) << "the wall was blown up";
+    EXPECT_NE(game_world.map[1][1], OBJ_WALL) << "the wall was blown up";
 }
 
 TEST_P(ComputerScenario, UsesATeleporterToReachTheExit)

@@ -143,7 +143,7 @@ void draw_case(const golden_case &c)
     display_load_titles();
     text_font_unload();
     render_load_scene(c.rows, 12, "Golden Tester");
-    game_level = 2;
+    game_world.level = 2;
     if (c.extra)
         c.extra();
     render_play_frames(c.frame);

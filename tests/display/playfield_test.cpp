@@ -180,7 +180,7 @@ TEST_F(PlayfieldTest, CellTable)
         row3[1] = c.c;
         scene(room(row3));
         if (c.state >= 0)
-            game_level_map_state[1][3] = c.state;
+            game_world.map_state[1][3] = c.state;
         draw(c.frame);
         std::string what = std::string("'") + c.c + "' frame " + std::to_string(c.frame);
         EXPECT_EQ(cell(1, 3), c.base) << what;
@@ -402,8 +402,8 @@ TEST_F(PlayfieldTest, TheViewScrollsByPixels)
     EXPECT_NE(synthetic::read(rest_x - 1, VY + hh + 2).sheet, BOULDER);
     // The player steps right; after one glide step the view stands 0.85
     // cells further and the boulder has moved left by that many pixels.
-    game_level_map[20][15] = OBJ_FREE;
-    game_level_map[21][15] = OBJ_PLAYER;
+    game_world.map[20][15] = OBJ_FREE;
+    game_world.map[21][15] = OBJ_PLAYER;
     player_init(0, 21, 15, 20, 15);
     player_next_frame(0, 0);
     draw(71);
@@ -612,7 +612,7 @@ TEST_F(PlayfieldTest, EveryViewOfAFrameGoesThroughItsPlayer)
     // (1, 3) and (1, 8) of a level with a door blink each can tell apart.
     render_setup_game(VERSUS, 2, 0);
     scene(room("#D.........#", ""));
-    game_level_map[1][8] = OBJ_PLAYER_DOOR;  // player 1's cell
+    game_world.map[1][8] = OBJ_PLAYER_DOOR;  // player 1's cell
     display_update(2, 47);  // (47 / 2) is odd: own doors blink
     int hw = SCREEN_W / 2;
     auto view_cell = [&](int view_x, int cx, int cy) {

@@ -42,9 +42,9 @@ protected:
     int count(int code)
     {
         int n = 0;
-        for (int y = 0; y < game_level_h; y++)
-            for (int x = 0; x < game_level_w; x++)
-                n += game_level_map[x][y] == code;
+        for (int y = 0; y < game_world.level_h; y++)
+            for (int x = 0; x < game_world.level_w; x++)
+                n += game_world.map[x][y] == code;
         return n;
     }
 };
@@ -56,18 +56,18 @@ TEST_F(RenderTest, LevelFileIsPlacedLikeALevelStart)
     render_setup_game(VERSUS, 3, 0);
     std::string error;
     ASSERT_TRUE(render_load_level_file(dir.data_path("levels/somepack/level3.lev"), 7, &error)) << error;
-    EXPECT_EQ(game_level_w, 12);
-    EXPECT_EQ(game_level_h, 7);
+    EXPECT_EQ(game_world.level_w, 12);
+    EXPECT_EQ(game_world.level_h, 7);
     EXPECT_EQ(count(OBJ_PLAYER_DOOR), 3);
     EXPECT_EQ(count(OBJ_ENTRY), 0);
-    EXPECT_EQ(game_level, 3);
+    EXPECT_EQ(game_world.level, 3);
     EXPECT_STREQ(getMappackName(getMenuMappackID()), "somepack");
     EXPECT_STREQ(get_leveldesigner(), "Test Person");
-    EXPECT_EQ(game_frame, 0);
+    EXPECT_EQ(game_world.frame, 0);
     for (int p = 0; p < 3; p++) {
         int x, y;
         player_get_position(p, &x, &y);
-        EXPECT_EQ(game_level_map[x][y], OBJ_PLAYER_DOOR) << "player " << p;
+        EXPECT_EQ(game_world.map[x][y], OBJ_PLAYER_DOOR) << "player " << p;
         EXPECT_EQ(player_get_id(x, y), p);
         double vx, vy;
         player_get_view_position(p, &vx, &vy);
@@ -93,10 +93,10 @@ TEST_F(RenderTest, SimulatedFramesOpenTheDoors)
     std::string error;
     ASSERT_TRUE(render_load_level_file(dir.data_path("levels/somepack/level3.lev"), 3, &error)) << error;
     EXPECT_EQ(render_simulate_frames(40, nullptr), 0);
-    EXPECT_EQ(game_frame, 40);
+    EXPECT_EQ(game_world.frame, 40);
     EXPECT_EQ(count(OBJ_PLAYER_DOOR), 2);
     render_simulate_frames(90, nullptr);  // goes on from frame 40
-    EXPECT_EQ(game_frame, 90);
+    EXPECT_EQ(game_world.frame, 90);
     EXPECT_EQ(count(OBJ_PLAYER_DOOR), 0);
     EXPECT_EQ(count(OBJ_PLAYER), 2);
     // the views have glided from the middle onto the players
@@ -119,7 +119,7 @@ TEST_F(RenderTest, ALevelThatAlwaysStartsOverIsStillDrawn)
     again = &rows;
     scene(rows);
     EXPECT_EQ(render_simulate_frames(10, [] { render_load_scene(*again, 10, "none"); }), -1);
-    EXPECT_EQ(game_frame, 0);
+    EXPECT_EQ(game_world.frame, 0);
     EXPECT_EQ(cell(1, 1), synthetic::probe({synthetic::CURTAIN, 0}));
 }
 

@@ -37,8 +37,8 @@ std::ostream &operator<<(std::ostream &out, const rect &r)
 // leaves between two cells.
 void place_view(int p, int px, int py)
 {
-    players[p].view_x = (px + 0.5) / synthetic::TILE_W;
-    players[p].view_y = (py + 0.5) / synthetic::TILE_H;
+    game_world.players[p].view_x = (px + 0.5) / synthetic::TILE_W;
+    game_world.players[p].view_y = (py + 0.5) / synthetic::TILE_H;
 }
 
 class ScreenTest : public DisplayTest {
@@ -210,7 +210,7 @@ TEST_F(ScreenTest, IntroLinesAndTheBomberName)
     for (int mode = 0; mode < 5; mode++) {
         render_setup_game(mode, 1, 0);
         render_load_scene(small_level, 10, "Jo Designer");
-        game_level = 3;
+        game_world.level = 3;
         char lines[INTRO_LINES][INTRO_LINE_SIZE];
         display_intro_lines(lines);
         EXPECT_EQ(std::string(lines[0]).rfind("LEVEL 3/", 0), 0u) << lines[0];

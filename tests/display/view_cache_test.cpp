@@ -187,9 +187,9 @@ protected:
         smooth_stop();
         render_load_scene(scene(c), 12, "Cache Tester");
         // Both runs see the same falls and the same monster turns.
-        game_random_seed(1234);
+        game_random_seed(game_world.random, 1234);
         // Past the curtain and the freeze.
-        game_frame = 60;
+        game_world.frame = 60;
         for (int &f : blue_explosion_frame)
             f = 0;
         const int earth_before = earth();
@@ -203,7 +203,7 @@ protected:
         bool stood = false, moved_before = false;
         double last_vx = -1, last_vy = -1;
         auto frame = [&]() {
-            display_draw(c.players, game_frame);
+            display_draw(c.players, game_world.frame);
             const int tw = get_tile_width(), th = get_tile_height();
             int px, py;
             player_get_view(0, &px, &py, tw, th);

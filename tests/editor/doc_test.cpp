@@ -51,10 +51,10 @@ void load_with_game(const std::string &text)
     fwrite(text.data(), 1, text.size(), f);
     fclose(f);
     setMenuGamemodeID(VERSUS);
-    game_mode_ID = VERSUS;
+    game_world.mode_ID = VERSUS;
     game_set_players_num(1);
-    game_diamonds = -1;
-    game_level_w = game_level_h = 0;
+    game_world.diamonds = -1;
+    game_world.level_w = game_world.level_h = 0;
     f = fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     game_level_read_params(f);
@@ -90,24 +90,24 @@ int base_code(char c)
 void expect_game_sees(const level_doc &doc, const std::string &what)
 {
     load_with_game(doc.serialize());
-    ASSERT_EQ(game_level_w, doc.width()) << what;
-    ASSERT_EQ(game_level_h, doc.height()) << what;
-    EXPECT_EQ(game_diamonds, doc.header.diamonds) << what;
-    EXPECT_EQ(std::string(leveldesigner), doc.header.designer) << what;
+    ASSERT_EQ(game_world.level_w, doc.width()) << what;
+    ASSERT_EQ(game_world.level_h, doc.height()) << what;
+    EXPECT_EQ(game_world.diamonds, doc.header.diamonds) << what;
+    EXPECT_EQ(std::string(game_world.leveldesigner), doc.header.designer) << what;
     for (int y = 0; y < doc.height(); y++) {
         for (int x = 0; x < doc.width(); x++) {
             char c = doc.at(x, y);
             bool ring = x == 0 || y == 0 || x == doc.width() - 1 || y == doc.height() - 1;
             int want = ring && c != 'X' && c != 'G' && c != 'S' ? OBJ_BORDER : base_code(c);
-            ASSERT_EQ(game_level_map[x][y], want) << what << " cell (" << x << "," << y << ") '" << c << "'";
+            ASSERT_EQ(game_world.map[x][y], want) << what << " cell (" << x << "," << y << ") '" << c << "'";
             if (ring)
                 continue;
             bool teleporter = c >= '0' && c <= '9';
-            ASSERT_EQ(game_level_map_layer2[x][y] == OBJ_TELEPORTER, teleporter) << what << " (" << x << "," << y << ")";
+            ASSERT_EQ(game_world.map_layer2[x][y] == OBJ_TELEPORTER, teleporter) << what << " (" << x << "," << y << ")";
             if (teleporter) {
-                ASSERT_EQ(game_level_map_state_layer2[x][y], c - '0');
+                ASSERT_EQ(game_world.map_state_layer2[x][y], c - '0');
             }
-            ASSERT_EQ(game_level_map_layer3[x][y] == OBJ_BOMB, c == 'i' || c == 'I') << what << " (" << x << "," << y << ")";
+            ASSERT_EQ(game_world.map_layer3[x][y] == OBJ_BOMB, c == 'i' || c == 'I') << what << " (" << x << "," << y << ")";
         }
     }
 }

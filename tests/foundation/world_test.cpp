@@ -27,13 +27,13 @@ const accessor_row accessors[] = {
 TEST(WorldGrid, StartsAsA512LevelOfBorder)
 {
     // Before any level is loaded the whole grid is a level of zeros.
-    EXPECT_EQ(game_level_w, 512);
-    EXPECT_EQ(game_level_h, 512);
+    EXPECT_EQ(game_world.level_w, 512);
+    EXPECT_EQ(game_world.level_h, 512);
     EXPECT_EQ(game_get_map_title(0, 0), OBJ_BORDER);
     EXPECT_EQ(game_get_map_title(511, 511), OBJ_BORDER);
     EXPECT_EQ(game_get_map_title(512, 0), OBJ_FREE);
-    EXPECT_EQ(game_level, 1);
-    EXPECT_EQ(game_diamonds, 1);
+    EXPECT_EQ(game_world.level, 1);
+    EXPECT_EQ(game_world.diamonds, 1);
     EXPECT_STREQ(get_leveldesigner(), "");
     EXPECT_EQ(autoteleportertime_max, 40);
 }
@@ -41,8 +41,8 @@ TEST(WorldGrid, StartsAsA512LevelOfBorder)
 TEST(WorldGrid, AccessorDefaultsAtEveryEdgeEvenOverOldData)
 {
     world_clear();
-    game_level_w = 10;
-    game_level_h = 6;
+    game_world.level_w = 10;
+    game_world.level_h = 6;
     for (const accessor_row &a : accessors) {
         // Data of an earlier, larger level still lies beyond the edges.
         world_layer_set(game_world, a.layer, 10, 3, 77);
@@ -61,25 +61,25 @@ TEST(WorldGrid, AccessorDefaultsAtEveryEdgeEvenOverOldData)
     EXPECT_EQ(h, 6);
 
     // During a load the size is 0 x 0 and everything reads as its default.
-    game_level_w = 0;
-    game_level_h = 0;
+    game_world.level_w = 0;
+    game_world.level_h = 0;
     for (const accessor_row &a : accessors)
         EXPECT_EQ(a.get(0, 0), a.outside) << a.name;
 }
 
 TEST(WorldGrid, ClearZeroesAllLayersAndTeleporters)
 {
-    game_level_map_race[511][511] = 5;
-    game_level_map_soundplayed[0][0] = 1;
-    teleporters[999] = {1, 2, 3};
-    teleporters_num = 7;
-    teleporter_state = 3;
+    game_world.map_race[511][511] = 5;
+    game_world.map_soundplayed[0][0] = 1;
+    game_world.teleporters[999] = {1, 2, 3};
+    game_world.teleporters_num = 7;
+    game_world.teleporter_state = 3;
     world_clear();
-    EXPECT_EQ(game_level_map_race[511][511], 0);
-    EXPECT_EQ(game_level_map_soundplayed[0][0], 0);
-    EXPECT_EQ(teleporters[999].x + teleporters[999].y + teleporters[999].state, 0);
-    EXPECT_EQ(teleporters_num, 0);
-    EXPECT_EQ(teleporter_state, 0);
+    EXPECT_EQ(game_world.map_race[511][511], 0);
+    EXPECT_EQ(game_world.map_soundplayed[0][0], 0);
+    EXPECT_EQ(game_world.teleporters[999].x + game_world.teleporters[999].y + game_world.teleporters[999].state, 0);
+    EXPECT_EQ(game_world.teleporters_num, 0);
+    EXPECT_EQ(game_world.teleporter_state, 0);
 }
 
 TEST(WorldGrid, BoundedHelpersNeverTouchOutside)
@@ -87,16 +87,16 @@ TEST(WorldGrid, BoundedHelpersNeverTouchOutside)
     world_clear();
     // Layers lie next to each other in memory: a stray write past one would
     // land in another.
-    grid_set(game_level_map, -1, 0, 9);
-    grid_set(game_level_map, 512, 511, 9);
-    grid_set(game_level_map, 0, 512, 9);
-    EXPECT_EQ(game_level_map_state[0][0], 0);
-    EXPECT_EQ(game_level_map[511][511], 0);
-    EXPECT_EQ(grid_get(game_level_map, -1, 5), OBJ_BORDER);
-    EXPECT_EQ(grid_get(game_level_map, 5, 512), OBJ_BORDER);
-    EXPECT_EQ(grid_get(game_level_map_state, 5, -1, 0), 0);
-    grid_set(game_level_map, 511, 511, OBJ_DIRT);
-    EXPECT_EQ(grid_get(game_level_map, 511, 511), OBJ_DIRT);
+    grid_set(game_world.map, -1, 0, 9);
+    grid_set(game_world.map, 512, 511, 9);
+    grid_set(game_world.map, 0, 512, 9);
+    EXPECT_EQ(game_world.map_state[0][0], 0);
+    EXPECT_EQ(game_world.map[511][511], 0);
+    EXPECT_EQ(grid_get(game_world.map, -1, 5), OBJ_BORDER);
+    EXPECT_EQ(grid_get(game_world.map, 5, 512), OBJ_BORDER);
+    EXPECT_EQ(grid_get(game_world.map_state, 5, -1, 0), 0);
+    grid_set(game_world.map, 511, 511, OBJ_DIRT);
+    EXPECT_EQ(grid_get(game_world.map, 511, 511), OBJ_DIRT);
     EXPECT_EQ(get_teleporter_status(-1, 600), 0);
 }
 
@@ -120,12 +120,12 @@ TEST(WorldGrid, FindCellsGivesRowMajorOrderInsideTheLevel)
 {
     world_clear();
     static int cells[GRID_SIZE * GRID_SIZE];
-    game_level_map_layer2[3][0] = OBJ_TELEPORTER;
-    game_level_map_layer2[0][1] = OBJ_TELEPORTER;
-    game_level_map_layer2[2][1] = OBJ_TELEPORTER;
-    game_level_map_layer2[1][0] = OBJ_TELEPORTER;
-    game_level_map_layer2[9][9] = OBJ_TELEPORTER;  // outside a 5 x 5 level
-    int n = world_find_cells(game_level_map_layer2, OBJ_TELEPORTER, 5, 5, cells);
+    game_world.map_layer2[3][0] = OBJ_TELEPORTER;
+    game_world.map_layer2[0][1] = OBJ_TELEPORTER;
+    game_world.map_layer2[2][1] = OBJ_TELEPORTER;
+    game_world.map_layer2[1][0] = OBJ_TELEPORTER;
+    game_world.map_layer2[9][9] = OBJ_TELEPORTER;  // outside a 5 x 5 level
+    int n = world_find_cells(game_world.map_layer2, OBJ_TELEPORTER, 5, 5, cells);
     ASSERT_EQ(n, 4);
     const int want[][2] = {{1, 0}, {3, 0}, {0, 1}, {2, 1}};
     for (int i = 0; i < n; i++) {
@@ -133,8 +133,8 @@ TEST(WorldGrid, FindCellsGivesRowMajorOrderInsideTheLevel)
         EXPECT_EQ(cells[i] / GRID_SIZE, want[i][1]) << i;
     }
     // Sizes beyond the grid are clipped to it; empty sizes find nothing.
-    game_level_map_layer2[511][511] = OBJ_TELEPORTER;
-    EXPECT_EQ(world_find_cells(game_level_map_layer2, OBJ_TELEPORTER, 4000, 4000, cells), 6);
+    game_world.map_layer2[511][511] = OBJ_TELEPORTER;
+    EXPECT_EQ(world_find_cells(game_world.map_layer2, OBJ_TELEPORTER, 4000, 4000, cells), 6);
     EXPECT_EQ(cells[5], 511 * GRID_SIZE + 511);
-    EXPECT_EQ(world_find_cells(game_level_map_layer2, OBJ_TELEPORTER, 0, -3, cells), 0);
+    EXPECT_EQ(world_find_cells(game_world.map_layer2, OBJ_TELEPORTER, 0, -3, cells), 0);
 }

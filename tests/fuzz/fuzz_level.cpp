@@ -51,12 +51,12 @@ FUZZ_NO_COVERAGE bool ring_code(int c)
 // their doors and the entries nobody took are earth.
 FUZZ_NO_COVERAGE void check_grid(int mode, bool started)
 {
-    int w = game_level_w, h = game_level_h;
+    int w = game_world.level_w, h = game_world.level_h;
     FUZZ_CHECK(w >= 1 && w <= GRID_SIZE);
     FUZZ_CHECK(h >= 1 && h <= GRID_SIZE);
-    FUZZ_CHECK(teleporters_num >= 0 && teleporters_num <= TELEPORTERS_MAX);
+    FUZZ_CHECK(game_world.teleporters_num >= 0 && game_world.teleporters_num <= TELEPORTERS_MAX);
     if (mode == RACE)
-        FUZZ_CHECK(teleporters_num == 500 && w % 4 == 0);
+        FUZZ_CHECK(game_world.teleporters_num == 500 && w % 4 == 0);
     int entries = 0, exits = 0;
     // Nothing outside the level rectangle: the three rows below it and the
     // three columns right of it, where a stray write would land, and a
@@ -67,27 +67,27 @@ FUZZ_NO_COVERAGE void check_grid(int mode, bool started)
             bool sample = (x >= w || y >= h) && x % 31 == 0 && y % 29 == 0;
             if (!near && !sample)
                 continue;
-            FUZZ_CHECK(game_level_map[x][y] == 0 && game_level_map_layer2[x][y] == 0 &&
-                       game_level_map_layer3[x][y] == 0);
+            FUZZ_CHECK(game_world.map[x][y] == 0 && game_world.map_layer2[x][y] == 0 &&
+                       game_world.map_layer3[x][y] == 0);
         }
     }
     for (int x = 0; x < w; x++) {
         for (int y = 0; y < h; y++) {
-            int c = game_level_map[x][y];
+            int c = game_world.map[x][y];
             FUZZ_CHECK(map_code(c) || (started && c == OBJ_PLAYER_DOOR));
             FUZZ_CHECK(!(started && c == OBJ_ENTRY));
             entries += c == OBJ_ENTRY;
             exits += c == OBJ_EXIT;
-            int l2 = game_level_map_layer2[x][y], l3 = game_level_map_layer3[x][y];
+            int l2 = game_world.map_layer2[x][y], l3 = game_world.map_layer3[x][y];
             FUZZ_CHECK(l2 == 0 || l2 == OBJ_TELEPORTER);
             FUZZ_CHECK(l3 == 0 || l3 == OBJ_BOMB);
             if (l2 == OBJ_TELEPORTER && mode != RACE)
-                FUZZ_CHECK(game_level_map_state_layer2[x][y] >= 0 && game_level_map_state_layer2[x][y] <= 9);
+                FUZZ_CHECK(game_world.map_state_layer2[x][y] >= 0 && game_world.map_state_layer2[x][y] <= 9);
             bool ring = x == 0 || y == 0 || x == w - 1 || y == h - 1;
             if (ring && mode != RACE)
                 FUZZ_CHECK(ring_code(c));
             if (c == OBJ_DIAMOND)
-                FUZZ_CHECK(game_level_map_state[x][y] >= 0 && game_level_map_state[x][y] <= 4);
+                FUZZ_CHECK(game_world.map_state[x][y] >= 0 && game_world.map_state[x][y] <= 4);
         }
     }
     // The ring may have eaten entries, never exits.
@@ -98,35 +98,35 @@ FUZZ_NO_COVERAGE void check_grid(int mode, bool started)
         int doors = 0;
         for (int x = 0; x < w; x++)
             for (int y = 0; y < h; y++)
-                doors += game_level_map[x][y] == OBJ_PLAYER_DOOR;
-        FUZZ_CHECK(doors == game_players_num);
-        for (int p = 0; p < game_players_num; p++) {
+                doors += game_world.map[x][y] == OBJ_PLAYER_DOOR;
+        FUZZ_CHECK(doors == game_world.players_num);
+        for (int p = 0; p < game_world.players_num; p++) {
             int px, py;
             player_get_position(p, &px, &py);
             FUZZ_CHECK(px >= 0 && px < w && py >= 0 && py < h);
-            FUZZ_CHECK(game_level_map[px][py] == OBJ_PLAYER_DOOR);
+            FUZZ_CHECK(game_world.map[px][py] == OBJ_PLAYER_DOOR);
             if (mode == RACE)
                 FUZZ_CHECK(px / (w / 4) == p);  // each in its own copy
         }
     }
     // Every teleporter record points at a teleporter cell inside the level.
-    int records = mode == RACE ? 400 : teleporters_num;
+    int records = mode == RACE ? 400 : game_world.teleporters_num;
     for (int t = 0; t < records; t++) {
-        const teleporter_record &r = teleporters[t];
+        const teleporter_record &r = game_world.teleporters[t];
         if (mode == RACE && r.x == 0 && r.y == 0 && r.state == 0)
             continue;  // an unused slot between the four copies
         FUZZ_CHECK(r.x >= 0 && r.x < w && r.y >= 0 && r.y < h);
-        FUZZ_CHECK(game_level_map_layer2[r.x][r.y] == OBJ_TELEPORTER);
-        FUZZ_CHECK(game_level_map_state_layer2[r.x][r.y] == r.state);
+        FUZZ_CHECK(game_world.map_layer2[r.x][r.y] == OBJ_TELEPORTER);
+        FUZZ_CHECK(game_world.map_state_layer2[r.x][r.y] == r.state);
     }
-    FUZZ_CHECK(game_diamonds >= 0);
-    FUZZ_CHECK(memchr(leveldesigner, '\0', sizeof leveldesigner) != nullptr);
+    FUZZ_CHECK(game_world.diamonds >= 0);
+    FUZZ_CHECK(memchr(game_world.leveldesigner, '\0', sizeof game_world.leveldesigner) != nullptr);
 }
 
 void choose(int mode, int players)
 {
     setMenuGamemodeID(mode);
-    game_mode_ID = mode;
+    game_world.mode_ID = mode;
     menu_players_num = players;
     game_set_players_num(players);
 }
@@ -137,13 +137,13 @@ void start_one(const uint8_t *data, size_t size, int mode, int players)
     choose(mode, players);
     fuzz_write_data_file("levels/fz/level1.lev", data, size);
     setMenuMappackID(0);
-    game_level = 0;
+    game_world.level = 0;
     int status = fuzz_guarded(start_level, nullptr);
     if (status != -1) {
         FUZZ_CHECK(status == 1);
         return;
     }
-    FUZZ_CHECK(game_level == 1 && mappack_end_reaced == 0);
+    FUZZ_CHECK(game_world.level == 1 && game_world.mappack_end_reaced == 0);
     check_grid(mode, true);
 }
 
@@ -151,11 +151,11 @@ void start_one(const uint8_t *data, size_t size, int mode, int players)
 void read_one(const uint8_t *data, size_t size, int mode, int players)
 {
     choose(mode, players);
-    game_level = 1;
-    game_diamonds = 0;  // only a "diamonds" line changes it
+    game_world.level = 1;
+    game_world.diamonds = 0;  // only a "diamonds" line changes it
     // A size the reader never leaves tells whether a map was read at all.
-    game_level_w = -1;
-    game_level_h = -1;
+    game_world.level_w = -1;
+    game_world.level_h = -1;
     read_job job;
     job.f = size > 0 ? fmemopen(const_cast<uint8_t *>(data), size, "r") : fopen("/dev/null", "r");
     FUZZ_CHECK(job.f != nullptr);
@@ -165,7 +165,7 @@ void read_one(const uint8_t *data, size_t size, int mode, int players)
         FUZZ_CHECK(status == 1);
         return;
     }
-    if (game_level_h != -1)
+    if (game_world.level_h != -1)
         check_grid(mode, false);
 }
 

@@ -33,9 +33,9 @@ const int dir_dy[5] = {0, -1, 0, 1, 0};
 
 int cell_at(int x, int y)
 {
-    if (x < 0 || y < 0 || x >= game_level_w || y >= game_level_h)
+    if (x < 0 || y < 0 || x >= game_world.level_w || y >= game_world.level_h)
         return OBJ_BORDER;
-    return game_level_map[x][y];
+    return game_world.map[x][y];
 }
 
 bool is_falling(int code)
@@ -64,7 +64,7 @@ bool walkable(int x, int y)
     if (c != OBJ_FREE && c != OBJ_DIRT && c != OBJ_DIAMOND)
         return false;
     // a lying bomb is picked up on the way; a lit one blocks
-    return game_level_map_layer3[x][y] != OBJ_BOMB || game_level_map_state_layer3[x][y] == 0;
+    return game_world.map_layer3[x][y] != OBJ_BOMB || game_world.map_state_layer3[x][y] == 0;
 }
 
 // The direction (1..4) of the first step of a road to the exit, 0 if none.
@@ -128,9 +128,9 @@ int play_first_level(const std::string &pack, unsigned seed, std::string &why)
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_set_default_keys(p);
     test_seed(seed);
-    game_level = 0;
+    game_world.level = 0;
     game_level_load_next();
-    if (game_level != 1 || mappack_end_reaced) {
+    if (game_world.level != 1 || game_world.mappack_end_reaced) {
         why = "level 1 did not load";
         return -1;
     }
@@ -144,7 +144,7 @@ int play_first_level(const std::string &pack, unsigned seed, std::string &why)
         int px, py;
         player_get_position(0, &px, &py);
         int d = 0;
-        if (game_frame > 59 && cell_at(px, py) == OBJ_PLAYER) {
+        if (game_world.frame > 59 && cell_at(px, py) == OBJ_PLAYER) {
             d = plan(px, py, true);
             stuck = d ? 0 : stuck + 1;
             if (!d && stuck > 20)
@@ -153,7 +153,7 @@ int play_first_level(const std::string &pack, unsigned seed, std::string &why)
         hold(d);
         int end = game_tick_simulate();
         if (end == TICK_LEVEL_FINISHED)
-            return game_level == 2 ? tick + 1 : -1;
+            return game_world.level == 2 ? tick + 1 : -1;
         if (end == TICK_RELOADED) {
             why = "the player died at tick " + std::to_string(tick);
             return -1;
@@ -204,7 +204,7 @@ int survivors_standing_still(int mode, int level, int ticks)
     setMenuGamemodeID(mode);
     menu_players_num = 4;
     game_set_players_num(4);
-    game_level = level - 1;
+    game_world.level = level - 1;
     game_level_load_next();
     game_tick_restart();
     for (int t = 0; t < 30 + ticks; t++) {

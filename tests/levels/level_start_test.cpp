@@ -55,16 +55,16 @@ protected:
     void start_mappack()
     {
         load_mappacks_list();
-        game_level = 0;
+        game_world.level = 0;
         game_level_load_next();
     }
 
     int count_cells(int code)
     {
         int n = 0;
-        for (int y = 0; y < game_level_h; y++)
-            for (int x = 0; x < game_level_w; x++)
-                n += game_level_map[x][y] == code;
+        for (int y = 0; y < game_world.level_h; y++)
+            for (int x = 0; x < game_world.level_w; x++)
+                n += game_world.map[x][y] == code;
         return n;
     }
 };
@@ -78,20 +78,20 @@ TEST_F(LevelStartTest, TwoPlayersOnSixEntries)
         SCOPED_TRACE(round);
         test_seed(round + 1);
         edge_record_clear();
-        game_frame = 77;
+        game_world.frame = 77;
         if (round == 0)
             start_mappack();
         else
             game_level_reload();
-        EXPECT_EQ(game_level, 1);
+        EXPECT_EQ(game_world.level, 1);
         EXPECT_EQ(count_cells(OBJ_PLAYER_DOOR), 2);
         EXPECT_EQ(count_cells(OBJ_ENTRY), 0);
         EXPECT_EQ(count_cells(OBJ_DIRT), 25 + 4); // the earth of the file and four spare entries
         int x0, y0, x1, y1;
         player_get_position(0, &x0, &y0);
         player_get_position(1, &x1, &y1);
-        EXPECT_EQ(game_level_map[x0][y0], OBJ_PLAYER_DOOR);
-        EXPECT_EQ(game_level_map[x1][y1], OBJ_PLAYER_DOOR);
+        EXPECT_EQ(game_world.map[x0][y0], OBJ_PLAYER_DOOR);
+        EXPECT_EQ(game_world.map[x1][y1], OBJ_PLAYER_DOOR);
         EXPECT_FALSE(x0 == x1 && y0 == y1);
         EXPECT_EQ(player_get_id(x0, y0), 0);
         EXPECT_EQ(player_get_id(x1, y1), 1);
@@ -104,9 +104,9 @@ TEST_F(LevelStartTest, TwoPlayersOnSixEntries)
         EXPECT_DOUBLE_EQ(vx, 5.0);
         EXPECT_DOUBLE_EQ(vy, 3.0);
         EXPECT_EQ(edge_keyboard_resets, 1);
-        EXPECT_EQ(game_frame, 0);
-        EXPECT_EQ(mappack_end_reaced, 0);
-        EXPECT_EQ(game_diamonds, 1);
+        EXPECT_EQ(game_world.frame, 0);
+        EXPECT_EQ(game_world.mappack_end_reaced, 0);
+        EXPECT_EQ(game_world.diamonds, 1);
     }
 }
 
@@ -115,11 +115,11 @@ TEST_F(LevelStartTest, RacePutsEachPlayerInItsCopy)
     setMenuGamemodeID(RACE);
     for (int players = 1; players <= 4; players++) {
         SCOPED_TRACE(players);
-        game_players_num = players;
+        game_world.players_num = players;
         write_level(1, read_file(fixture_path("race.lev")));
         start_mappack();
-        EXPECT_EQ(game_mode_ID, RACE);
-        ASSERT_EQ(game_level_w, 80);
+        EXPECT_EQ(game_world.mode_ID, RACE);
+        ASSERT_EQ(game_world.level_w, 80);
         for (int p = 0; p < players; p++) {
             int x, y;
             player_get_position(p, &x, &y);
@@ -140,17 +140,17 @@ TEST_F(LevelStartTest, LevelsFollowAndMusicSteps)
     write_level(1, small_level);
     write_level(2, "diamonds 5\nlevel 2\n#######\n#EEEE.#\n#....X#\n#######\n");
     start_mappack();
-    EXPECT_EQ(game_level_w, 6);
+    EXPECT_EQ(game_world.level_w, 6);
     game_level_load_next();
-    EXPECT_EQ(game_level, 2);
-    EXPECT_EQ(game_level_w, 7);
-    EXPECT_EQ(game_diamonds, 3);
+    EXPECT_EQ(game_world.level, 2);
+    EXPECT_EQ(game_world.level_w, 7);
+    EXPECT_EQ(game_world.diamonds, 3);
     game_level_reload();
-    EXPECT_EQ(game_level, 2);
+    EXPECT_EQ(game_world.level, 2);
     game_level_load_relative(-1);
-    EXPECT_EQ(game_level, 1);
+    EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(edge_music, (std::vector<std::string>{"next", "next"}));
-    EXPECT_EQ(mappack_end_reaced, 0);
+    EXPECT_EQ(game_world.mappack_end_reaced, 0);
 }
 
 // Player 0 holds right from now on; pressed anew, since a level start has
@@ -169,17 +169,17 @@ void door_ticks()
 {
     hold_right();
     for (int tick = 1; tick <= 30; tick++) {
-        ASSERT_EQ(game_frame, 2 * (tick - 1));
+        ASSERT_EQ(game_world.frame, 2 * (tick - 1));
         ASSERT_EQ(scenario_tick(), TICK_GO_ON);
         ASSERT_TRUE(scenario_map_is("#######\n#P * X#\n#.....#\n#######"))
-            << "after the tick of frame " << game_frame - 2;
+            << "after the tick of frame " << game_world.frame - 2;
     }
-    ASSERT_EQ(game_frame, 60);
+    ASSERT_EQ(game_world.frame, 60);
     scenario_tick();  // the door opens; the player stands where it was
     EXPECT_SCENARIO_MAP("#######\n#a * X#\n#.....#\n#######");
     scenario_tick();
     EXPECT_SCENARIO_MAP("#######\n# a* X#\n#.....#\n#######");
-    EXPECT_EQ(game_frame, 64);
+    EXPECT_EQ(game_world.frame, 64);
 }
 
 // However a level starts, its door stands through the tick of frame 58
@@ -203,7 +203,7 @@ TEST_F(LevelStartTest, DoorOpensAfterFrame59AndTheFirstStepComesAfterFrame60)
         {"started over in play", 33, TICK_GO_ON, true, 1},
         {"next level after the exit", 40, TICK_LEVEL_FINISHED, false, 2},
     };
-    game_players_num = 1;
+    game_world.players_num = 1;
     for (const start &s : starts) {
         SCOPED_TRACE(s.name);
         start_mappack();
@@ -215,7 +215,7 @@ TEST_F(LevelStartTest, DoorOpensAfterFrame59AndTheFirstStepComesAfterFrame60)
             game_level_reload();
             game_tick_restart();
         }
-        ASSERT_EQ(game_level, s.level);
+        ASSERT_EQ(game_world.level, s.level);
         door_ticks();
     }
 }
@@ -231,9 +231,9 @@ TEST_F(LevelStartTest, EndOfMappack)
     edge_record_clear();
 
     game_level_load_next();
-    EXPECT_EQ(mappack_end_reaced, 1);
-    EXPECT_EQ(game_level, 1);
-    EXPECT_EQ(game_level_w, 6); // level 1 is loaded again
+    EXPECT_EQ(game_world.mappack_end_reaced, 1);
+    EXPECT_EQ(game_world.level, 1);
+    EXPECT_EQ(game_world.level_w, 6); // level 1 is loaded again
     EXPECT_EQ(edge_endscore_calls, 1);
     EXPECT_EQ(edge_music, (std::vector<std::string>{"next", "load highscore.mod", "play -1", "fadeout 1500"}));
     EXPECT_EQ(player_get_total_score(0), 0);
@@ -248,8 +248,8 @@ TEST_F(LevelStartTest, EndOfMappack)
 
     // The next load is an ordinary one again.
     game_level_load_next();
-    EXPECT_EQ(mappack_end_reaced, 0);
-    EXPECT_EQ(game_level, 2);
+    EXPECT_EQ(game_world.mappack_end_reaced, 0);
+    EXPECT_EQ(game_world.level, 2);
 }
 
 TEST_F(LevelStartTest, StepBelowLevelOneClosesTheMappack)
@@ -258,8 +258,8 @@ TEST_F(LevelStartTest, StepBelowLevelOneClosesTheMappack)
     start_mappack();
     edge_record_clear();
     game_level_load_relative(-1);
-    EXPECT_EQ(mappack_end_reaced, 1);
-    EXPECT_EQ(game_level, 1);
+    EXPECT_EQ(game_world.mappack_end_reaced, 1);
+    EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(edge_endscore_calls, 1);
 }
 
@@ -270,8 +270,8 @@ TEST_F(LevelStartTest, ADirectoryIsNoLevel)
     start_mappack();
     EXPECT_EQ(getMappacklevelsnum(0), 1);
     game_level_load_next();
-    EXPECT_EQ(mappack_end_reaced, 1);
-    EXPECT_EQ(game_level, 1);
+    EXPECT_EQ(game_world.mappack_end_reaced, 1);
+    EXPECT_EQ(game_world.level, 1);
 }
 
 TEST_F(LevelStartTest, DebugLines)
@@ -279,8 +279,8 @@ TEST_F(LevelStartTest, DebugLines)
     write_level(1, small_level);
     load_mappacks_list();
     configfile_set_switches(1, 0, 0, 0);
-    game_players_num = 1;
-    game_level = 0;
+    game_world.players_num = 1;
+    game_world.level = 0;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     game_level_load_relative(1);
@@ -318,9 +318,9 @@ TEST_F(LevelStartTest, Refusals)
     for (const start_refusal &c : cases) {
         SCOPED_TRACE(c.name);
         write_level(1, c.level1);
-        game_players_num = c.players;
+        game_world.players_num = c.players;
         load_mappacks_list();
-        game_level = 0;
+        game_world.level = 0;
         EXPECT_EXIT(game_level_load_relative(1), testing::ExitedWithCode(1), c.message);
     }
 }
@@ -328,10 +328,10 @@ TEST_F(LevelStartTest, Refusals)
 TEST_F(LevelStartTest, RaceWithoutAnInsideEntryIsRefused)
 {
     setMenuGamemodeID(RACE);
-    game_players_num = 2;
+    game_world.players_num = 2;
     write_level(1, "diamonds 1\nlevel 1\n#EEEE#\n#....#\n#X...#\n######\n");
     load_mappacks_list();
-    game_level = 0;
+    game_world.level = 0;
     EXPECT_EXIT(game_level_load_relative(1), testing::ExitedWithCode(1),
                 "^Level 1 has 0 entries inside its border, too few for 2 players\\.\n$");
 }
@@ -340,7 +340,7 @@ TEST_F(LevelStartTest, MissingFirstLevelIsRefused)
 {
     dir.write("levels/pack/readme.txt", "no levels here");
     load_mappacks_list();
-    game_level = 0;
+    game_world.level = 0;
     EXPECT_EXIT(game_level_load_relative(1), testing::ExitedWithCode(1),
                 "^Level 1 map not found in level file\\.\ndata/levels/pack/level1\\.lev: No such file or directory\n$");
     setMenuMappackID(5); // no such mappack

@@ -19,9 +19,9 @@ inline void levels_setup(int mode, int players)
 {
     configfile_set_switches(0, 0, 0, 0);
     setMenuGamemodeID(mode);
-    game_players_num = players;
-    game_level = 1;
-    game_diamonds = -1;
+    game_world.players_num = players;
+    game_world.level = 1;
+    game_world.diamonds = -1;
 }
 
 // Runs the parameter loop over the bytes of text (NULs included).

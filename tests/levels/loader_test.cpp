@@ -62,21 +62,21 @@ TEST_F(LoaderTest, CharacterTable)
     for (const cell_row &r : rows) {
         SCOPED_TRACE("character code " + std::to_string((unsigned char)r.ch[0]));
         read_level_text(map_with_cell(r.ch));
-        EXPECT_EQ(game_level_w, 7);
-        EXPECT_EQ(game_level_h, 4);
-        EXPECT_EQ(game_level_map[2][2], r.base);
-        EXPECT_EQ(game_level_map_state[2][2], r.state);
-        EXPECT_EQ(game_level_map_layer2[2][2], r.layer2);
-        EXPECT_EQ(game_level_map_state_layer2[2][2], r.state2);
-        EXPECT_EQ(game_level_map_layer3[2][2], r.layer3);
-        EXPECT_EQ(game_level_map_state_layer3[2][2], r.state3);
-        EXPECT_EQ(game_level_map_generate_amount[2][2], r.amount);
-        EXPECT_EQ(game_level_map_object_hold_by_player[2][2], r.holder);
-        EXPECT_EQ(teleporters_num, r.layer2 == OBJ_TELEPORTER ? 1 : 0);
+        EXPECT_EQ(game_world.level_w, 7);
+        EXPECT_EQ(game_world.level_h, 4);
+        EXPECT_EQ(game_world.map[2][2], r.base);
+        EXPECT_EQ(game_world.map_state[2][2], r.state);
+        EXPECT_EQ(game_world.map_layer2[2][2], r.layer2);
+        EXPECT_EQ(game_world.map_state_layer2[2][2], r.state2);
+        EXPECT_EQ(game_world.map_layer3[2][2], r.layer3);
+        EXPECT_EQ(game_world.map_state_layer3[2][2], r.state3);
+        EXPECT_EQ(game_world.map_generate_amount[2][2], r.amount);
+        EXPECT_EQ(game_world.map_object_hold_by_player[2][2], r.holder);
+        EXPECT_EQ(game_world.teleporters_num, r.layer2 == OBJ_TELEPORTER ? 1 : 0);
         if (r.layer2 == OBJ_TELEPORTER) {
-            EXPECT_EQ(teleporters[0].x, 2);
-            EXPECT_EQ(teleporters[0].y, 2);
-            EXPECT_EQ(teleporters[0].state, r.state2);
+            EXPECT_EQ(game_world.teleporters[0].x, 2);
+            EXPECT_EQ(game_world.teleporters[0].y, 2);
+            EXPECT_EQ(game_world.teleporters[0].state, r.state2);
         }
     }
 }
@@ -88,11 +88,11 @@ TEST_F(LoaderTest, DiamondColourByMode)
         SCOPED_TRACE(mode);
         setMenuGamemodeID(mode);
         test_seed(11);
-        const int drawn = game_rand() % 5;
+        const int drawn = game_random_next(game_world.random) % 5;
         test_seed(11);
         read_level_text(map_with_cell("*"));
-        EXPECT_EQ(game_level_map[2][2], OBJ_DIAMOND);
-        EXPECT_EQ(game_level_map_state[2][2], mode == SPEEDRUN ? 4 : drawn);
+        EXPECT_EQ(game_world.map[2][2], OBJ_DIAMOND);
+        EXPECT_EQ(game_world.map_state[2][2], mode == SPEEDRUN ? 4 : drawn);
     }
 }
 
@@ -100,24 +100,24 @@ TEST_F(LoaderTest, ExampleFile)
 {
     read_fixture("example.lev");
     EXPECT_STREQ(get_leveldesigner(), "Maren Holt");
-    EXPECT_EQ(game_diamonds, 6);
-    EXPECT_EQ(game_level_w, 10);
-    EXPECT_EQ(game_level_h, 6);
-    EXPECT_EQ(game_level_map[1][1], OBJ_ENTRY);
-    EXPECT_EQ(game_level_map[8][2], OBJ_DIAMOND_GENERATOR);
-    EXPECT_EQ(game_level_map[7][4], OBJ_EXIT);
-    EXPECT_EQ(teleporters_num, 2);
-    EXPECT_EQ(teleporters[1].x, 6);
-    EXPECT_EQ(teleporters[1].y, 3);
-    EXPECT_EQ(teleporters[1].state, 1);
-    EXPECT_EQ(teleporter_state, 1);
+    EXPECT_EQ(game_world.diamonds, 6);
+    EXPECT_EQ(game_world.level_w, 10);
+    EXPECT_EQ(game_world.level_h, 6);
+    EXPECT_EQ(game_world.map[1][1], OBJ_ENTRY);
+    EXPECT_EQ(game_world.map[8][2], OBJ_DIAMOND_GENERATOR);
+    EXPECT_EQ(game_world.map[7][4], OBJ_EXIT);
+    EXPECT_EQ(game_world.teleporters_num, 2);
+    EXPECT_EQ(game_world.teleporters[1].x, 6);
+    EXPECT_EQ(game_world.teleporters[1].y, 3);
+    EXPECT_EQ(game_world.teleporters[1].state, 1);
+    EXPECT_EQ(game_world.teleporter_state, 1);
 }
 
 TEST_F(LoaderTest, BorderRing)
 {
     read_fixture("ring.lev");
-    ASSERT_EQ(game_level_w, 8);
-    ASSERT_EQ(game_level_h, 4);
+    ASSERT_EQ(game_world.level_w, 8);
+    ASSERT_EQ(game_world.level_h, 4);
     struct ring_cell {
         int x, y, base;
     };
@@ -141,19 +141,19 @@ TEST_F(LoaderTest, BorderRing)
         {1, 3, OBJ_BORDER},
     };
     for (const ring_cell &c : cells)
-        EXPECT_EQ(game_level_map[c.x][c.y], c.base) << c.x << "x" << c.y;
+        EXPECT_EQ(game_world.map[c.x][c.y], c.base) << c.x << "x" << c.y;
     // The other layers of ring cells keep what the character gave them.
-    EXPECT_EQ(game_level_map_layer2[2][0], OBJ_TELEPORTER);
-    EXPECT_EQ(game_level_map_layer2[6][3], OBJ_TELEPORTER);
-    EXPECT_EQ(game_level_map_state_layer2[6][3], 1);
-    EXPECT_EQ(teleporters_num, 2);
-    EXPECT_EQ(teleporters[0].x, 2);
-    EXPECT_EQ(teleporters[0].y, 0);
-    EXPECT_EQ(game_level_map_layer3[7][0], OBJ_BOMB);
-    EXPECT_EQ(game_level_map_state_layer3[7][0], 1);
-    EXPECT_EQ(game_level_map_layer3[0][3], OBJ_BOMB);
-    EXPECT_EQ(game_level_map_state_layer3[0][3], 0);
-    EXPECT_EQ(game_level_map_generate_amount[4][0], 30);
+    EXPECT_EQ(game_world.map_layer2[2][0], OBJ_TELEPORTER);
+    EXPECT_EQ(game_world.map_layer2[6][3], OBJ_TELEPORTER);
+    EXPECT_EQ(game_world.map_state_layer2[6][3], 1);
+    EXPECT_EQ(game_world.teleporters_num, 2);
+    EXPECT_EQ(game_world.teleporters[0].x, 2);
+    EXPECT_EQ(game_world.teleporters[0].y, 0);
+    EXPECT_EQ(game_world.map_layer3[7][0], OBJ_BOMB);
+    EXPECT_EQ(game_world.map_state_layer3[7][0], 1);
+    EXPECT_EQ(game_world.map_layer3[0][3], OBJ_BOMB);
+    EXPECT_EQ(game_world.map_state_layer3[0][3], 0);
+    EXPECT_EQ(game_world.map_generate_amount[4][0], 30);
 }
 
 TEST_F(LoaderTest, ShortLongAndBlankPaddedRows)
@@ -164,17 +164,17 @@ TEST_F(LoaderTest, ShortLongAndBlankPaddedRows)
                     "#EEX#....\n"    // long: cut at the width
                     "\t#. \t\n"      // shifted left, and short after trimming
                     "#####\n");
-    EXPECT_EQ(game_level_w, 5);
-    EXPECT_EQ(game_level_h, 5);
-    EXPECT_EQ(game_level_map[0][1], OBJ_BORDER);
-    EXPECT_EQ(game_level_map[2][1], OBJ_ENTRY);
-    EXPECT_EQ(game_level_map[3][1], OBJ_OUTSIDE);
-    EXPECT_EQ(game_level_map[4][1], OBJ_BORDER); // ring
-    EXPECT_EQ(game_level_map[3][2], OBJ_EXIT);
-    EXPECT_EQ(game_level_map[5][2], OBJ_BORDER); // never written: past the width
-    EXPECT_EQ(game_level_map[1][3], OBJ_DIRT);
-    EXPECT_EQ(game_level_map[2][3], OBJ_OUTSIDE);
-    EXPECT_EQ(game_level_map[3][3], OBJ_OUTSIDE);
+    EXPECT_EQ(game_world.level_w, 5);
+    EXPECT_EQ(game_world.level_h, 5);
+    EXPECT_EQ(game_world.map[0][1], OBJ_BORDER);
+    EXPECT_EQ(game_world.map[2][1], OBJ_ENTRY);
+    EXPECT_EQ(game_world.map[3][1], OBJ_OUTSIDE);
+    EXPECT_EQ(game_world.map[4][1], OBJ_BORDER); // ring
+    EXPECT_EQ(game_world.map[3][2], OBJ_EXIT);
+    EXPECT_EQ(game_world.map[5][2], OBJ_BORDER); // never written: past the width
+    EXPECT_EQ(game_world.map[1][3], OBJ_DIRT);
+    EXPECT_EQ(game_world.map[2][3], OBJ_OUTSIDE);
+    EXPECT_EQ(game_world.map[3][3], OBJ_OUTSIDE);
 }
 
 TEST_F(LoaderTest, MapEndings)
@@ -199,16 +199,16 @@ TEST_F(LoaderTest, MapEndings)
     };
     for (const ending &c : cases) {
         SCOPED_TRACE(c.name);
-        game_diamonds = -1;
+        game_world.diamonds = -1;
         testing::internal::CaptureStderr();
         read_level_text(c.text);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(game_level_w, 5);
-        EXPECT_EQ(game_level_h, c.h);
-        EXPECT_EQ(game_level_map[3][1], OBJ_EXIT);
-        EXPECT_EQ(game_level_map[4][2], OBJ_BORDER);
+        EXPECT_EQ(game_world.level_w, 5);
+        EXPECT_EQ(game_world.level_h, c.h);
+        EXPECT_EQ(game_world.map[3][1], OBJ_EXIT);
+        EXPECT_EQ(game_world.map[4][2], OBJ_BORDER);
         EXPECT_STREQ(get_leveldesigner(), c.designer);
-        EXPECT_EQ(game_diamonds, c.diamonds);
+        EXPECT_EQ(game_world.diamonds, c.diamonds);
     }
 }
 
@@ -216,13 +216,13 @@ TEST_F(LoaderTest, SecondLevelLineReplacesTheMap)
 {
     read_level_text("diamonds 1\nlevel 1\n#########\n#EEEE0X1#\n#*******#\n#########\n\n"
                     "level 2\n######\n#EEEE#\n#X...#\n#....#\n######\n");
-    EXPECT_EQ(game_level_w, 6);
-    EXPECT_EQ(game_level_h, 5);
-    EXPECT_EQ(teleporters_num, 0);
-    EXPECT_EQ(game_level_map_layer2[5][1], 0);
-    EXPECT_EQ(game_level_map[7][2], OBJ_BORDER); // the first map's diamonds are gone
-    EXPECT_EQ(game_level_map_state[3][2], 0);
-    EXPECT_EQ(game_level_map[1][2], OBJ_EXIT);
+    EXPECT_EQ(game_world.level_w, 6);
+    EXPECT_EQ(game_world.level_h, 5);
+    EXPECT_EQ(game_world.teleporters_num, 0);
+    EXPECT_EQ(game_world.map_layer2[5][1], 0);
+    EXPECT_EQ(game_world.map[7][2], OBJ_BORDER); // the first map's diamonds are gone
+    EXPECT_EQ(game_world.map_state[3][2], 0);
+    EXPECT_EQ(game_world.map[1][2], OBJ_EXIT);
 }
 
 TEST_F(LoaderTest, UnparsableLinesAreReportedAndSkipped)
@@ -233,8 +233,8 @@ TEST_F(LoaderTest, UnparsableLinesAreReportedAndSkipped)
               "Can not parse level line:\nlevels 3\nCan not parse level line:\ndiamonds\n"
               "Can not parse level line:\nlevel\nCan not parse level line:\nhello\n"
               "Can not parse level line:\nleveldesigner\n");
-    EXPECT_EQ(game_diamonds, 4);
-    EXPECT_EQ(game_level_h, 4);
+    EXPECT_EQ(game_world.diamonds, 4);
+    EXPECT_EQ(game_world.level_h, 4);
 }
 
 TEST_F(LoaderTest, DiamondTargetByModeAndPlayers)
@@ -255,68 +255,68 @@ TEST_F(LoaderTest, DiamondTargetByModeAndPlayers)
         for (int players = 1; players <= 4; players++) {
             SCOPED_TRACE(testing::Message() << "mode " << r.mode << " players " << players);
             setMenuGamemodeID(r.mode);
-            game_players_num = players;
-            speedrun_set = 1;
+            game_world.players_num = players;
+            game_world.speedrun_set = 1;
             read_level_text("diamonds " + std::to_string(n) + "\n");
-            EXPECT_EQ(game_diamonds, r.expected[players - 1]);
-            EXPECT_EQ(speedrun_set, r.mode == SPEEDRUN ? 0 : 1);
+            EXPECT_EQ(game_world.diamonds, r.expected[players - 1]);
+            EXPECT_EQ(game_world.speedrun_set, r.mode == SPEEDRUN ? 0 : 1);
         }
     }
     // A huge number is split without overflowing.
     setMenuGamemodeID(VERSUS);
-    game_players_num = 2;
+    game_world.players_num = 2;
     read_level_text("diamonds 99999999999\n");
-    EXPECT_EQ(game_diamonds, (int)((INT_MAX + 1LL) / 2));
+    EXPECT_EQ(game_world.diamonds, (int)((INT_MAX + 1LL) / 2));
 }
 
 TEST_F(LoaderTest, RaceCopiesTheMapFourTimes)
 {
     setMenuGamemodeID(RACE);
-    game_players_num = 4;
+    game_world.players_num = 4;
     read_fixture("race.lev");
-    ASSERT_EQ(game_level_w, 80);
-    ASSERT_EQ(game_level_h, 6);
-    EXPECT_EQ(teleporters_num, 500);
+    ASSERT_EQ(game_world.level_w, 80);
+    ASSERT_EQ(game_world.level_h, 6);
+    EXPECT_EQ(game_world.teleporters_num, 500);
     const int tx[3] = {9, 2, 9}, ty[3] = {1, 2, 3};
     for (int n = 0; n < 4; n++) {
         SCOPED_TRACE(n);
         const int o = 20 * n;
         for (int t = 0; t < 3; t++) {
-            const teleporter_record &r = teleporters[t + 100 * n];
+            const teleporter_record &r = game_world.teleporters[t + 100 * n];
             EXPECT_EQ(r.x, tx[t] + o);
             EXPECT_EQ(r.y, ty[t]);
             EXPECT_EQ(r.state, t + 100 * n);
-            EXPECT_EQ(game_level_map_layer2[tx[t] + o][ty[t]], OBJ_TELEPORTER);
-            EXPECT_EQ(game_level_map_state_layer2[tx[t] + o][ty[t]], t + 100 * n);
+            EXPECT_EQ(game_world.map_layer2[tx[t] + o][ty[t]], OBJ_TELEPORTER);
+            EXPECT_EQ(game_world.map_state_layer2[tx[t] + o][ty[t]], t + 100 * n);
         }
-        const teleporter_record &gap = teleporters[3 + 100 * n];
+        const teleporter_record &gap = game_world.teleporters[3 + 100 * n];
         EXPECT_EQ(gap.x + gap.y + gap.state, 0);
         // One entry per copy: the first of the map; the later ones are earth.
-        EXPECT_EQ(game_level_map[2 + o][1], OBJ_ENTRY);
-        EXPECT_EQ(game_level_map[15 + o][1], OBJ_DIRT);
-        EXPECT_EQ(game_level_map[16 + o][3], OBJ_DIRT);
-        EXPECT_EQ(game_level_map[1 + o][4], OBJ_DIRT);
+        EXPECT_EQ(game_world.map[2 + o][1], OBJ_ENTRY);
+        EXPECT_EQ(game_world.map[15 + o][1], OBJ_DIRT);
+        EXPECT_EQ(game_world.map[16 + o][3], OBJ_DIRT);
+        EXPECT_EQ(game_world.map[1 + o][4], OBJ_DIRT);
         // Diamonds of copy n have colour n.
-        EXPECT_EQ(game_level_map[5 + o][1], OBJ_DIAMOND);
-        EXPECT_EQ(game_level_map_state[5 + o][1], n);
-        EXPECT_EQ(game_level_map_state[7 + o][4], n);
+        EXPECT_EQ(game_world.map[5 + o][1], OBJ_DIAMOND);
+        EXPECT_EQ(game_world.map_state[5 + o][1], n);
+        EXPECT_EQ(game_world.map_state[7 + o][4], n);
         // Monsters: their heading in copy 0 only.
-        EXPECT_EQ(game_level_map[12 + o][1], OBJ_MONSTER_B);
-        EXPECT_EQ(game_level_map_state[12 + o][1], n == 0 ? 3 : 0);
-        EXPECT_EQ(game_level_map_state[6 + o][2], n == 0 ? 1 : 0);
+        EXPECT_EQ(game_world.map[12 + o][1], OBJ_MONSTER_B);
+        EXPECT_EQ(game_world.map_state[12 + o][1], n == 0 ? 3 : 0);
+        EXPECT_EQ(game_world.map_state[6 + o][2], n == 0 ? 1 : 0);
         // Mower holder and generator stock are copied.
-        EXPECT_EQ(game_level_map[13 + o][2], OBJ_MOWER);
-        EXPECT_EQ(game_level_map_object_hold_by_player[13 + o][2], 1000);
-        EXPECT_EQ(game_level_map_generate_amount[3 + o][3], 30);
+        EXPECT_EQ(game_world.map[13 + o][2], OBJ_MOWER);
+        EXPECT_EQ(game_world.map_object_hold_by_player[13 + o][2], 1000);
+        EXPECT_EQ(game_world.map_generate_amount[3 + o][3], 30);
         // Bombs exist in copy 0 only.
-        EXPECT_EQ(game_level_map[16 + o][2], OBJ_FREE);
-        EXPECT_EQ(game_level_map_layer3[16 + o][2], n == 0 ? OBJ_BOMB : 0);
+        EXPECT_EQ(game_world.map[16 + o][2], OBJ_FREE);
+        EXPECT_EQ(game_world.map_layer3[16 + o][2], n == 0 ? OBJ_BOMB : 0);
         // Borders of every copy.
-        EXPECT_EQ(game_level_map[o][2], OBJ_BORDER);
-        EXPECT_EQ(game_level_map[19 + o][2], OBJ_BORDER);
-        EXPECT_EQ(game_level_map[14 + o][4], OBJ_EXIT);
+        EXPECT_EQ(game_world.map[o][2], OBJ_BORDER);
+        EXPECT_EQ(game_world.map[19 + o][2], OBJ_BORDER);
+        EXPECT_EQ(game_world.map[14 + o][4], OBJ_EXIT);
     }
-    EXPECT_EQ(game_level_map[80][2], 0);
+    EXPECT_EQ(game_world.map[80][2], 0);
 }
 
 TEST_F(LoaderTest, RaceDebugLinesGoToStandardOutput)
@@ -342,15 +342,15 @@ TEST_F(LoaderTest, HostileBytesStayInsideTheGrid)
     nul_row += std::string("\0\0...#\n", 7);
     nul_row += "#######\n";
     read_level_text(nul_row);
-    EXPECT_EQ(game_level_h, 4);
-    EXPECT_EQ(game_level_map[2][2], OBJ_OUTSIDE);
+    EXPECT_EQ(game_world.level_h, 4);
+    EXPECT_EQ(game_world.map[2][2], OBJ_OUTSIDE);
 
     // A row longer than one read goes on as the next rows; the width holds.
     std::string long_row = "diamonds 1\nlevel 1\n#######\n#EEEEX#\n" + std::string(2500, '.') + "\n#######\n";
     read_level_text(long_row);
-    EXPECT_EQ(game_level_w, 7);
-    EXPECT_EQ(game_level_h, 6);
-    EXPECT_EQ(game_level_map[7][2], 0);
+    EXPECT_EQ(game_world.level_w, 7);
+    EXPECT_EQ(game_world.level_h, 6);
+    EXPECT_EQ(game_world.map[7][2], 0);
 
     // Exactly 512 rows of 512 columns fill the grid and are accepted.
     std::string full = "diamonds 1\nlevel 1\n" + std::string(512, '#') + "\n#EEEEX" + std::string(505, '.') + "#\n";
@@ -358,10 +358,10 @@ TEST_F(LoaderTest, HostileBytesStayInsideTheGrid)
         full += std::string(512, '\xff') + "\n";
     full += "\n";
     read_level_text(full);
-    EXPECT_EQ(game_level_w, 512);
-    EXPECT_EQ(game_level_h, 512);
-    EXPECT_EQ(game_level_map[511][511], OBJ_BORDER);
-    EXPECT_EQ(game_level_map[5][1], OBJ_EXIT);
+    EXPECT_EQ(game_world.level_w, 512);
+    EXPECT_EQ(game_world.level_h, 512);
+    EXPECT_EQ(game_world.map[511][511], OBJ_BORDER);
+    EXPECT_EQ(game_world.map[5][1], OBJ_EXIT);
 }
 
 // ---- refusals, each in a child process ----
@@ -418,15 +418,15 @@ TEST_F(LoaderTest, LimitsThatStillFit)
 {
     // 1000 teleporters and a 128-column RACE map are within the limits.
     read_level_text("diamonds 1\nlevel 1\n#EEEEX" + std::string(500, '.') + "#\n" + rows_of(2, "#" + digits(500) + "#"));
-    EXPECT_EQ(teleporters_num, 1000);
-    EXPECT_EQ(teleporters[999].x, 500);
-    EXPECT_EQ(teleporters[999].y, 2);
+    EXPECT_EQ(game_world.teleporters_num, 1000);
+    EXPECT_EQ(game_world.teleporters[999].x, 500);
+    EXPECT_EQ(game_world.teleporters[999].y, 2);
 
     setMenuGamemodeID(RACE);
     read_level_text("diamonds 1\nlevel 1\n" + std::string(128, '#') + "\n#EEEEX" + digits(100) + "\n#\n");
-    EXPECT_EQ(game_level_w, 512);
-    EXPECT_EQ(teleporters[399].x, 105 + 384);
-    EXPECT_EQ(teleporters[399].state, 9 + 300);
+    EXPECT_EQ(game_world.level_w, 512);
+    EXPECT_EQ(game_world.teleporters[399].x, 105 + 384);
+    EXPECT_EQ(game_world.teleporters[399].state, 9 + 300);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/player.h"
 #include "engine/player_record.h"
 #include "support/edge_record.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -368,13 +369,13 @@ TEST_F(PlayerTest, DirectionQueryAndMove)
 {
     const int vectors[5][2] = {{0, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}};
     for (int d = 0; d < 5; d++) {
-        players[0].dir = d;
+        game_world.players[0].dir = d;
         int dx = 7, dy = 7, dig;
         player_get_dir(0, &dx, &dy, &dig);
         EXPECT_EQ(dx, vectors[d][0]);
         EXPECT_EQ(dy, vectors[d][1]);
     }
-    players[0].dir = 9;
+    game_world.players[0].dir = 9;
     int dx = 7, dy = 7, dig = 7;
     player_get_dir(0, &dx, &dy, &dig);
     EXPECT_EQ(dx, 7);
@@ -390,7 +391,7 @@ TEST_F(PlayerTest, DirectionQueryAndMove)
     player_get_position(0, &x, &y);
     EXPECT_EQ(x, 9);
     EXPECT_EQ(y, 9);
-    players[0].dir = 9;
+    game_world.players[0].dir = 9;
     player_move(0); // an unknown direction stays put
     player_get_position(0, &x, &y);
     EXPECT_EQ(x, 9);
@@ -415,7 +416,7 @@ TEST_F(PlayerTest, BeamKeepsTheViewAndCanMovePlaysTheStep)
 
     player_can_move(0, 1);
     player_can_move(0, 0);
-    EXPECT_EQ(players[0].can_move, 0);
+    EXPECT_EQ(game_world.players[0].can_move, 0);
     EXPECT_EQ(edge_sound_count(5, -1), 2);
 }
 
@@ -436,8 +437,8 @@ TEST_F(PlayerTest, GlideSteps)
     for (const row &r : rows) {
         SCOPED_TRACE(r.view);
         player_init(1, r.grid, r.grid, 0, 0);
-        players[1].view_x = r.view;
-        players[1].view_y = r.view;
+        game_world.players[1].view_x = r.view;
+        game_world.players[1].view_y = r.view;
         for (double expected : r.after) {
             player_next_frame(1, 1);
             double vx, vy;
@@ -448,7 +449,7 @@ TEST_F(PlayerTest, GlideSteps)
     }
     // One cell walked in a tick is caught up within the tick's two frames.
     player_init(1, 4, 4, 4, 4);
-    players[1].dir = 2;
+    game_world.players[1].dir = 2;
     player_move(1);
     player_next_frame(1, 1);
     player_next_frame(1, 0);
@@ -457,8 +458,8 @@ TEST_F(PlayerTest, GlideSteps)
     EXPECT_DOUBLE_EQ(vx, 5.0);
 
     int px, py;
-    players[1].view_x = 2.5;
-    players[1].view_y = 3.99;
+    game_world.players[1].view_x = 2.5;
+    game_world.players[1].view_y = 3.99;
     player_get_view(1, &px, &py, 32, 32);
     EXPECT_EQ(px, 80);
     EXPECT_EQ(py, 127);
@@ -481,17 +482,17 @@ TEST_F(PlayerTest, FlashCountsOnFlagFramesOnly)
 
 TEST_F(PlayerTest, WalkingFrames)
 {
-    players[0].dir = 3;
+    game_world.players[0].dir = 3;
     const int down[] = {0, 0, 1, 1, 2, 2, 0};
     for (int f = 0; f < 7; f++)
         EXPECT_EQ(player_frame(0, f), down[f]) << f;
-    players[0].dir = 1;
+    game_world.players[0].dir = 1;
     EXPECT_EQ(player_frame(0, 4), 11);
-    players[0].dir = 2;
+    game_world.players[0].dir = 2;
     EXPECT_EQ(player_frame(0, 2), 4);
-    players[0].dir = 4;
+    game_world.players[0].dir = 4;
     EXPECT_EQ(player_frame(0, 5), 8);
-    players[0].dir = 0;
+    game_world.players[0].dir = 0;
     EXPECT_EQ(player_frame(0, 4), 1);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "ui/menu.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -58,12 +59,12 @@ TEST_F(MainMenu, PlayerCountCyclesBothWaysAndReachesTheGame)
     for (int i = 0; i < 4; i++) {
         tap(SDLK_RIGHT);
         seen.push_back(menu_players_num);
-        passed.push_back(game_players_num);
+        passed.push_back(game_world.players_num);
     }
     for (int i = 0; i < 4; i++) {
         tap(SDLK_LEFT);
         seen.push_back(menu_players_num);
-        passed.push_back(game_players_num);
+        passed.push_back(game_world.players_num);
     }
     EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 1, 4, 3, 2, 1}));
     EXPECT_EQ(passed, seen);

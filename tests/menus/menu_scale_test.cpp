@@ -28,6 +28,7 @@
 #include "ui/sheets.h"
 #include "ui/tape_watch.h"
 #include "ui/text.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -256,7 +257,7 @@ TEST_F(MenuLayout, TheBoxesOfPlayHoldTheirTextAtTheScaleOfPlay)
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.scale));
         menu_world world(c.w, c.h);
         ASSERT_EQ(extras_set_int("pixel_scale", c.setting), 0);
-        game_players_num = 4;
+        game_world.players_num = 4;
         player_null_score();
         for (int p = 0; p < 4; p++) {
             player_set_name(p, names[p]);

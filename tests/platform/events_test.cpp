@@ -43,7 +43,7 @@ int dig_of(int p) { return keyboard_input.players[p].use; }
 int frozen_after_tick(int code)
 {
     game_tick_input(keyboard_input);
-    return monster_AI_disabled[code];
+    return game_world.monster_AI_disabled[code];
 }
 
 class Events : public testing::Test {
@@ -55,7 +55,7 @@ protected:
             player_set_default_keys(p);
             player_init(p, 1, 1, 1, 1);
         }
-        for (int &m : monster_AI_disabled)
+        for (int &m : game_world.monster_AI_disabled)
             m = 0;
         sdl_reset_keyboard();
     }
@@ -187,18 +187,18 @@ TEST_F(Events, LevelSkipKeysClearTotalsButStayInsideTheMappack)
     load_mappacks_list();
     ASSERT_EQ(getMappacklevelsnum(0), 1);
     setMenuMappackID(0);
-    game_level = 1;
-    game_level_w = 17;  // a load would change the level size
+    game_world.level = 1;
+    game_world.level_w = 17;  // a load would change the level size
     player_add_total_score(0, 5);
     player_add_total_score(3, 7);
     press(SDLK_F9);
     EXPECT_EQ(player_get_total_score(0), 0);
     EXPECT_EQ(player_get_total_score(3), 0);
-    EXPECT_EQ(game_level, 1);
-    EXPECT_EQ(game_level_w, 17);
+    EXPECT_EQ(game_world.level, 1);
+    EXPECT_EQ(game_world.level_w, 17);
     player_add_total_score(1, 2);
     press(SDLK_F10);
     EXPECT_EQ(player_get_total_score(1), 0);
-    EXPECT_EQ(game_level, 1);
-    EXPECT_EQ(game_level_w, 17);
+    EXPECT_EQ(game_world.level, 1);
+    EXPECT_EQ(game_world.level_w, 17);
 }

@@ -67,7 +67,7 @@ struct loop {
             mid();
         tick_input in;
         input_capture(&in);
-        for (int p = 0; p < game_players_num; p++)
+        for (int p = 0; p < game_world.players_num; p++)
             in.players[p].dir = (uint8_t)dir;
         int end = game_tick_step(in);
         if (end != TICK_GO_ON) {
@@ -102,7 +102,7 @@ struct loop {
 
 void play_script(loop &l)
 {
-    game_level = 0;
+    game_world.level = 0;
     player_null_score();
     tape_recording = 1;
     game_level_load_next();
@@ -111,7 +111,7 @@ void play_script(loop &l)
     // Level 1: through the exit.
     l.idle(30);
     ASSERT_EQ(l.until_end(2, 60), TICK_LEVEL_FINISHED);
-    ASSERT_EQ(game_level, 2);
+    ASSERT_EQ(game_world.level, 2);
     // Level 2: killed by a boulder (but in SPEEDRUN and COOP too).
     l.idle(30);
     for (int k = 0; k < 8; k++)
@@ -133,7 +133,7 @@ void play_script(loop &l)
                      }),
               TICK_GO_ON);
     l.ended.push_back(tape_last_ended());
-    ASSERT_EQ(game_level, 1);
+    ASSERT_EQ(game_world.level, 1);
     // Level 1: walking left for a while, then back to the menu.
     for (int k = 0; k < 60; k++)
         ASSERT_EQ(l.tick(4), TICK_GO_ON);
@@ -161,7 +161,7 @@ TEST_P(Recorder, EveryTapeOfAGameReplaysToItsEnd)
     load_mappacks_list();
     setMenuMappackID(0);
     setMenuGamemodeID(c.mode);
-    game_mode_ID = c.mode;
+    game_world.mode_ID = c.mode;
     game_set_players_num(c.players);
     test_seed(4242);
 
@@ -243,12 +243,12 @@ TEST(Recorder, TheSeatsTheComputerPlayedGoOnTheTapeAndShowInItsPlayback)
     load_mappacks_list();
     setMenuMappackID(0);
     setMenuGamemodeID(VERSUS);
-    game_mode_ID = VERSUS;
+    game_world.mode_ID = VERSUS;
     game_set_players_num(3);
     computer_set_seat(1, COMPUTER_HARD);
     test_seed(77);
     tape_recording = 1;
-    game_level = 0;
+    game_world.level = 0;
     game_level_load_relative(1);
     EXPECT_EQ(tape_current().switches & TAPE_COMPUTER_SEATS, TAPE_COMPUTER_SEAT(1));
     tape_level_ended(TAPE_END_MENU);
@@ -289,7 +289,7 @@ TEST_P(TapeRows, EveryOtherRowsTapeStaysBesideItsRow)
     load_mappacks_list();
     setMenuMappackID(0);
     setMenuGamemodeID(VERSUS);
-    game_mode_ID = VERSUS;
+    game_world.mode_ID = VERSUS;
     game_set_players_num(1);
     test_seed(99);
 
@@ -302,7 +302,7 @@ TEST_P(TapeRows, EveryOtherRowsTapeStaysBesideItsRow)
     highscore_save_maphighscore(0, 1, VERSUS);
 
     loop l;
-    game_level = 0;
+    game_world.level = 0;
     player_null_score();
     tape_recording = 1;
     game_level_load_next();
@@ -348,7 +348,7 @@ TEST(Recorder, ALevelLeftOnACheckpointTickReadsBackAndReplays)
     load_mappacks_list();
     setMenuMappackID(0);
     setMenuGamemodeID(VERSUS);
-    game_mode_ID = VERSUS;
+    game_world.mode_ID = VERSUS;
     game_set_players_num(1);
     test_seed(123);
     const int reasons[] = {TAPE_END_F9, TAPE_END_F10, TAPE_END_F11, TAPE_END_MENU};
@@ -356,7 +356,7 @@ TEST(Recorder, ALevelLeftOnACheckpointTickReadsBackAndReplays)
         for (int ticks : {TAPE_CHECKPOINT_TICKS, 2 * TAPE_CHECKPOINT_TICKS}) {
             SCOPED_TRACE(std::string(tape_end_name(reason)) + " after " + std::to_string(ticks) + " ticks");
             loop l;
-            game_level = 0;
+            game_world.level = 0;
             player_null_score();
             tape_recording = 1;
             game_level_load_next();

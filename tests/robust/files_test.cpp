@@ -39,7 +39,7 @@ void start_game_settings()
     setMenuGamemodeID(VERSUS);
     menu_players_num = 1;
     game_set_players_num(1);
-    game_level = 0;
+    game_world.level = 0;
     test_seed(1);
 }
 
@@ -94,7 +94,7 @@ TEST(ReadOnlyData, SavesFailWithTheirMessagesAndTheGameGoesOn)
             // made, the tables are empty, the level is there all the same.
             setMenuGamemodeID(COOP);
             game_level_load_next();
-            CHILD_CHECK(game_level == 1 && game_level_w == 10 && game_level_h == 4);
+            CHILD_CHECK(game_world.level == 1 && game_world.level_w == 10 && game_world.level_h == 4);
             CHILD_CHECK(!dir.exists("levels/pack/level1_1.his"));
             CHILD_CHECK(highscore_get_no1_score_of_map() == 0);
             CHILD_CHECK(std::string(highscore_get_no1_playername_of_map()) == "-");
@@ -124,7 +124,7 @@ TEST(TruncatedHighscore, LevelStartsAndTheNextSaveIsWhole)
     game_level_load_next();
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Premature end of file.");
-    ASSERT_EQ(game_level_w, 10);
+    ASSERT_EQ(game_world.level_w, 10);
     EXPECT_STREQ(highscore_get_no1_playername_of_map(), "ANN");
     EXPECT_EQ(highscore_get_no1_score_of_map(), 100);
 
@@ -149,14 +149,14 @@ TEST(VanishingLevel, NextLevelGoneEndsTheMappack)
     start_game_settings();
     ASSERT_EQ(getMappacklevelsnum(0), 2);
     game_level_load_next();
-    ASSERT_EQ(game_level, 1);
+    ASSERT_EQ(game_world.level, 1);
     fs::remove(dir.data_path("levels/pack/level2.lev"));
     edge_record_clear();
     game_level_load_next();
-    EXPECT_EQ(mappack_end_reaced, 1);
-    EXPECT_EQ(game_level, 1);
+    EXPECT_EQ(game_world.mappack_end_reaced, 1);
+    EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(edge_endscore_calls, 1);
-    EXPECT_EQ(game_level_w, 10);
+    EXPECT_EQ(game_world.level_w, 10);
 }
 
 // The first level vanishes (or turns into a folder) between the scan and the
@@ -309,8 +309,8 @@ TEST(FloodingLevelLine, IsEchoedOnceAndCut)
         game_level_load_next();
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err, "Can not parse level line:\n" + c.echo) << c.name;
-        EXPECT_EQ(game_level_w, 10) << c.name;
-        EXPECT_EQ(game_diamonds, 1) << c.name;
+        EXPECT_EQ(game_world.level_w, 10) << c.name;
+        EXPECT_EQ(game_world.diamonds, 1) << c.name;
     }
 }
 
@@ -332,7 +332,7 @@ TEST(UnwritableHighscore, IsReportedInOneLineAndTheGameGoesOn)
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "data/levels/pack/level1_0.his: Is a directory\n"
                    "Cannot write highscore file data/levels/pack/level1_0.his: Is a directory\n");
-    EXPECT_EQ(game_level_w, 10);
+    EXPECT_EQ(game_world.level_w, 10);
     EXPECT_EQ(highscore_get_no1_score_of_map(), 7);
     EXPECT_EQ(robust_file_size(dir.data_path("levels/pack/highscore0.his")), 1088);
 }

@@ -39,10 +39,10 @@ TEST(Blast, SquareSparesBorderExitAndDoorAndTurnsWallsToFloor)
         #P$$#
         #$$$#
         #####)");
-    EXPECT_EQ(game_level_map_check[2][1], 0);  // the exit is not touched at all
-    EXPECT_EQ(game_level_map_check[1][2], 0);
-    EXPECT_EQ(game_level_map_check[1][1], 1);
-    EXPECT_EQ(game_level_map_check[3][3], 1);
+    EXPECT_EQ(game_world.map_check[2][1], 0);  // the exit is not touched at all
+    EXPECT_EQ(game_world.map_check[1][2], 0);
+    EXPECT_EQ(game_world.map_check[1][1], 1);
+    EXPECT_EQ(game_world.map_check[3][3], 1);
     EXPECT_EQ(edge_sound_count(2, 5), 1);
     EXPECT_EQ(edge_sounds.size(), 1u);
 }
@@ -97,7 +97,7 @@ TEST(Blast, CrossInBomberdashStopsAtWallsBorderAndExit)
         #....%..#
         #....%..#
         #########)");
-    EXPECT_EQ(game_level_map_layer3[5][3], 1);  // the exploding bomb is gone
+    EXPECT_EQ(game_world.map_layer3[5][3], 1);  // the exploding bomb is gone
 }
 
 TEST(Blast, CrossArmTakesTheFirstSolidCellAndStopsThere)
@@ -140,7 +140,7 @@ TEST(Blast, InvulnerablePlayerStopsTheCrossAndKeepsItsCell)
         #######)",
                   mode(BOMBERDASH));
     player_invulnerable(0);
-    game_level_object_from_playerid[4][1] = 1;
+    game_world.object_from_playerid[4][1] = 1;
     game_explosion(4, 1, OBJ_EXPLOSION_2, 3);
     // The arm stops before the player; the far cell is spared too.
     EXPECT_SCENARIO_MAP(R"(
@@ -162,18 +162,18 @@ TEST(Blast, ShieldedPlayerOnABombDoesNotShieldTheBomb)
         #######)",
                   mode(BOMBERDASH));
     player_invulnerable(0);
-    game_level_map_layer3[3][1] = OBJ_BOMB;
-    game_level_map_state_layer3[3][1] = 1;
-    game_level_object_from_playerid[3][1] = 1;
-    game_level_object_from_playerid[5][1] = 2;
+    game_world.map_layer3[3][1] = OBJ_BOMB;
+    game_world.map_state_layer3[3][1] = 1;
+    game_world.object_from_playerid[3][1] = 1;
+    game_world.object_from_playerid[5][1] = 2;
     game_explosion(5, 1, OBJ_EXPLOSION_2, 3);
-    EXPECT_EQ(game_level_map[4][1], OBJ_EXPLOSION_2);
-    EXPECT_EQ(game_level_map[3][1], OBJ_PLAYER);
-    EXPECT_EQ(game_level_map[2][1], OBJ_FREE);  // the arm ends at the bomb's cell
-    EXPECT_EQ(game_level_map_check[3][1], 1);
-    EXPECT_EQ(game_level_map_check[2][1], 0);
-    EXPECT_EQ(game_level_map_state_layer3[3][1], 19);
-    EXPECT_EQ(game_level_object_from_playerid[3][1], 2);
+    EXPECT_EQ(game_world.map[4][1], OBJ_EXPLOSION_2);
+    EXPECT_EQ(game_world.map[3][1], OBJ_PLAYER);
+    EXPECT_EQ(game_world.map[2][1], OBJ_FREE);  // the arm ends at the bomb's cell
+    EXPECT_EQ(game_world.map_check[3][1], 1);
+    EXPECT_EQ(game_world.map_check[2][1], 0);
+    EXPECT_EQ(game_world.map_state_layer3[3][1], 19);
+    EXPECT_EQ(game_world.object_from_playerid[3][1], 2);
     EXPECT_EQ(player_get_dead(0), 0);
 }
 
@@ -221,13 +221,13 @@ TEST(Blast, KillScores)
             player_add_total_score(p, -player_get_total_score(p));
             player_add_total_score(p, 100);
         }
-        game_level_object_from_playerid[2][1] = c.owner;
+        game_world.object_from_playerid[2][1] = c.owner;
         game_explosion(2, 1, OBJ_EXPLOSION_2, 1);
         for (int p = 0; p < 4; p++)
             EXPECT_EQ(player_get_total_score(p), c.totals[p]) << "mode " << c.mode << " owner " << c.owner << " player " << p;
         EXPECT_EQ(player_get_dead(0), 1);
         EXPECT_EQ(player_get_dead(1), 0);
-        EXPECT_EQ(game_level_map[1][1], OBJ_EXPLOSION_2);
+        EXPECT_EQ(game_world.map[1][1], OBJ_EXPLOSION_2);
         EXPECT_EQ(edge_sound_count(11, -1), 1);
     }
 }
@@ -240,8 +240,8 @@ TEST(Blast, BombInTheBlastIsLitWithFuse19ForTheFirstOwner)
         # I #
         #  I#
         #####)");
-    game_level_object_from_playerid[2][2] = 2;  // player 1's bomb
-    game_level_object_from_playerid[3][3] = 4;  // player 3's bomb
+    game_world.object_from_playerid[2][2] = 2;  // player 1's bomb
+    game_world.object_from_playerid[3][3] = 4;  // player 3's bomb
     game_explosion(2, 2, OBJ_EXPLOSION_2, 1);
     // The lying bomb is lit on its floor; both count for player 1 now.
     EXPECT_SCENARIO_MAP(R"(
@@ -250,11 +250,11 @@ TEST(Blast, BombInTheBlastIsLitWithFuse19ForTheFirstOwner)
         #%%%#
         #%%I#
         #####)");
-    EXPECT_EQ(game_level_map_state_layer3[1][1], 19);
-    EXPECT_EQ(game_level_object_from_playerid[1][1], 2);
-    EXPECT_EQ(game_level_map_state_layer3[3][3], 19);
-    EXPECT_EQ(game_level_object_from_playerid[3][3], 2);
-    EXPECT_EQ(game_level_map_check[1][1], 1);
+    EXPECT_EQ(game_world.map_state_layer3[1][1], 19);
+    EXPECT_EQ(game_world.object_from_playerid[1][1], 2);
+    EXPECT_EQ(game_world.map_state_layer3[3][3], 19);
+    EXPECT_EQ(game_world.object_from_playerid[3][3], 2);
+    EXPECT_EQ(game_world.map_check[1][1], 1);
 }
 
 TEST(Blast, FuseBurnsTwentyPassesAfterLaying)
@@ -263,20 +263,20 @@ TEST(Blast, FuseBurnsTwentyPassesAfterLaying)
         #####
         # j #
         #####)");
-    game_level_object_from_playerid[2][1] = 1;
+    game_world.object_from_playerid[2][1] = 1;
     game_bomb_pass();
-    EXPECT_EQ(game_level_map[2][1], OBJ_OUTSIDE);  // blocked once its layer has left
-    EXPECT_EQ(game_level_map_state_layer3[2][1], 2);
+    EXPECT_EQ(game_world.map[2][1], OBJ_OUTSIDE);  // blocked once its layer has left
+    EXPECT_EQ(game_world.map_state_layer3[2][1], 2);
     for (int i = 0; i < 18; i++)
         game_bomb_pass();
-    EXPECT_EQ(game_level_map_state_layer3[2][1], 20);
+    EXPECT_EQ(game_world.map_state_layer3[2][1], 20);
     EXPECT_EQ(edge_sound_count(2, 5), 0);
     game_bomb_pass();
     EXPECT_SCENARIO_MAP(R"(
         #####
         #%%%#
         #####)");
-    EXPECT_EQ(game_level_object_from_playerid[2][1], 0);
+    EXPECT_EQ(game_world.object_from_playerid[2][1], 0);
     EXPECT_EQ(edge_sound_count(2, 5), 1);
 }
 
@@ -289,17 +289,17 @@ TEST(Blast, FreezeBlocksTheCellButTheFuseWaits)
         #ij#
         ####)",
                   o);
-    game_frame = 59;
+    game_world.frame = 59;
     game_bomb_pass();
     EXPECT_SCENARIO_MAP(R"(
         ####
         #iI#
         ####)");
-    EXPECT_EQ(game_level_map_state_layer3[2][1], 1);
-    game_frame = 60;
+    EXPECT_EQ(game_world.map_state_layer3[2][1], 1);
+    game_world.frame = 60;
     game_bomb_pass();
-    EXPECT_EQ(game_level_map_state_layer3[2][1], 2);
-    EXPECT_EQ(game_level_map_state_layer3[1][1], 0);  // a lying bomb never burns
+    EXPECT_EQ(game_world.map_state_layer3[2][1], 2);
+    EXPECT_EQ(game_world.map_state_layer3[1][1], 0);  // a lying bomb never burns
 }
 
 TEST(Blast, RangeInBomberdashIsTheOwnersRange)
@@ -316,12 +316,12 @@ TEST(Blast, RangeInBomberdashIsTheOwnersRange)
                       mode(BOMBERDASH));
         for (int i = 0; i < c.levelups; i++)
             player_bombrange_levelup(0);
-        game_level_map_state_layer3[4][1] = 20;
-        game_level_object_from_playerid[4][1] = c.owner;
+        game_world.map_state_layer3[4][1] = 20;
+        game_world.object_from_playerid[4][1] = c.owner;
         game_bomb_pass();
         int reached = 0;
         for (int k = 1; k <= 3; k++)
-            if (game_level_map[4 + k][1] == OBJ_EXPLOSION_2 && game_level_map[4 - k][1] == OBJ_EXPLOSION_2)
+            if (game_world.map[4 + k][1] == OBJ_EXPLOSION_2 && game_world.map[4 - k][1] == OBJ_EXPLOSION_2)
                 reached = k;
         EXPECT_EQ(reached, c.reach) << "owner " << c.owner << " levelups " << c.levelups;
     }
@@ -339,15 +339,15 @@ TEST(Blast, ChainReactionOneOrTwoPassesLater)
             ####
             #II#
             ####)");
-        game_level_map_state_layer3[c.first_x][1] = 20;
-        game_level_object_from_playerid[c.first_x][1] = 1;
-        game_level_map_state_layer3[c.second_x][1] = 5;
-        game_level_object_from_playerid[c.second_x][1] = 3;
+        game_world.map_state_layer3[c.first_x][1] = 20;
+        game_world.object_from_playerid[c.first_x][1] = 1;
+        game_world.map_state_layer3[c.second_x][1] = 5;
+        game_world.object_from_playerid[c.second_x][1] = 3;
         game_bomb_pass();
         ASSERT_EQ(edge_sound_count(2, 5), 1) << "first bomb at " << c.first_x;
-        EXPECT_EQ(game_level_object_from_playerid[c.second_x][1], 1);
+        EXPECT_EQ(game_world.object_from_playerid[c.second_x][1], 1);
         int passes = 0;
-        while (game_level_map_layer3[c.second_x][1] == OBJ_BOMB && passes < 5) {
+        while (game_world.map_layer3[c.second_x][1] == OBJ_BOMB && passes < 5) {
             game_bomb_pass();
             passes++;
         }
@@ -367,13 +367,13 @@ TEST(Blast, BombOnTheOuterRingStaysInsideTheLevelAndGoesOffOnce)
     // Sentinels just outside the level: where a square reaching row -1 or
     // column 5 would write (layers are stored column by column, so row -1
     // of column 1 is the last row of column 0).
-    game_level_map[0][511] = OBJ_DIRT;
-    game_level_map[1][511] = OBJ_DIRT;
-    game_level_map[5][0] = OBJ_DIRT;
-    game_level_map[5][1] = OBJ_DIRT;
+    game_world.map[0][511] = OBJ_DIRT;
+    game_world.map[1][511] = OBJ_DIRT;
+    game_world.map[5][0] = OBJ_DIRT;
+    game_world.map[5][1] = OBJ_DIRT;
     for (auto c : {std::pair<int, int>{1, 0}, {4, 1}}) {
-        game_level_map_layer3[c.first][c.second] = OBJ_BOMB;
-        game_level_map_state_layer3[c.first][c.second] = 20;
+        game_world.map_layer3[c.first][c.second] = OBJ_BOMB;
+        game_world.map_state_layer3[c.first][c.second] = 20;
     }
     game_bomb_pass();
     EXPECT_EQ(edge_sound_count(2, 5), 2);
@@ -381,12 +381,12 @@ TEST(Blast, BombOnTheOuterRingStaysInsideTheLevelAndGoesOffOnce)
         #####
         #%%%#
         #####)");
-    EXPECT_EQ(game_level_map[0][511], OBJ_DIRT);
-    EXPECT_EQ(game_level_map[1][511], OBJ_DIRT);
-    EXPECT_EQ(game_level_map_check[1][511], 0);
-    EXPECT_EQ(game_level_map[5][0], OBJ_DIRT);
-    EXPECT_EQ(game_level_map[5][1], OBJ_DIRT);
-    EXPECT_EQ(game_level_map_check[5][1], 0);
+    EXPECT_EQ(game_world.map[0][511], OBJ_DIRT);
+    EXPECT_EQ(game_world.map[1][511], OBJ_DIRT);
+    EXPECT_EQ(game_world.map_check[1][511], 0);
+    EXPECT_EQ(game_world.map[5][0], OBJ_DIRT);
+    EXPECT_EQ(game_world.map[5][1], OBJ_DIRT);
+    EXPECT_EQ(game_world.map_check[5][1], 0);
     for (int i = 0; i < 5; i++)
         game_bomb_pass();
     EXPECT_EQ(edge_sound_count(2, 5), 2) << "a bomb in a blast-proof cell must not go off again";
@@ -402,13 +402,13 @@ TEST(Blast, BombAtTheGridCornerNeverWritesOutsideTheGrid)
         # #
         ###)",
                   o);
-    game_level_map[511][511] = OBJ_BORDER;
-    game_level_map_layer3[511][511] = OBJ_BOMB;
-    game_level_map_state_layer3[511][511] = 20;
+    game_world.map[511][511] = OBJ_BORDER;
+    game_world.map_layer3[511][511] = OBJ_BOMB;
+    game_world.map_state_layer3[511][511] = 20;
     game_bomb_pass();
     EXPECT_EQ(edge_sound_count(2, 5), 1);
-    EXPECT_EQ(game_level_map[510][510], OBJ_EXPLOSION_2);
-    EXPECT_EQ(game_level_map_layer3[511][511], 1);
+    EXPECT_EQ(game_world.map[510][510], OBJ_EXPLOSION_2);
+    EXPECT_EQ(game_world.map_layer3[511][511], 1);
 }
 
 TEST(Blast, ItemPickGivesFiveOutcomesEvenly)
@@ -425,13 +425,13 @@ TEST(Blast, ItemPickGivesFiveOutcomesEvenly)
     int colours[5] = {0, 0, 0, 0, 0};
     const int draws = 5000;
     for (int i = 0; i < draws; i++) {
-        game_level_map[1][1] = OBJ_EXPLOSION_ITEM;
-        game_level_map_state[1][1] = -1;
+        game_world.map[1][1] = OBJ_EXPLOSION_ITEM;
+        game_world.map_state[1][1] = -1;
         game_explosion_item_pick(1, 1);
-        int got = game_level_map[1][1];
+        int got = game_world.map[1][1];
         seen[got]++;
         if (got == OBJ_DIAMOND) {
-            int k = game_level_map_state[1][1];
+            int k = game_world.map_state[1][1];
             ASSERT_GE(k, 0);
             ASSERT_LT(k, 5);
             colours[k]++;
@@ -446,7 +446,7 @@ TEST(Blast, ItemPickGivesFiveOutcomesEvenly)
     for (int k = 0; k < 5; k++)
         EXPECT_GT(colours[k], 100) << "colour " << k;
     for (int i = 0; i < 5; i++)
-        EXPECT_EQ(tmpitemlist[i], expected[i]);
+        EXPECT_EQ(game_world.tmpitemlist[i], expected[i]);
 }
 
 TEST(Blast, DebugLinesOfTheCross)
@@ -487,8 +487,8 @@ TEST(Blast, DebugLinesOfTheBombPassAndAKill)
         #aj#
         ####)",
                   o);
-    game_level_map_state_layer3[2][1] = 20;
-    game_level_object_from_playerid[2][1] = 1;
+    game_world.map_state_layer3[2][1] = 20;
+    game_world.object_from_playerid[2][1] = 1;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     game_bomb_pass();

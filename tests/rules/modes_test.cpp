@@ -49,15 +49,15 @@ protected:
         player_null_score();
         edge_record_clear();
         test_seed(7);
-        game_level = 0;
+        game_world.level = 0;
         game_level_load_next();
-        ASSERT_EQ(game_level, 1);
+        ASSERT_EQ(game_world.level, 1);
     }
     // A diamond of colour c for player p, as the turn collects it.
     void collect(int p, int colour)
     {
-        game_level_map[3][2] = OBJ_DIAMOND;
-        game_level_map_state[3][2] = colour;
+        game_world.map[3][2] = OBJ_DIAMOND;
+        game_world.map_state[3][2] = colour;
         game_diamond_pickup(p, 3, 2);
     }
     std::string record(const std::string &name, int score)
@@ -101,7 +101,7 @@ TEST_F(ModeGame, VersusDiamondCountsForTheCollectorOnly)
     EXPECT_EQ(player_get_flash(1), 1);
     EXPECT_EQ(player_get_success(0), 0);
     EXPECT_EQ(player_get_diamonds_by_colourid(1, 4), 1);
-    EXPECT_EQ(game_level_map[3][2], OBJ_FREE);
+    EXPECT_EQ(game_world.map[3][2], OBJ_FREE);
     EXPECT_EQ(edge_sound_count(7, -1), 4);
 }
 
@@ -153,9 +153,9 @@ TEST_F(ModeGame, VersusFinishScoresTheFinisherAndSavesTheLevelTable)
     EXPECT_EQ(file.substr(0, 68), record("Bob", 6));
     EXPECT_EQ(file.substr(68, 68), record("-", -1));
     EXPECT_EQ(edge_sound_count(4, 0), 1);
-    EXPECT_EQ(game_level, 2);  // the next level is loaded
+    EXPECT_EQ(game_world.level, 2);  // the next level is loaded
     EXPECT_EQ(edge_music.size() >= 1 ? edge_music[0] : "", "next");
-    EXPECT_EQ(mappack_end_reaced, 0);
+    EXPECT_EQ(game_world.mappack_end_reaced, 0);
 }
 
 TEST_F(ModeGame, CoopFinishWithTwoPlayersEntersFourLinesOfPlayerZerosScore)
@@ -199,14 +199,14 @@ TEST_F(ModeGame, FinishingTheLastLevelClosesTheMappack)
 {
     start(BOMBERDASH, 2);
     game_level_finish(0);
-    ASSERT_EQ(game_level, 2);
+    ASSERT_EQ(game_world.level, 2);
     for (int i = 0; i < 3; i++)
         collect(1, 0);
     player_add_total_score(0, 4);
     game_level_finish(1);
-    EXPECT_EQ(mappack_end_reaced, 1);
+    EXPECT_EQ(game_world.mappack_end_reaced, 1);
     EXPECT_EQ(edge_endscore_calls, 1);
-    EXPECT_EQ(game_level, 1);
+    EXPECT_EQ(game_world.level, 1);
     std::string pack = dir.read("levels/pack/highscore4.his");
     ASSERT_EQ(pack.size(), 1088u);
     EXPECT_EQ(pack.substr(0, 68), record("Ann", 4));

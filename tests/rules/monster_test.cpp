@@ -92,7 +92,7 @@ TEST(MonsterContact, DiagonalPlayerIsNoContact)
         #===#
         #####)");
     game_monster_bf(2, 2, OBJ_MONSTER_B);
-    EXPECT_EQ(game_level_map[2][2], OBJ_MONSTER_B);
+    EXPECT_EQ(game_world.map[2][2], OBJ_MONSTER_B);
     EXPECT_EQ(player_get_dead(0), 0);
 }
 
@@ -115,8 +115,8 @@ TEST(MonsterContact, RestingObjectAboveIsNoThreat)
         #===#
         #####)");
     game_monster_bf(2, 2, OBJ_MONSTER_F);
-    EXPECT_EQ(game_level_map[2][2], OBJ_MONSTER_F);
-    EXPECT_EQ(game_level_map[2][1], OBJ_DIAMOND);
+    EXPECT_EQ(game_world.map[2][2], OBJ_MONSTER_F);
+    EXPECT_EQ(game_world.map[2][1], OBJ_DIAMOND);
 }
 
 // For turn +1 the attempts are: right turn, straight on, left turn, back.
@@ -127,15 +127,15 @@ TEST(MonsterMove, DeadEndTurnsBackAfterRightStraightLeft)
         ##B##
         ## ##
         #####)");
-    game_level_map_state[2][1] = 0;  // heading up into the dead end
+    game_world.map_state[2][1] = 0;  // heading up into the dead end
     monster_move(2, 1, OBJ_MONSTER_B, +1);
     EXPECT_SCENARIO_MAP(R"(
         #####
         ## ##
         ##B##
         #####)");
-    EXPECT_EQ(game_level_map_state[2][2], 2);
-    EXPECT_EQ(game_level_map_check[2][2], 1);
+    EXPECT_EQ(game_world.map_state[2][2], 2);
+    EXPECT_EQ(game_world.map_check[2][2], 1);
 }
 
 TEST(MonsterMove, AttemptOrderForBothTurns)
@@ -157,15 +157,15 @@ TEST(MonsterMove, AttemptOrderForBothTurns)
             #####)");
         for (const char *b = c.blocked; *b != '\0'; b++) {
             int h = *b - '0';
-            game_level_map[2 + step[h][0]][2 + step[h][1]] = OBJ_WALL;
+            game_world.map[2 + step[h][0]][2 + step[h][1]] = OBJ_WALL;
         }
-        game_level_map_state[2][2] = 0;
+        game_world.map_state[2][2] = 0;
         monster_move(2, 2, OBJ_MONSTER_B, c.turn);
         int tx = 2 + step[c.moved_to][0];
         int ty = 2 + step[c.moved_to][1];
-        EXPECT_EQ(game_level_map[tx][ty], OBJ_MONSTER_B) << "turn " << c.turn << " blocked " << c.blocked;
-        EXPECT_EQ(game_level_map_state[tx][ty], c.moved_to);
-        EXPECT_EQ(game_level_map[2][2], OBJ_FREE);
+        EXPECT_EQ(game_world.map[tx][ty], OBJ_MONSTER_B) << "turn " << c.turn << " blocked " << c.blocked;
+        EXPECT_EQ(game_world.map_state[tx][ty], c.moved_to);
+        EXPECT_EQ(game_world.map[2][2], OBJ_FREE);
     }
 }
 
@@ -176,9 +176,9 @@ TEST(MonsterMove, BoxedInStaysWithTheLastHeadingTried)
         #F#
         ###)");
     monster_move(1, 1, OBJ_MONSTER_F, +1);  // heading right: tries 2, 1, 0, 3
-    EXPECT_EQ(game_level_map[1][1], OBJ_MONSTER_F);
-    EXPECT_EQ(game_level_map_state[1][1], 3);
-    EXPECT_EQ(game_level_map_check[1][1], 1);
+    EXPECT_EQ(game_world.map[1][1], OBJ_MONSTER_F);
+    EXPECT_EQ(game_world.map_state[1][1], 3);
+    EXPECT_EQ(game_world.map_check[1][1], 1);
 }
 
 TEST(MonsterMove, NeverEntersABombCell)
@@ -205,8 +205,8 @@ TEST(MonsterMove, FallingObjectBelowKeepsItInPlaceFacingLeft)
     for (const char *below : {"+", "o"}) {
         scenario_load(std::string("#####\n#   #\n# m #\n# ") + below + " #\n#####");
         monster_move(2, 2, OBJ_MONSTER_SMALL_M, +1);
-        EXPECT_EQ(game_level_map[2][2], OBJ_MONSTER_SMALL_M) << below;
-        EXPECT_EQ(game_level_map_state[2][2], 3) << below;
+        EXPECT_EQ(game_world.map[2][2], OBJ_MONSTER_SMALL_M) << below;
+        EXPECT_EQ(game_world.map_state[2][2], 3) << below;
     }
 }
 
@@ -223,10 +223,10 @@ TEST(MonsterMove, OpenSpaceStepsAheadAndDrawsANewHeadingNeverLeft)
             #     #
             #######)",
                     seed);
-        game_level_map_state[3][3] = 0;  // up; turn +1 steps right
+        game_world.map_state[3][3] = 0;  // up; turn +1 steps right
         monster_move(3, 3, OBJ_MONSTER_B, +1);
-        ASSERT_EQ(game_level_map[4][3], OBJ_MONSTER_B) << seed;
-        headings.insert(game_level_map_state[4][3]);
+        ASSERT_EQ(game_world.map[4][3], OBJ_MONSTER_B) << seed;
+        headings.insert(game_world.map_state[4][3]);
     }
     EXPECT_EQ(headings, (std::set<int>{0, 1, 2}));
 }
@@ -258,16 +258,16 @@ TEST(MonsterMove, AWallRightBelowIsNoOpenSpace)
                 #     #
                 #######)",
                         seed);
-            game_level_map[3][3] = c.kind;
-            game_level_map_state[3][3] = c.heading;
+            game_world.map[3][3] = c.kind;
+            game_world.map_state[3][3] = c.heading;
             monster_move(3, 3, c.kind, c.turn);
             int tx = 3 + step[c.moved_to][0];
             int ty = 3 + step[c.moved_to][1];
             SCOPED_TRACE("kind " + std::to_string(c.kind) + " heading " + std::to_string(c.heading) + " seed " +
                          std::to_string(seed));
-            EXPECT_EQ(game_level_map[tx][ty], c.kind);
-            EXPECT_EQ(game_level_map_state[tx][ty], c.moved_to);
-            EXPECT_EQ(game_level_map[3][3], OBJ_FREE);
+            EXPECT_EQ(game_world.map[tx][ty], c.kind);
+            EXPECT_EQ(game_world.map_state[tx][ty], c.moved_to);
+            EXPECT_EQ(game_world.map[3][3], OBJ_FREE);
         }
     }
 }
@@ -291,13 +291,13 @@ TEST(MonsterShove, BigMShovesRightWhenHeadingRightAndLeftOtherwise)
         scenario_load(std::string("#######\n") + c.before + "\n#######");
         int mx = (int)std::string(c.before).find('M');
         int s = c.heading == 1 ? 1 : -1;
-        game_level_map_state[mx][1] = c.heading;
-        game_level_map_state[mx + s][1] = 3;  // a colour
+        game_world.map_state[mx][1] = c.heading;
+        game_world.map_state[mx + s][1] = 3;  // a colour
         switch_AI(OBJ_MONSTER_M);             // frozen: only the shove happens
         game_monster_m(mx, 1, OBJ_MONSTER_M);
         EXPECT_SCENARIO_MAP(std::string("#######\n") + c.after + "\n#######") << "heading " << c.heading;
         if (std::string(c.before) != c.after && std::string(c.after).find('*') != std::string::npos) {
-            EXPECT_EQ(game_level_map_state[mx + 2 * s][1], 3) << "the diamond keeps its colour";
+            EXPECT_EQ(game_world.map_state[mx + 2 * s][1], 3) << "the diamond keeps its colour";
         }
     }
 }
@@ -329,9 +329,9 @@ TEST(MonsterFreeze, FrozenKindsStillShoveAndBlowUpButDoNotMove)
         #M*   #
         #     #
         #######)");
-    game_level_map_state[1][2] = 1;
+    game_world.map_state[1][2] = 1;
     switch_AI(OBJ_MONSTER_M);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_M], 1);
+    EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_M], 1);
     game_monster_m(1, 2, OBJ_MONSTER_M);
     EXPECT_SCENARIO_MAP(R"(
         #######
@@ -340,9 +340,9 @@ TEST(MonsterFreeze, FrozenKindsStillShoveAndBlowUpButDoNotMove)
         #     #
         #######)");
     switch_AI(OBJ_MONSTER_M);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_M], 0);
+    EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_M], 0);
     game_monster_m(1, 2, OBJ_MONSTER_M);
-    EXPECT_EQ(game_level_map[1][1], OBJ_MONSTER_M) << "thawed, it turns left first: up";
+    EXPECT_EQ(game_world.map[1][1], OBJ_MONSTER_M) << "thawed, it turns left first: up";
 
     scenario_load(R"(
         #####
@@ -370,21 +370,21 @@ TEST(MonsterFreeze, FrozenFStaysPutAndThawedItMoves)
         #####)");
     switch_AI(OBJ_MONSTER_F);
     game_monster_bf(2, 2, OBJ_MONSTER_F);
-    EXPECT_EQ(game_level_map[2][2], OBJ_MONSTER_F);
-    EXPECT_EQ(game_level_map_state[2][2], 1);
+    EXPECT_EQ(game_world.map[2][2], OBJ_MONSTER_F);
+    EXPECT_EQ(game_world.map_state[2][2], 1);
     switch_AI(OBJ_MONSTER_F);
     game_monster_bf(2, 2, OBJ_MONSTER_F);
-    EXPECT_EQ(game_level_map[2][3], OBJ_MONSTER_F);  // right turn first: down
+    EXPECT_EQ(game_world.map[2][3], OBJ_MONSTER_F);  // right turn first: down
 }
 
 TEST(MonsterFreeze, SwitchTogglesOnlyItsCode)
 {
     scenario_load("###\n# #\n###");
     switch_AI(OBJ_MONSTER_B);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_B], 1);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_F], 0);
+    EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_B], 1);
+    EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_F], 0);
     switch_AI(OBJ_MONSTER_B);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_B], 0);
+    EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_B], 0);
     switch_AI(100);  // no such entry: ignored
     switch_AI(-1);
 }
@@ -402,10 +402,10 @@ TEST(MonsterFrame, ByHeadingAndFrame)
         {1, 0, 33}, {1, 1, 33}, {1, 2, 34}, {1, 5, 35}, {1, 6, 33},
     };
     for (const row &c : cases) {
-        game_level_map_state[1][1] = c.heading;
+        game_world.map_state[1][1] = c.heading;
         EXPECT_EQ(monster_frame(1, 1, c.frame, 12, 3, 3), c.want) << "heading " << c.heading << " frame " << c.frame;
     }
-    game_level_map_state[1][1] = 2;
+    game_world.map_state[1][1] = 2;
     EXPECT_EQ(monster_frame(1, 1, 7, 12, 3, 0), 0);
 }
 

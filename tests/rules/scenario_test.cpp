@@ -72,8 +72,8 @@ TEST(BombScenario, CrossStopsAtTheWallTheBorderAndAnInvulnerablePlayer)
     EXPECT_EQ(player_get_dead(1), 0);
     EXPECT_EQ(player_get_dead(0), 0);
     scenario_run(1);
-    EXPECT_EQ(game_level_map[3][1], OBJ_FREE);
-    int item = game_level_map[2][1];
+    EXPECT_EQ(game_world.map[3][1], OBJ_FREE);
+    int item = game_world.map[2][1];
     EXPECT_TRUE(item == OBJ_FREE || item == OBJ_DIAMOND || item == OBJ_ITEM_BOMBRANGE || item == OBJ_ITEM_MAX_BOMBS ||
                 item == OBJ_ITEM_INVULNERABLE)
         << item;
@@ -121,14 +121,14 @@ TEST(BombScenario, ChainReactionCreditedToTheFirstOwner)
     for (const row &c : cases) {
         scenario_load(c.map);
         set_totals(0);
-        game_level_map_state_layer3[3][c.first_y] = 20;
-        game_level_object_from_playerid[3][c.first_y] = 1;  // player 0's
-        game_level_map_state_layer3[3][c.second_y] = 5;
-        game_level_object_from_playerid[3][c.second_y] = 2;  // player 1's
+        game_world.map_state_layer3[3][c.first_y] = 20;
+        game_world.object_from_playerid[3][c.first_y] = 1;  // player 0's
+        game_world.map_state_layer3[3][c.second_y] = 5;
+        game_world.object_from_playerid[3][c.second_y] = 2;  // player 1's
         scenario_run(1);
         EXPECT_EQ(edge_sound_count(2, 5), 1);
         EXPECT_EQ(player_get_dead(2), 0);
-        EXPECT_EQ(game_level_object_from_playerid[3][c.second_y], 1);
+        EXPECT_EQ(game_world.object_from_playerid[3][c.second_y], 1);
         scenario_run(c.ticks_later - 1);
         EXPECT_EQ(player_get_dead(2), 0) << "too early, case " << c.ticks_later;
         scenario_run(1);
@@ -189,7 +189,7 @@ TEST(BombScenario, LaidBombBlocksTheWayBack)
     player_get_position(0, &x, &y);
     EXPECT_EQ(x, 3);
     EXPECT_EQ(player_get_bombs(0), 99);  // BOMBERDASH never runs down
-    EXPECT_EQ(game_lit_bombs[0], 1);
+    EXPECT_EQ(game_world.lit_bombs[0], 1);
 }
 
 TEST(BombScenario, StockAndLimitByMode)
@@ -264,7 +264,7 @@ TEST(BombScenario, LyingBombIsPickedUp)
     scenario_play({"R"});
     EXPECT_EQ(player_get_bombs(0), 1);
     EXPECT_EQ(edge_sound_count(10, -1), 1);
-    EXPECT_EQ(game_level_map_layer3[2][1], 1);
+    EXPECT_EQ(game_world.map_layer3[2][1], 1);
     EXPECT_SCENARIO_MAP(R"(
         ######
         # a  #
@@ -313,7 +313,7 @@ TEST(MonsterScenario, FWalksTheCorridorAndTurnsAtTheDeadEnd)
         #a    #
         #######)");
     scenario_run(1);  // right, straight and left are shut: it turns back
-    EXPECT_EQ(game_level_map_state[3][1], 3);
+    EXPECT_EQ(game_world.map_state[3][1], 3);
     EXPECT_SCENARIO_MAP(R"(
         #######
         #  F =#
@@ -350,13 +350,13 @@ TEST(MonsterScenario, FreezeSurvivesALevelChange)
     setMenuMappackID(0);
     setMenuGamemodeID(VERSUS);
     game_set_players_num(1);
-    for (int &v : monster_AI_disabled)
+    for (int &v : game_world.monster_AI_disabled)
         v = 0;
     switch_AI(OBJ_MONSTER_B);
-    game_level = 1;
+    game_world.level = 1;
     game_level_reload();
-    ASSERT_EQ(game_level_map[4][3], OBJ_MONSTER_B);
-    game_frame = 60;
+    ASSERT_EQ(game_world.map[4][3], OBJ_MONSTER_B);
+    game_world.frame = 60;
     game_tick_restart();
     for (int i = 0; i < 5; i++) {
         game_tick_begin();
@@ -364,12 +364,12 @@ TEST(MonsterScenario, FreezeSurvivesALevelChange)
         game_tick_frame_done();
         game_tick_frame_done();
     }
-    EXPECT_EQ(game_level_map[4][3], OBJ_MONSTER_B);
-    EXPECT_EQ(monster_AI_disabled[OBJ_MONSTER_B], 1);
+    EXPECT_EQ(game_world.map[4][3], OBJ_MONSTER_B);
+    EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_B], 1);
     switch_AI(OBJ_MONSTER_B);
     game_tick_begin();
     game_tick_simulate();
-    EXPECT_NE(game_level_map[4][3], OBJ_MONSTER_B) << "thawed, it moves";
+    EXPECT_NE(game_world.map[4][3], OBJ_MONSTER_B) << "thawed, it moves";
 }
 
 namespace {
@@ -392,7 +392,7 @@ protected:
         const char *names[] = {"Ann", "Bob", "Cyd", "Dee"};
         for (int p = 0; p < 4; p++)
             player_set_name(p, names[p]);
-        game_level = 1;
+        game_world.level = 1;
         initMapHighscore();
     }
     scoped_data_dir dir;
@@ -403,7 +403,7 @@ protected:
 TEST_F(FinishScenario, SpeedrunExitOpenFromTheFirstTick)
 {
     load("######\n#a X #\n######", SPEEDRUN, 1);
-    game_diamonds = 0;
+    game_world.diamonds = 0;
     EXPECT_EQ(player_get_success(0), 0);
     scenario_play({"R"});
     for (int p = 0; p < 4; p++)
@@ -411,7 +411,7 @@ TEST_F(FinishScenario, SpeedrunExitOpenFromTheFirstTick)
     player_add_total_score(0, -player_get_total_score(0));
     EXPECT_EQ(scenario_play({"R"}), TICK_LEVEL_FINISHED);
     EXPECT_EQ(player_get_total_score(0), 1);
-    EXPECT_EQ(game_level, 2);
+    EXPECT_EQ(game_world.level, 2);
     EXPECT_STREQ(dir.read("levels/pack/level1_2.his").c_str(), "Ann");
     EXPECT_EQ(edge_sound_count(4, 0), 1);
 }
@@ -448,7 +448,7 @@ TEST_F(FinishScenario, DropDownToTheTargetKeepsTheExitOpen)
     for (const row &c : cases) {
         SCOPED_TRACE("target " + std::to_string(c.target));
         load("##########\n#a***   X#\n##########", VERSUS, 1);
-        game_diamonds = c.target;
+        game_world.diamonds = c.target;
         scenario_play({"RRR"});
         ASSERT_EQ(player_get_score(0), 3);
         ASSERT_EQ(player_get_success(0), 1);
@@ -459,7 +459,7 @@ TEST_F(FinishScenario, DropDownToTheTargetKeepsTheExitOpen)
         EXPECT_EQ(player_get_success(0), c.open ? 1 : 0);
         scenario_select_item(0, 0);
         EXPECT_EQ(scenario_play({"RRRR"}), c.open ? TICK_LEVEL_FINISHED : TICK_GO_ON);
-        EXPECT_EQ(game_level, c.open ? 2 : 1);
+        EXPECT_EQ(game_world.level, c.open ? 2 : 1);
     }
 }
 

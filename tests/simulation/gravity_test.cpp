@@ -239,7 +239,7 @@ TEST(Gravity, FirstFallComesInTick31)
         #    #
         ######)", o);
     scenario_run(30);
-    EXPECT_EQ(game_frame, 60);
+    EXPECT_EQ(game_world.frame, 60);
     EXPECT_SCENARIO_MAP(R"(
         ######
         #P O #
@@ -261,11 +261,11 @@ TEST(Gravity, LandingSoundAfterAFallOncePastFrame60)
         # O #
         #   #
         #####)");
-    game_frame = 62;
+    game_world.frame = 62;
     scenario_run(2);  // falls, then comes to rest
-    EXPECT_EQ(game_level_map[2][2], OBJ_BOULDER);
+    EXPECT_EQ(game_world.map[2][2], OBJ_BOULDER);
     EXPECT_EQ(edge_sound_count(2, 5), 1);
-    EXPECT_EQ(game_level_map_soundplayed[2][2], 0);
+    EXPECT_EQ(game_world.map_soundplayed[2][2], 0);
 
     // An emitted boulder that cannot move on lands without a sound.
     scenario_load(R"(
@@ -274,8 +274,8 @@ TEST(Gravity, LandingSoundAfterAFallOncePastFrame60)
         #   #
         #===#
         #####)");
-    game_frame = 62;
-    game_level_map_generate_amount[2][1] = 1;
+    game_world.frame = 62;
+    game_world.map_generate_amount[2][1] = 1;
     scenario_run(3);
     EXPECT_SCENARIO_MAP(R"(
         #####
@@ -294,10 +294,10 @@ TEST(Gravity, LandingInFrame60IsSilentAndInFrame61Heard)
             #+ #
             #==#
             ####)");
-        game_level_map_soundplayed[1][1] = 1;
-        game_frame = frame;
+        game_world.map_soundplayed[1][1] = 1;
+        game_world.frame = frame;
         scenario_tick();
-        EXPECT_EQ(game_level_map[1][1], OBJ_DIAMOND);
+        EXPECT_EQ(game_world.map[1][1], OBJ_DIAMOND);
         EXPECT_EQ(edge_sound_count(3, 6), frame > 60 ? 1 : 0) << "frame " << frame;
     }
 }
@@ -323,10 +323,10 @@ TEST(Gravity, ColourTravelsWithTheDiamond)
         #  #
         #  #
         ####)");
-    game_level_map_state[1][1] = 3;
+    game_world.map_state[1][1] = 3;
     scenario_run(2);
-    EXPECT_EQ(game_level_map[1][3], OBJ_FALLING_DIAMOND);
-    EXPECT_EQ(game_level_map_state[1][3], 3);
+    EXPECT_EQ(game_world.map[1][3], OBJ_FALLING_DIAMOND);
+    EXPECT_EQ(game_world.map_state[1][3], 3);
 }
 
 TEST(Gravity, NothingFallsInBomberdash)
@@ -357,7 +357,7 @@ TEST(Generator, EmitsItsAmountAtMostOnePerTickIntoAFreeCell)
         ## ##
         ## ##
         #####)");
-    game_level_map_generate_amount[2][1] = 3;
+    game_world.map_generate_amount[2][1] = 3;
     scenario_tick();
     EXPECT_SCENARIO_MAP(R"(
         #####
@@ -366,11 +366,11 @@ TEST(Generator, EmitsItsAmountAtMostOnePerTickIntoAFreeCell)
         ## ##
         ## ##
         #####)");
-    EXPECT_EQ(game_level_map_generate_amount[2][1], 2);
-    int colour = game_level_map_state[2][2];
+    EXPECT_EQ(game_world.map_generate_amount[2][1], 2);
+    int colour = game_world.map_state[2][2];
     EXPECT_GE(colour, 0);
     EXPECT_LE(colour, 3);
-    EXPECT_EQ(game_level_map_soundplayed[2][2], 0);
+    EXPECT_EQ(game_world.map_soundplayed[2][2], 0);
     // The generator is handled before the diamond below moves away.
     scenario_tick();
     EXPECT_SCENARIO_MAP(R"(
@@ -380,9 +380,9 @@ TEST(Generator, EmitsItsAmountAtMostOnePerTickIntoAFreeCell)
         ##+##
         ## ##
         #####)");
-    EXPECT_EQ(game_level_map_generate_amount[2][1], 2);
+    EXPECT_EQ(game_world.map_generate_amount[2][1], 2);
     scenario_run(10);
-    EXPECT_EQ(game_level_map_generate_amount[2][1], 0);
+    EXPECT_EQ(game_world.map_generate_amount[2][1], 0);
     EXPECT_SCENARIO_MAP(R"(
         #####
         ##G##
@@ -400,8 +400,8 @@ TEST(Generator, ThirtyFromTheLevelAndOnlyIntoFreeCells)
         # . #
         #####)");
     scenario_run(5);
-    EXPECT_EQ(game_level_map_generate_amount[2][1], 30);
-    EXPECT_EQ(game_level_map[2][2], OBJ_DIRT);
+    EXPECT_EQ(game_world.map_generate_amount[2][1], 30);
+    EXPECT_EQ(game_world.map[2][2], OBJ_DIRT);
 }
 
 TEST(Generator, InBomberdashFillsTheCellBelowOnceForGood)
@@ -421,7 +421,7 @@ TEST(Generator, InBomberdashFillsTheCellBelowOnceForGood)
         # o #
         #   #
         #####)");
-    EXPECT_EQ(game_level_map_generate_amount[2][1], 29);
+    EXPECT_EQ(game_world.map_generate_amount[2][1], 29);
 }
 
 // A lying bomb below holds a diamond or boulder up, and one beside blocks
@@ -447,15 +447,15 @@ TEST_P(BombsAndGravity, HoldUpAndBlockRolls)
         scenario_load(c.level, o);
         // At rest, or in motion (which the pass never leaves out).
         if (run >= 2)
-            game_level_map[origin + 3][origin + 1] = OBJ_FALLING_BOULDER;
+            game_world.map[origin + 3][origin + 1] = OBJ_FALLING_BOULDER;
         if (c.bomb_x >= 0) {
-            game_level_map_layer3[origin + c.bomb_x][origin + c.bomb_y] = OBJ_BOMB;
-            game_level_map_state_layer3[origin + c.bomb_x][origin + c.bomb_y] = 0;
+            game_world.map_layer3[origin + c.bomb_x][origin + c.bomb_y] = OBJ_BOMB;
+            game_world.map_state_layer3[origin + c.bomb_x][origin + c.bomb_y] = 0;
         }
         scenario_tick();
-        const int code = game_level_map[origin + c.ends_x][origin + c.ends_y];
+        const int code = game_world.map[origin + c.ends_x][origin + c.ends_y];
         EXPECT_TRUE(code == OBJ_BOULDER || code == OBJ_FALLING_BOULDER) << c.what << ", run " << run;
-        EXPECT_EQ(game_level_map[origin + 3][origin + 1], c.ends_x == 3 && c.ends_y == 1 ? code : OBJ_FREE)
+        EXPECT_EQ(game_world.map[origin + 3][origin + 1], c.ends_x == 3 && c.ends_y == 1 ? code : OBJ_FREE)
             << c.what << ", run " << run;
     }
 }
@@ -495,7 +495,7 @@ TEST(CheckFall, LooksAtBaseCodesOnly)
         #######)");
     EXPECT_EQ(game_check_fall(2, 1), -1);
     EXPECT_EQ(game_check_fall(4, 1), 1);
-    game_level_map_layer3[1][1] = OBJ_BOMB;  // a bomb beside does not matter here
+    game_world.map_layer3[1][1] = OBJ_BOMB;  // a bomb beside does not matter here
     EXPECT_EQ(game_check_fall(2, 1), -1);
 }
 
@@ -511,9 +511,9 @@ TEST(GridEdge, GeneratorOnTheLastRowEmitsNothing)
     // Past the last row of column 510 the layers go on with row 0 of column
     // 511: a free cell there must not receive anything.
     scenario_run(3);
-    EXPECT_EQ(game_level_map_generate_amount[510][511], 30);
-    EXPECT_EQ(game_level_map_generate_amount[511][511], 30);
-    EXPECT_EQ(game_level_map[511][0], OBJ_FREE);
+    EXPECT_EQ(game_world.map_generate_amount[510][511], 30);
+    EXPECT_EQ(game_world.map_generate_amount[511][511], 30);
+    EXPECT_EQ(game_world.map[511][0], OBJ_FREE);
 }
 
 TEST(GridEdge, ObjectsOnTheLastRowRestOnTheEdge)
@@ -522,16 +522,16 @@ TEST(GridEdge, ObjectsOnTheLastRowRestOnTheEdge)
     scenario_load(R"(
         a  
          oO)", o);
-    game_level_map[510][0] = OBJ_FREE;
-    game_level_map[511][0] = OBJ_FREE;
+    game_world.map[510][0] = OBJ_FREE;
+    game_world.map[511][0] = OBJ_FREE;
     scenario_tick();
     // Rolling needs beside-below free, and below the grid is border: the
     // falling boulder rests; the one against the last column cannot roll right.
     EXPECT_TRUE(scenario_window_is(509, 510, R"(
         a  
          OO)"));
-    EXPECT_EQ(game_level_map[510][0], OBJ_FREE);
-    EXPECT_EQ(game_level_map[511][0], OBJ_FREE);
+    EXPECT_EQ(game_world.map[510][0], OBJ_FREE);
+    EXPECT_EQ(game_world.map[511][0], OBJ_FREE);
 }
 
 }  // namespace

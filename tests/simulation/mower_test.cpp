@@ -23,7 +23,7 @@ TEST(Mower, GrabbedWithDigAndThePlayerStays)
         #aR  #
         ######)");
     EXPECT_EQ(player_get_holds_object(0), OBJ_MOWER);
-    EXPECT_EQ(game_level_map_object_hold_by_player[2][1], 0);
+    EXPECT_EQ(game_world.map_object_hold_by_player[2][1], 0);
 }
 
 TEST(Mower, FollowedItGoesTwoCellsAhead)
@@ -37,8 +37,8 @@ TEST(Mower, FollowedItGoesTwoCellsAhead)
         #######
         # aR  #
         #######)");
-    EXPECT_EQ(game_level_map_state[3][1], 1);  // facing right
-    EXPECT_EQ(game_level_map_object_hold_by_player[3][1], 0);
+    EXPECT_EQ(game_world.map_state[3][1], 1);  // facing right
+    EXPECT_EQ(game_world.map_object_hold_by_player[3][1], 0);
     scenario_play({"RR"});
     EXPECT_SCENARIO_MAP(R"(
         #######
@@ -59,7 +59,7 @@ TEST(Mower, MowsAheadThroughEarthWhileThePlayerStays)
         #a  #
         #R. #
         #####)");
-    EXPECT_EQ(game_level_map_state[1][2], 0);  // facing down
+    EXPECT_EQ(game_world.map_state[1][2], 0);  // facing down
     EXPECT_EQ(player_get_holds_object(0), OBJ_MOWER);
 }
 
@@ -169,7 +169,7 @@ TEST(Mower, ReleasedWithDigAndThenItBlocks)
     scenario_play({"."});
     scenario_play({"r"});  // DIG towards it again: let go
     EXPECT_EQ(player_get_holds_object(0), 0);
-    EXPECT_EQ(game_level_map_object_hold_by_player[3][1], 1000 + 1);
+    EXPECT_EQ(game_world.map_object_hold_by_player[3][1], 1000 + 1);
     scenario_play({"RRR"});
     EXPECT_SCENARIO_MAP(R"(
         ######
@@ -188,7 +188,7 @@ TEST(Mower, SomeoneElsesMowerCannotBeTaken)
     scenario_play({".", "L"});  // player 1 steps next to it
     scenario_play({".", "l"});  // and tries to grab it
     EXPECT_EQ(player_get_holds_object(1), 0);
-    EXPECT_EQ(game_level_map_object_hold_by_player[2][1], 0);
+    EXPECT_EQ(game_world.map_object_hold_by_player[2][1], 0);
     EXPECT_EQ(player_get_id(3, 1), 1);
 }
 
@@ -240,8 +240,8 @@ TEST(Mower, HoldingItAtTheLevelsEdgeMarksNothingOutside)
         .a)");
     player_set_holds_object(0, OBJ_MOWER);
     scenario_play({"RDR"});
-    EXPECT_EQ(game_level_map_check[2][1], 0);
-    EXPECT_EQ(game_level_map_check[1][2], 0);
+    EXPECT_EQ(game_world.map_check[2][1], 0);
+    EXPECT_EQ(game_world.map_check[1][2], 0);
 }
 
 TEST(Mower, NeverSentByATeleporter)
@@ -252,10 +252,10 @@ TEST(Mower, NeverSentByATeleporter)
         #######)");
     scenario_play({"rR."});
     // Followed onto the free floor of the '0': it lies there, still.
-    EXPECT_EQ(game_level_map[3][1], OBJ_MOWER);
+    EXPECT_EQ(game_world.map[3][1], OBJ_MOWER);
     scenario_run(3);
-    EXPECT_EQ(game_level_map[3][1], OBJ_MOWER);
-    EXPECT_EQ(game_level_map[5][1], OBJ_FREE);
+    EXPECT_EQ(game_world.map[3][1], OBJ_MOWER);
+    EXPECT_EQ(game_world.map[5][1], OBJ_FREE);
 }
 
 TEST(Mower, FollowedOntoATeleporterItIsLeftBehindAndComesBack)
@@ -265,10 +265,10 @@ TEST(Mower, FollowedOntoATeleporterItIsLeftBehindAndComesBack)
         #aR   1#
         ########)");
     // The mower lies on a teleporter: the player follows it in and is sent on.
-    game_level_map_layer2[2][1] = OBJ_TELEPORTER;
-    game_level_map_state_layer2[2][1] = 0;
-    teleporters[1] = {2, 1, 0};
-    teleporters_num = 2;
+    game_world.map_layer2[2][1] = OBJ_TELEPORTER;
+    game_world.map_state_layer2[2][1] = 0;
+    game_world.teleporters[1] = {2, 1, 0};
+    game_world.teleporters_num = 2;
     scenario_play({"r"});
     ASSERT_EQ(player_get_holds_object(0), OBJ_MOWER);
     scenario_play({"R"});
@@ -283,7 +283,7 @@ TEST(Mower, FollowedOntoATeleporterItIsLeftBehindAndComesBack)
         ########
         # 0  Ra#
         ########)");
-    EXPECT_EQ(game_level_map_state[5][1], 2);  // facing left
+    EXPECT_EQ(game_world.map_state[5][1], 2);  // facing left
 }
 
 TEST(Mower, BeamedPlayerTakesItsMowerAwayFromAroundItsOldCell)
@@ -292,11 +292,11 @@ TEST(Mower, BeamedPlayerTakesItsMowerAwayFromAroundItsOldCell)
         #########
         #R R0R 1#
         #########)");
-    game_level_map[4][1] = OBJ_PLAYER;
+    game_world.map[4][1] = OBJ_PLAYER;
     player_init(0, 4, 1, 4, 1);
     player_set_holds_object(0, OBJ_MOWER);
-    game_level_map_object_hold_by_player[1][1] = 0;  // the player's, but out of reach
-    game_level_map_object_hold_by_player[3][1] = 0;  // the player's, beside it
+    game_world.map_object_hold_by_player[1][1] = 0;  // the player's, but out of reach
+    game_world.map_object_hold_by_player[3][1] = 0;  // the player's, beside it
     scenario_tick();
     EXPECT_SCENARIO_MAP(R"(
         #########
@@ -340,29 +340,29 @@ TEST(Mower, PushesObjectFacingAndRemovalOnlyAroundThePlayer)
         #  a  #
         #    R#
         #######)");
-    game_level_map_object_hold_by_player[1][1] = 0;
-    game_level_map_object_hold_by_player[5][3] = 0;
+    game_world.map_object_hold_by_player[1][1] = 0;
+    game_world.map_object_hold_by_player[5][3] = 0;
     player_pushes_object(0, 3, 2, 0, -1, 1, OBJ_MOWER);
-    EXPECT_EQ(game_level_map[3][1], OBJ_MOWER);
-    EXPECT_EQ(game_level_map_state[3][1], 3);  // up
-    EXPECT_EQ(game_level_map_object_hold_by_player[3][1], 0);
-    EXPECT_EQ(game_level_map[1][1], OBJ_MOWER);  // two columns away: stays
-    EXPECT_EQ(game_level_map[5][3], OBJ_MOWER);
+    EXPECT_EQ(game_world.map[3][1], OBJ_MOWER);
+    EXPECT_EQ(game_world.map_state[3][1], 3);  // up
+    EXPECT_EQ(game_world.map_object_hold_by_player[3][1], 0);
+    EXPECT_EQ(game_world.map[1][1], OBJ_MOWER);  // two columns away: stays
+    EXPECT_EQ(game_world.map[5][3], OBJ_MOWER);
 
     player_pushes_object(0, 4, 2, 0, 1, 1, OBJ_MOWER);  // (3, 1) and (5, 3) are around (4, 2)
-    EXPECT_EQ(game_level_map[3][1], OBJ_FREE);
-    EXPECT_EQ(game_level_map[5][3], OBJ_FREE);
-    EXPECT_EQ(game_level_map[4][3], OBJ_MOWER);
-    EXPECT_EQ(game_level_map_state[4][3], 0);  // down
+    EXPECT_EQ(game_world.map[3][1], OBJ_FREE);
+    EXPECT_EQ(game_world.map[5][3], OBJ_FREE);
+    EXPECT_EQ(game_world.map[4][3], OBJ_MOWER);
+    EXPECT_EQ(game_world.map_state[4][3], 0);  // down
 
     player_pushes_object(0, 5, 2, -1, 0, 1, OBJ_MOWER);
-    EXPECT_EQ(game_level_map[4][3], OBJ_FREE);
-    EXPECT_EQ(game_level_map_state[4][2], 2);  // left
+    EXPECT_EQ(game_world.map[4][3], OBJ_FREE);
+    EXPECT_EQ(game_world.map_state[4][2], 2);  // left
 
     player_pushes_object(0, 1, 2, 1, 1, 1, OBJ_MOWER);
-    EXPECT_EQ(game_level_map[1][1], OBJ_FREE);
-    EXPECT_EQ(game_level_map_state[2][3], 0);  // a diagonal faces down
-    EXPECT_EQ(game_level_map[4][2], OBJ_MOWER);  // another holder's cell is not this one's
+    EXPECT_EQ(game_world.map[1][1], OBJ_FREE);
+    EXPECT_EQ(game_world.map_state[2][3], 0);  // a diagonal faces down
+    EXPECT_EQ(game_world.map[4][2], OBJ_MOWER);  // another holder's cell is not this one's
 }
 
 TEST(Mower, FollowedAtTheGridEdgeItGoesBelow)
@@ -380,8 +380,8 @@ TEST(Mower, FollowedAtTheGridEdgeItGoesBelow)
         R..)"));
     // Nothing past the grid is written, whatever a caller passes.
     player_pushes_object(0, 0, 0, -1, -1, 1, OBJ_MOWER);
-    EXPECT_EQ(game_level_map[0][1], OBJ_FREE);  // the player's mower left its side
-    EXPECT_EQ(game_level_map[0][0], OBJ_PLAYER);
+    EXPECT_EQ(game_world.map[0][1], OBJ_FREE);  // the player's mower left its side
+    EXPECT_EQ(game_world.map[0][0], OBJ_PLAYER);
 }
 
 }  // namespace

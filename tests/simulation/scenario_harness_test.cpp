@@ -21,24 +21,24 @@ TEST(ScenarioHarness, MapIsDrawnBackAsItWasRead)
         ##########)";
     scenario_load(map);
     EXPECT_SCENARIO_MAP(map);
-    EXPECT_EQ(game_level_w, 10);
-    EXPECT_EQ(game_level_h, 8);
-    EXPECT_EQ(game_players_num, 2);
-    EXPECT_EQ(game_level_map[1][1], OBJ_PLAYER);
+    EXPECT_EQ(game_world.level_w, 10);
+    EXPECT_EQ(game_world.level_h, 8);
+    EXPECT_EQ(game_world.players_num, 2);
+    EXPECT_EQ(game_world.map[1][1], OBJ_PLAYER);
     EXPECT_EQ(player_get_id(1, 1), 0);
     EXPECT_EQ(player_get_id(8, 6), 1);
     EXPECT_EQ(player_get_dead(2), 1);
-    EXPECT_EQ(game_level_map_state[1][2], 3);  // B heads left
-    EXPECT_EQ(game_level_map_state[3][2], 1);  // F heads right
-    EXPECT_EQ(game_level_map_generate_amount[1][3], 30);
-    EXPECT_EQ(game_level_map_object_hold_by_player[5][3], 1000);
-    EXPECT_EQ(teleporters_num, 2);
-    EXPECT_EQ(teleporters[1].x, 8);
-    EXPECT_EQ(teleporters[1].state, 1);
-    EXPECT_EQ(game_level_map[1][4], OBJ_OUTSIDE);
-    EXPECT_EQ(game_level_map_state_layer3[1][4], 1);
-    EXPECT_EQ(game_level_map_state_layer3[3][4], 0);
-    EXPECT_EQ(game_frame, 60);
+    EXPECT_EQ(game_world.map_state[1][2], 3);  // B heads left
+    EXPECT_EQ(game_world.map_state[3][2], 1);  // F heads right
+    EXPECT_EQ(game_world.map_generate_amount[1][3], 30);
+    EXPECT_EQ(game_world.map_object_hold_by_player[5][3], 1000);
+    EXPECT_EQ(game_world.teleporters_num, 2);
+    EXPECT_EQ(game_world.teleporters[1].x, 8);
+    EXPECT_EQ(game_world.teleporters[1].state, 1);
+    EXPECT_EQ(game_world.map[1][4], OBJ_OUTSIDE);
+    EXPECT_EQ(game_world.map_state_layer3[1][4], 1);
+    EXPECT_EQ(game_world.map_state_layer3[3][4], 0);
+    EXPECT_EQ(game_world.frame, 60);
 }
 
 TEST(ScenarioHarness, FailureShowsBothMaps)
@@ -92,14 +92,14 @@ TEST(ScenarioHarness, OriginAndLevelSizePlaceTheMapAnywhere)
         ####
         #a G
         ## .)", o);
-    EXPECT_EQ(game_level_w, 512);
+    EXPECT_EQ(game_world.level_w, 512);
     EXPECT_EQ(player_get_id(509, 510), 0);
     EXPECT_TRUE(scenario_window_is(508, 509, R"(
         ####
         #a G
         ## .)"));
     EXPECT_EQ(scenario_map_window(510, 510, 3, 1), " G#");  // past the grid: border
-    EXPECT_EQ(game_level_map[0][0], OBJ_FREE);
+    EXPECT_EQ(game_world.map[0][0], OBJ_FREE);
 }
 
 TEST(ScenarioHarness, RaceCopiesTheMapFourTimes)
@@ -116,13 +116,13 @@ TEST(ScenarioHarness, RaceCopiesTheMapFourTimes)
         ########################
         #a0*1##b0*1##.0*1##.0*1#
         ########################)");
-    EXPECT_EQ(game_level_w, 24);
-    EXPECT_EQ(teleporters_num, 500);
-    EXPECT_EQ(teleporters[101].x, 10);
-    EXPECT_EQ(teleporters[101].state, 101);
-    EXPECT_EQ(teleporters[2].state, 0);
-    EXPECT_EQ(game_level_map_state_layer2[22][1], 301);
-    EXPECT_EQ(game_level_map_state[15][1], 2);
+    EXPECT_EQ(game_world.level_w, 24);
+    EXPECT_EQ(game_world.teleporters_num, 500);
+    EXPECT_EQ(game_world.teleporters[101].x, 10);
+    EXPECT_EQ(game_world.teleporters[101].state, 101);
+    EXPECT_EQ(game_world.teleporters[2].state, 0);
+    EXPECT_EQ(game_world.map_state_layer2[22][1], 301);
+    EXPECT_EQ(game_world.map_state[15][1], 2);
     EXPECT_EQ(player_get_id(7, 1), 1);
 }
 
@@ -135,7 +135,7 @@ TEST(ScenarioHarness, TicksCountFramesAndReloadsAreRecorded)
         #P  #
         #####)", o);
     EXPECT_EQ(scenario_run(3), TICK_GO_ON);
-    EXPECT_EQ(game_frame, 6);
+    EXPECT_EQ(game_world.frame, 6);
     EXPECT_EQ(scenario_ticks(), 3);
     EXPECT_EQ(scenario_reloads(), 0);
 }

@@ -74,10 +74,10 @@ std::string join(const std::vector<std::string> &rows)
 std::string check_invariants()
 {
     std::ostringstream why;
-    int w = game_level_w, h = game_level_h;
+    int w = game_world.level_w, h = game_world.level_h;
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
-            int c = game_level_map[x][y];
+            int c = game_world.map[x][y];
             if (object_lookup(c) == nullptr || c == OBJ_TELEPORTER || c == OBJ_BOMB) {
                 why << "cell " << x << "," << y << " holds code " << c << ", which is no base object";
                 return why.str();
@@ -106,7 +106,7 @@ std::string check_invariants()
             why << "living player " << p << " outside the level at " << px << "," << py;
             return why.str();
         }
-        int c = game_level_map[px][py];
+        int c = game_world.map[px][py];
         if (c != OBJ_PLAYER && c != OBJ_PLAYER_DOOR) {
             why << "living player " << p << " at " << px << "," << py << " stands on code " << c;
             return why.str();
@@ -201,7 +201,7 @@ TEST_P(Soak, GridAndPlayersStayInStep)
         std::string map = join(rows);
         scenario_load(map, o);
         ASSERT_FALSE(HasFailure()) << map;
-        game_level = 1;
+        game_world.level = 1;
         std::string why = check_invariants();
         ASSERT_EQ(why, "") << "seed " << seed << " before the first tick\n" << map;
 

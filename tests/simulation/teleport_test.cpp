@@ -45,19 +45,19 @@ TEST(Teleport, ArrivedObjectWaitsFortyTicksThenGoesBack)
         # 0  1#
         #=====#
         #######)");
-    game_level_map[2][1] = OBJ_BOULDER;
-    game_level_map_state[2][1] = 3;
+    game_world.map[2][1] = OBJ_BOULDER;
+    game_world.map_state[2][1] = 3;
     scenario_tick();
-    EXPECT_EQ(game_level_map[5][1], OBJ_BOULDER);
-    EXPECT_EQ(game_level_map_state[5][1], 3);
-    EXPECT_EQ(game_level_map[2][1], OBJ_FREE);
+    EXPECT_EQ(game_world.map[5][1], OBJ_BOULDER);
+    EXPECT_EQ(game_world.map_state[5][1], 3);
+    EXPECT_EQ(game_world.map[2][1], OBJ_FREE);
     scenario_run(40);
-    EXPECT_EQ(game_level_map[5][1], OBJ_BOULDER) << "still there after 41 ticks";
+    EXPECT_EQ(game_world.map[5][1], OBJ_BOULDER) << "still there after 41 ticks";
     scenario_tick();
-    EXPECT_EQ(game_level_map[2][1], OBJ_BOULDER) << "sent back in tick 42";
-    EXPECT_EQ(game_level_map[5][1], OBJ_FREE);
-    EXPECT_EQ(game_level_map_teleported[5][1], 0);
-    EXPECT_EQ(game_level_map_teleported[2][1], 1);
+    EXPECT_EQ(game_world.map[2][1], OBJ_BOULDER) << "sent back in tick 42";
+    EXPECT_EQ(game_world.map[5][1], OBJ_FREE);
+    EXPECT_EQ(game_world.map_teleported[5][1], 0);
+    EXPECT_EQ(game_world.map_teleported[2][1], 1);
 }
 
 TEST(Teleport, ALoneTeleporterSendsNothing)
@@ -67,9 +67,9 @@ TEST(Teleport, ALoneTeleporterSendsNothing)
         # 4 2#
         #====#
         ######)");
-    game_level_map[2][1] = OBJ_BOULDER;
+    game_world.map[2][1] = OBJ_BOULDER;
     scenario_run(50);
-    EXPECT_EQ(game_level_map[2][1], OBJ_BOULDER);
+    EXPECT_EQ(game_world.map[2][1], OBJ_BOULDER);
     EXPECT_EQ(edge_sound_count(8), 0);
 }
 
@@ -79,12 +79,12 @@ TEST(Teleport, AnOccupiedPartnerIsNeverUsedAndTheTryComesAgain)
         ########
         #a0  1 #
         ########)");
-    game_level_map[5][1] = OBJ_MOWER;  // the one thing that is never sent on itself
+    game_world.map[5][1] = OBJ_MOWER;  // the one thing that is never sent on itself
     scenario_play({"R."});
     EXPECT_EQ(player_get_id(2, 1), 0);
     scenario_run(5);
     EXPECT_EQ(player_get_id(2, 1), 0);
-    game_level_map[5][1] = OBJ_FREE;
+    game_world.map[5][1] = OBJ_FREE;
     scenario_tick();
     EXPECT_EQ(player_get_id(5, 1), 0);
 }
@@ -100,10 +100,10 @@ TEST(Teleport, PartnersAreChosenAtRandomAndLeadBack)
             # 2 3 3#
             #======#
             ########)", o);
-        game_level_map[2][1] = OBJ_BOULDER;
+        game_world.map[2][1] = OBJ_BOULDER;
         scenario_tick();
-        EXPECT_EQ(game_level_map[2][1], OBJ_FREE);
-        int at = game_level_map[4][1] == OBJ_BOULDER ? 4 : game_level_map[6][1] == OBJ_BOULDER ? 6 : -1;
+        EXPECT_EQ(game_world.map[2][1], OBJ_FREE);
+        int at = game_world.map[4][1] == OBJ_BOULDER ? 4 : game_world.map[6][1] == OBJ_BOULDER ? 6 : -1;
         ASSERT_NE(at, -1) << "seed " << seed;
         arrived.insert(at);
     }
@@ -115,9 +115,9 @@ TEST(Teleport, PartnersAreChosenAtRandomAndLeadBack)
         # 2 3 3#
         #======#
         ########)");
-    game_level_map[6][1] = OBJ_BOULDER;
+    game_world.map[6][1] = OBJ_BOULDER;
     scenario_tick();
-    EXPECT_EQ(game_level_map[2][1], OBJ_BOULDER);
+    EXPECT_EQ(game_world.map[2][1], OBJ_BOULDER);
 }
 
 TEST(Teleport, LitBombGoesAlongWithoutItsOwner)
@@ -127,17 +127,17 @@ TEST(Teleport, LitBombGoesAlongWithoutItsOwner)
         # 0  1#
         #=====#
         #######)");
-    game_level_map[2][1] = OBJ_BOULDER;
-    game_level_map_layer3[2][1] = OBJ_BOMB;
-    game_level_map_state_layer3[2][1] = 5;
-    game_level_object_from_playerid[2][1] = 1;
+    game_world.map[2][1] = OBJ_BOULDER;
+    game_world.map_layer3[2][1] = OBJ_BOMB;
+    game_world.map_state_layer3[2][1] = 5;
+    game_world.object_from_playerid[2][1] = 1;
     scenario_tick();
-    EXPECT_EQ(game_level_map[5][1], OBJ_BOULDER);
-    EXPECT_EQ(game_level_map_layer3[5][1], OBJ_BOMB);
-    EXPECT_EQ(game_level_map_state_layer3[5][1], 6);  // kept burning: 5, then the bomb pass
-    EXPECT_EQ(game_level_object_from_playerid[5][1], 0);
-    EXPECT_EQ(game_level_map_layer3[2][1], 1);  // gone from the source
-    EXPECT_EQ(game_level_map_state_layer3[2][1], 0);
+    EXPECT_EQ(game_world.map[5][1], OBJ_BOULDER);
+    EXPECT_EQ(game_world.map_layer3[5][1], OBJ_BOMB);
+    EXPECT_EQ(game_world.map_state_layer3[5][1], 6);  // kept burning: 5, then the bomb pass
+    EXPECT_EQ(game_world.object_from_playerid[5][1], 0);
+    EXPECT_EQ(game_world.map_layer3[2][1], 1);  // gone from the source
+    EXPECT_EQ(game_world.map_state_layer3[2][1], 0);
 }
 
 TEST(Teleport, PlayerAndItsBombGoTogether)
@@ -149,17 +149,17 @@ TEST(Teleport, PlayerAndItsBombGoTogether)
         #      #
         #a0 Rb #
         ########)");
-    game_level_map_layer2[4][2] = OBJ_TELEPORTER;
-    game_level_map_state_layer2[4][2] = 1;
-    teleporters[1] = {4, 2, 1};
-    teleporters_num = 2;
+    game_world.map_layer2[4][2] = OBJ_TELEPORTER;
+    game_world.map_state_layer2[4][2] = 1;
+    game_world.teleporters[1] = {4, 2, 1};
+    game_world.teleporters_num = 2;
     player_set_bombs(0, 1);
     scenario_select_item(0, 1);
     scenario_play({"R!", "lU"});
     EXPECT_EQ(player_get_id(4, 2), 0);
-    EXPECT_EQ(game_level_map_layer3[4][2], OBJ_BOMB);
-    EXPECT_EQ(game_level_map_state_layer3[4][2], 2);
-    EXPECT_EQ(game_level_map_layer3[2][2], 1);
+    EXPECT_EQ(game_world.map_layer3[4][2], OBJ_BOMB);
+    EXPECT_EQ(game_world.map_state_layer3[4][2], 2);
+    EXPECT_EQ(game_world.map_layer3[2][2], 1);
     EXPECT_SCENARIO_MAP(R"(
         ########
         #    R #
@@ -175,12 +175,12 @@ TEST(Teleport, BombLeftOnATeleporterIsRemoved)
         #######
         #a0  1#
         #######)", o);
-    game_level_map[5][1] = OBJ_MOWER;  // the partner is taken: the player stays on the '0'
+    game_world.map[5][1] = OBJ_MOWER;  // the partner is taken: the player stays on the '0'
     scenario_play({"R"});
     ASSERT_EQ(player_get_id(2, 1), 0);
     scenario_play({"r"});  // lays a bomb on the '0' and walks off
     EXPECT_EQ(player_get_id(3, 1), 0);
-    EXPECT_EQ(game_level_map_layer3[2][1], 1);
+    EXPECT_EQ(game_world.map_layer3[2][1], 1);
     EXPECT_SCENARIO_MAP(R"(
         #######
         # 0a R#
@@ -193,13 +193,13 @@ TEST(Teleport, MonstersAndExplosionsAreSentToo)
         ########
         #=0==1=#
         ########)");
-    game_level_map[2][1] = OBJ_EXPLOSION_2;
+    game_world.map[2][1] = OBJ_EXPLOSION_2;
     scenario_tick();  // the explosion resolves to floor first: nothing to send
-    EXPECT_EQ(game_level_map[5][1], OBJ_FREE);
-    game_level_map[2][1] = OBJ_MONSTER_M;
-    monster_AI_disabled[OBJ_MONSTER_M] = 1;
+    EXPECT_EQ(game_world.map[5][1], OBJ_FREE);
+    game_world.map[2][1] = OBJ_MONSTER_M;
+    game_world.monster_AI_disabled[OBJ_MONSTER_M] = 1;
     scenario_tick();
-    EXPECT_EQ(game_level_map[5][1], OBJ_MONSTER_M);
+    EXPECT_EQ(game_world.map[5][1], OBJ_MONSTER_M);
 }
 
 // A RACE track of the given players: teleporters 1 and 0 on a floor, in
@@ -224,10 +224,10 @@ TEST(Teleport, RaceCopyZeroStateOneAlwaysArrives)
 {
     for (unsigned seed = 1; seed <= 25; seed++) {
         load_race_pair(2, seed);
-        game_level_map[3][1] = OBJ_BOULDER;
+        game_world.map[3][1] = OBJ_BOULDER;
         scenario_tick();
-        EXPECT_EQ(game_level_map[5][1], OBJ_BOULDER) << "seed " << seed;
-        EXPECT_EQ(game_level_map[3][1], OBJ_FREE) << "seed " << seed;
+        EXPECT_EQ(game_world.map[5][1], OBJ_BOULDER) << "seed " << seed;
+        EXPECT_EQ(game_world.map[3][1], OBJ_FREE) << "seed " << seed;
     }
 }
 
@@ -236,11 +236,11 @@ TEST(Teleport, RaceCopiesLeadOnlyIntoThemselves)
     for (unsigned seed = 1; seed <= 10; seed++) {
         load_race_pair(4, seed);
         // Copy 2 starts at column 14.
-        game_level_map[14 + 5][1] = OBJ_BOULDER;
+        game_world.map[14 + 5][1] = OBJ_BOULDER;
         scenario_tick();
-        EXPECT_EQ(game_level_map[14 + 3][1], OBJ_BOULDER) << "seed " << seed;
+        EXPECT_EQ(game_world.map[14 + 3][1], OBJ_BOULDER) << "seed " << seed;
         for (int n : {0, 1, 3})
-            EXPECT_EQ(game_level_map[7 * n + 3][1], OBJ_FREE) << "copy " << n;
+            EXPECT_EQ(game_world.map[7 * n + 3][1], OBJ_FREE) << "copy " << n;
     }
 }
 
@@ -255,12 +255,12 @@ TEST(Teleport, ARealTeleporterInTheTopLeftCornerStaysACandidate)
         #a 1 .#
         #=====#
         #######)", o);
-    ASSERT_EQ(teleporters[0].x, 0);
-    ASSERT_EQ(teleporters[0].y, 0);
-    game_level_map[0][0] = OBJ_FREE;  // the corner is free floor this time
-    game_level_map[3][1] = OBJ_BOULDER;
+    ASSERT_EQ(game_world.teleporters[0].x, 0);
+    ASSERT_EQ(game_world.teleporters[0].y, 0);
+    game_world.map[0][0] = OBJ_FREE;  // the corner is free floor this time
+    game_world.map[3][1] = OBJ_BOULDER;
     scenario_tick();
-    EXPECT_EQ(game_level_map[0][0], OBJ_BOULDER);
+    EXPECT_EQ(game_world.map[0][0], OBJ_BOULDER);
 }
 
 TEST(Teleport, DebugLinesTellTheTries)
@@ -272,7 +272,7 @@ TEST(Teleport, DebugLinesTellTheTries)
         # 0  1#
         #=====#
         #######)", o);
-    game_level_map[2][1] = OBJ_BOULDER;
+    game_world.map[2][1] = OBJ_BOULDER;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     teleport_object(2, 1);

@@ -159,8 +159,8 @@ struct write_case {
 
 void lit_bomb_by_name()
 {
-    game_level_map_layer3[6][2] = OBJ_BOMB;
-    game_level_map_state_layer3[6][2] = 20;
+    game_world.map_layer3[6][2] = OBJ_BOMB;
+    game_world.map_state_layer3[6][2] = 20;
 }
 
 void lit_bomb_by_number()
@@ -169,20 +169,20 @@ void lit_bomb_by_number()
     world_layer_set(game_world, 5, 6, 2, 20);
 }
 
-void fuse_by_name() { game_level_map_state_layer3[2][2] = 20; }  // the lying bomb there
+void fuse_by_name() { game_world.map_state_layer3[2][2] = 20; }  // the lying bomb there
 
 void teleporter_by_name()
 {
     // The two teleporters move: a boulder on the new one, its partner free.
-    game_level_map_layer2[5][1] = 0;
-    game_level_map_layer2[9][1] = 0;
-    game_level_map[6][2] = OBJ_BOULDER;
-    game_level_map_layer2[6][2] = OBJ_TELEPORTER;
-    game_level_map_state_layer2[6][2] = 3;
-    game_level_map_layer2[8][2] = OBJ_TELEPORTER;
-    game_level_map_state_layer2[8][2] = 2;
-    teleporters[0] = {6, 2, 3};
-    teleporters[1] = {8, 2, 2};
+    game_world.map_layer2[5][1] = 0;
+    game_world.map_layer2[9][1] = 0;
+    game_world.map[6][2] = OBJ_BOULDER;
+    game_world.map_layer2[6][2] = OBJ_TELEPORTER;
+    game_world.map_state_layer2[6][2] = 3;
+    game_world.map_layer2[8][2] = OBJ_TELEPORTER;
+    game_world.map_state_layer2[8][2] = 2;
+    game_world.teleporters[0] = {6, 2, 3};
+    game_world.teleporters[1] = {8, 2, 2};
 }
 
 void bomb_pass() { game_bomb_pass(); }

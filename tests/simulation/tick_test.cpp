@@ -28,8 +28,8 @@ TEST(Tick, DoorsStandForThirtyTicksAndTheFirstTurnComesAfter)
     scenario_hold(0, 'R');
     for (int tick = 1; tick <= 30; tick++) {
         ASSERT_EQ(scenario_tick(), TICK_GO_ON);
-        ASSERT_EQ(game_level_map[1][1], OBJ_PLAYER_DOOR) << "tick " << tick;
-        ASSERT_EQ(game_living_count, 1);
+        ASSERT_EQ(game_world.map[1][1], OBJ_PLAYER_DOOR) << "tick " << tick;
+        ASSERT_EQ(game_world.living_count, 1);
     }
     scenario_tick();  // tick 31: the door opens, the player has not moved yet
     EXPECT_SCENARIO_MAP(R"(
@@ -52,10 +52,10 @@ TEST(Tick, LitBombsDoNotBurnDuringTheFreezeButBlockTheirCell)
         #P j#
         #####)", o);
     scenario_run(30);
-    EXPECT_EQ(game_level_map[3][1], OBJ_OUTSIDE);
-    EXPECT_EQ(game_level_map_state_layer3[3][1], 1);
+    EXPECT_EQ(game_world.map[3][1], OBJ_OUTSIDE);
+    EXPECT_EQ(game_world.map_state_layer3[3][1], 1);
     scenario_tick();
-    EXPECT_EQ(game_level_map_state_layer3[3][1], 2);
+    EXPECT_EQ(game_world.map_state_layer3[3][1], 2);
 }
 
 TEST(Tick, LivingCountCountsPlayersAndDoorsOnce)
@@ -65,9 +65,9 @@ TEST(Tick, LivingCountCountsPlayersAndDoorsOnce)
         #a  Q #
         #######)");
     scenario_tick();  // the door opens and counts, the player counts in its turn
-    EXPECT_EQ(game_living_count, 2);
+    EXPECT_EQ(game_world.living_count, 2);
     scenario_play({"R"});  // the step right marks the new cell: no second count
-    EXPECT_EQ(game_living_count, 2);
+    EXPECT_EQ(game_world.living_count, 2);
     EXPECT_SCENARIO_MAP(R"(
         #######
         # a b #
@@ -139,11 +139,11 @@ TEST(Tick, ARealReloadLoadsTheLevelAgain)
         #     #
         #######)");
     game_tick_reload_level = game_level_reload;
-    game_level = 1;
+    game_world.level = 1;
     EXPECT_EQ(scenario_tick(), TICK_RELOADED);
-    EXPECT_EQ(game_frame, 0);
-    EXPECT_EQ(game_level_w, 7);
-    EXPECT_EQ(game_level, 1);
+    EXPECT_EQ(game_world.frame, 0);
+    EXPECT_EQ(game_world.level_w, 7);
+    EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(player_get_dead(0), 0);
 }
 
@@ -156,9 +156,9 @@ TEST(Tick, SpeedrunOpensEveryExitInTheFirstTick)
         ######
         #a  X#
         ######)", o);
-    EXPECT_EQ(speedrun_set, 0);
+    EXPECT_EQ(game_world.speedrun_set, 0);
     scenario_tick();
-    EXPECT_EQ(speedrun_set, 1);
+    EXPECT_EQ(game_world.speedrun_set, 1);
     for (int p = 0; p < 4; p++)
         EXPECT_EQ(player_get_success(p), 1) << p;
     // Taken away again, it stays away until the next restart.
@@ -177,10 +177,10 @@ TEST(Tick, NothingRunsOnceTheMappackIsOver)
         #O #
         #  #
         ####)");
-    mappack_end_reaced = 1;
+    game_world.mappack_end_reaced = 1;
     EXPECT_EQ(scenario_tick(), -1);
-    EXPECT_EQ(game_level_map[1][1], OBJ_BOULDER);
-    EXPECT_EQ(game_frame, 60);
+    EXPECT_EQ(game_world.map[1][1], OBJ_BOULDER);
+    EXPECT_EQ(game_world.frame, 60);
 }
 
 TEST(Tick, CheckLayerIsClearedEveryTick)
@@ -193,8 +193,8 @@ TEST(Tick, CheckLayerIsClearedEveryTick)
         #  #
         ####)");
     scenario_run(3);
-    EXPECT_EQ(game_level_map[1][4], OBJ_FALLING_BOULDER);
-    EXPECT_EQ(game_level_map_check[1][1], 1);  // handled in the last tick
+    EXPECT_EQ(game_world.map[1][4], OBJ_FALLING_BOULDER);
+    EXPECT_EQ(game_world.map_check[1][1], 1);  // handled in the last tick
 }
 
 TEST(Tick, TheTwoFramesGlideOnlyThePlayingPlayers)
@@ -210,7 +210,7 @@ TEST(Tick, TheTwoFramesGlideOnlyThePlayingPlayers)
     double vx = 0, vy = 0;
     player_get_view_position(2, &vx, &vy);
     EXPECT_DOUBLE_EQ(vx, 1.0);
-    EXPECT_EQ(game_frame, 62);
+    EXPECT_EQ(game_world.frame, 62);
 }
 
 // The tick queues its sounds in the world; whoever shows the tick hands
@@ -294,7 +294,7 @@ TEST_F(LevelFinish, OnePlayerAtTheExitEndsTheLevelForBoth)
         #   b #
         #   j #
         #######)");
-    game_level = 1;
+    game_world.level = 1;
     player_got_diamond(0, 1);
     player_got_diamond(1, 3);
     player_got_diamond(1, 3);
@@ -311,13 +311,13 @@ TEST_F(LevelFinish, OnePlayerAtTheExitEndsTheLevelForBoth)
     EXPECT_EQ(edge_sound_count(5), 0);  // player 1 took no turn
     EXPECT_TRUE(dir_.exists("levels/pack/level1_0.his"));
     // The next level is in place, with both players at their doors.
-    EXPECT_EQ(game_level, 2);
-    EXPECT_EQ(game_frame, 0);
-    EXPECT_EQ(game_level_w, 8);
+    EXPECT_EQ(game_world.level, 2);
+    EXPECT_EQ(game_world.frame, 0);
+    EXPECT_EQ(game_world.level_w, 8);
     int x = 0, y = 0;
     for (int p = 0; p < 2; p++) {
         player_get_position(p, &x, &y);
-        EXPECT_EQ(game_level_map[x][y], OBJ_PLAYER_DOOR) << p;
+        EXPECT_EQ(game_world.map[x][y], OBJ_PLAYER_DOOR) << p;
     }
 }
 
@@ -327,12 +327,12 @@ TEST_F(LevelFinish, ClosedExitOrDigHeldDoesNotFinish)
         ######
         #aX  #
         ######)");
-    game_level = 1;
+    game_world.level = 1;
     EXPECT_EQ(scenario_play({"RRR"}), TICK_GO_ON);
     player_set_success(0);
     EXPECT_EQ(scenario_play({"r"}), TICK_GO_ON);
     EXPECT_EQ(scenario_play({"R"}), TICK_LEVEL_FINISHED);
-    EXPECT_EQ(game_level, 2);
+    EXPECT_EQ(game_world.level, 2);
 }
 
 TEST_F(LevelFinish, TheLastLevelEndsTheMappack)
@@ -341,10 +341,10 @@ TEST_F(LevelFinish, TheLastLevelEndsTheMappack)
         ######
         #aX  #
         ######)");
-    game_level = 2;
+    game_world.level = 2;
     player_set_success(0);
     EXPECT_EQ(scenario_play({"R"}), TICK_LEVEL_FINISHED);
-    EXPECT_EQ(mappack_end_reaced, 1);
+    EXPECT_EQ(game_world.mappack_end_reaced, 1);
     EXPECT_EQ(edge_endscore_calls, 1);
     EXPECT_EQ(scenario_tick(), -1);
 }

@@ -35,7 +35,7 @@ TEST(Cheats, BomberdashFillsTheCellBelowWhateverStoodThere)
         # = #
         # . #
         #####)");
-    EXPECT_EQ(game_level_object_from_playerid[2][1], 1);
+    EXPECT_EQ(game_world.object_from_playerid[2][1], 1);
     // Walking down with it held: the wall is placed before the step, which
     // then bumps into it.
     scenario_play({"dd"});
@@ -56,7 +56,7 @@ TEST(Cheats, TheCellBelowIsNeverAnotherPlayer)
         #####)", cheating(BOMBERDASH));
     scenario_select_item(0, 4);
     scenario_play({"!"});
-    EXPECT_EQ(game_level_map[2][2], OBJ_PLAYER);
+    EXPECT_EQ(game_world.map[2][2], OBJ_PLAYER);
     EXPECT_EQ(player_get_id(2, 2), 1);
 }
 
@@ -67,7 +67,7 @@ TEST(Cheats, NothingIsPlacedBelowTheLevel)
         .a.)", cheating(BOMBERDASH));
     scenario_select_item(0, 4);
     scenario_play({"!!!"});
-    EXPECT_EQ(game_level_map[1][2], 0);  // the row below the level keeps what the clear left
+    EXPECT_EQ(game_world.map[1][2], 0);  // the row below the level keeps what the clear left
     scenario_play({"DDD"});
     EXPECT_EQ(player_get_id(1, 1), 0);
 }
@@ -81,9 +81,9 @@ TEST(Cheats, BombWithoutCostOrLimit)
     scenario_select_item(0, 1);
     ASSERT_EQ(player_get_bombs(0), 0);
     scenario_play({"!"});
-    EXPECT_EQ(game_level_map_layer3[1][1], OBJ_BOMB);
-    EXPECT_EQ(game_level_map_state_layer3[1][1], 2);  // 1, and one tick of burning
-    EXPECT_EQ(game_level_object_from_playerid[1][1], 1);
+    EXPECT_EQ(game_world.map_layer3[1][1], OBJ_BOMB);
+    EXPECT_EQ(game_world.map_state_layer3[1][1], 2);  // 1, and one tick of burning
+    EXPECT_EQ(game_world.object_from_playerid[1][1], 1);
     EXPECT_EQ(player_get_bombs(0), 0);
 }
 
@@ -101,11 +101,11 @@ TEST(Cheats, OtherModesPlaceTheItemAhead)
         #aG  #
         #    #
         ######)");
-    EXPECT_EQ(game_level_map_generate_amount[2][1], 10);
+    EXPECT_EQ(game_world.map_generate_amount[2][1], 10);
     scenario_select_item(0, 10);  // OBJ_MOWER
     scenario_play({"d"});
-    EXPECT_EQ(game_level_map[1][2], OBJ_MOWER);
-    EXPECT_EQ(game_level_map_object_hold_by_player[1][2], 1000);
+    EXPECT_EQ(game_world.map[1][2], OBJ_MOWER);
+    EXPECT_EQ(game_world.map_object_hold_by_player[1][2], 1000);
 }
 
 }  // namespace

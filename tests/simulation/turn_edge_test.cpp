@@ -84,7 +84,7 @@ TEST(PlayerTurn, DropAtTheBottomOfTheGridRestsOnTheEdge)
     player_got_diamond(0, 0);
     scenario_select_item(0, 2);
     scenario_play({"r"});
-    EXPECT_EQ(game_level_map[1][511], OBJ_DIAMOND);
+    EXPECT_EQ(game_world.map[1][511], OBJ_DIAMOND);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(PlayerTurn, DropGivesAColourThePlayerHoldsAndClosesTheExit)
     player_set_success(0);
     scenario_select_item(0, 2);
     scenario_play({"u"});
-    int colour = game_level_map_state[1][1];
+    int colour = game_world.map_state[1][1];
     EXPECT_TRUE(colour == 4 || colour == 1) << colour;
     EXPECT_EQ(player_get_diamonds_by_colourid(0, colour), 0);
     EXPECT_EQ(player_get_score(0), 1);
@@ -103,7 +103,7 @@ TEST(PlayerTurn, NoDropWithoutDiamonds)
         ####)");
     scenario_select_item(0, 2);
     scenario_play({"u"});
-    EXPECT_EQ(game_level_map[1][1], OBJ_FREE);
+    EXPECT_EQ(game_world.map[1][1], OBJ_FREE);
     EXPECT_EQ(player_get_score(0), 0);
 }
 
@@ -121,10 +121,10 @@ TEST(PlayerTurn, WalkingWithTheBombSelectedLeavesItBehind)
         #Ia #
         #####)");
     EXPECT_EQ(player_get_bombs(0), 1);  // VERSUS takes it from the stock
-    EXPECT_EQ(game_level_object_from_playerid[1][1], 1);
-    EXPECT_EQ(game_lit_bombs[0], 0);  // counted before it was laid
+    EXPECT_EQ(game_world.object_from_playerid[1][1], 1);
+    EXPECT_EQ(game_world.lit_bombs[0], 0);  // counted before it was laid
     scenario_play({"."});
-    EXPECT_EQ(game_lit_bombs[0], 1);
+    EXPECT_EQ(game_world.lit_bombs[0], 1);
 }
 
 TEST(PlayerTurn, InvulnerabilityLastsAHundredTurns)

@@ -58,11 +58,11 @@ TEST(PlayerTurn, ShovedBoulderRestsAndTakesTheStateOfThePlayersCell)
         #  Oa#
         #=== #
         ######)", o);
-    game_level_map_state[4][1] = 7;
+    game_world.map_state[4][1] = 7;
     scenario_play({"L"});
-    EXPECT_EQ(game_level_map[2][1], OBJ_BOULDER);
-    EXPECT_EQ(game_level_map_state[2][1], 7);
-    EXPECT_EQ(game_level_map_check[2][1], 1);
+    EXPECT_EQ(game_world.map[2][1], OBJ_BOULDER);
+    EXPECT_EQ(game_world.map_state[2][1], 7);
+    EXPECT_EQ(game_world.map_check[2][1], 1);
     EXPECT_EQ(player_get_id(3, 1), 0);
 }
 
@@ -81,9 +81,9 @@ TEST(PlayerTurn, TheShoveDrawIsTakenOnlyWhenEverythingElseAllowsIt)
     for (const draw_case &c : cases) {
         scenario_load(c.map);  // seeds the generator with 1
         scenario_play({c.keys});
-        int next = game_rand();
+        int next = game_random_next(game_world.random);
         test_seed(1);
-        int first = game_rand();
+        int first = game_random_next(game_world.random);
         if (c.draws)
             EXPECT_NE(next, first) << c.map;
         else
@@ -101,8 +101,8 @@ TEST(PlayerTurn, LyingBombUnderAnotherPlayerDoesNotLetAnyoneIn)
         #####
         #ab #
         #####)");
-    game_level_map_layer3[2][1] = OBJ_BOMB;
-    game_level_map_state_layer3[2][1] = 0;
+    game_world.map_layer3[2][1] = OBJ_BOMB;
+    game_world.map_state_layer3[2][1] = 0;
     scenario_play({"RRR"});
     EXPECT_EQ(player_get_id(1, 1), 0);
     EXPECT_EQ(player_get_id(2, 1), 1);
@@ -115,11 +115,11 @@ TEST(PlayerTurn, BoulderOnALyingBombIsNotShovedOntoWhatStandsBeyond)
         ######
         #aOb #
         ######)");
-    game_level_map_layer3[2][1] = OBJ_BOMB;
-    game_level_map_state_layer3[2][1] = 0;
+    game_world.map_layer3[2][1] = OBJ_BOMB;
+    game_world.map_state_layer3[2][1] = 0;
     scenario_play({"R"});
     EXPECT_EQ(player_get_bombs(0), 1);
-    EXPECT_EQ(game_level_map[3][1], OBJ_PLAYER);
+    EXPECT_EQ(game_world.map[3][1], OBJ_PLAYER);
     EXPECT_EQ(player_get_id(3, 1), 1);
     EXPECT_EQ(player_get_id(2, 1), 0);
 }

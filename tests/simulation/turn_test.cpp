@@ -207,7 +207,7 @@ TEST(PlayerTurn, CollectingCountsTheColourAndOpensTheExit)
         ######
         #a**X#
         ######)", o);
-    game_level_map_state[2][1] = 3;
+    game_world.map_state[2][1] = 3;
     scenario_play({"R"});
     EXPECT_EQ(player_get_score(0), 1);
     EXPECT_EQ(player_get_diamonds_by_colourid(0, 3), 1);
@@ -226,7 +226,7 @@ TEST(PlayerTurn, WalkPicksUpALyingBombButNotALitOne)
     scenario_play({"RR"});
     EXPECT_EQ(player_get_bombs(0), 1);
     EXPECT_EQ(edge_sound_count(10, -1), 1);
-    EXPECT_EQ(game_level_map_layer3[2][1], 1);
+    EXPECT_EQ(game_world.map_layer3[2][1], 1);
     EXPECT_SCENARIO_MAP(R"(
         ######
         #  aI#
@@ -241,7 +241,7 @@ TEST(PlayerTurn, OpenExitEndsTheLevelOnlyWithDigReleased)
         ####)");
     player_set_success(0);
     scenario_play({"r"});
-    EXPECT_EQ(game_level_map[1][1], OBJ_PLAYER);
+    EXPECT_EQ(game_world.map[1][1], OBJ_PLAYER);
     EXPECT_EQ(edge_sound_count(4, 0), 0);
 }
 

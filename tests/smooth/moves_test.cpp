@@ -140,7 +140,7 @@ TEST(MovesTeleport, TheBeamIsNoMove)
         #a0  1 #
         ########)");
     scenario_play({"R"});
-    ASSERT_EQ(game_level_map[2][1], OBJ_FREE);
+    ASSERT_EQ(game_world.map[2][1], OBJ_FREE);
     EXPECT_EQ(last_moves(), (std::vector<move>{{1, 1, 2, 1, OBJ_PLAYER}}));
 }
 
@@ -153,7 +153,7 @@ TEST(MovesBlast, ACrushIsNoMove)
         #==B#
         #####)");
     scenario_play({"."});
-    EXPECT_NE(game_level_map[3][1], OBJ_FALLING_BOULDER);
+    EXPECT_NE(game_world.map[3][1], OBJ_FALLING_BOULDER);
     EXPECT_EQ(last_moves(), std::vector<move>{});
 }
 

@@ -112,7 +112,7 @@ protected:
         render_setup_game(mode, players, 0);
         use_scale(scale);
         render_load_scene(mine, 12, "Golden Tester");
-        game_level = 2;
+        game_world.level = 2;
     }
 };
 
@@ -166,7 +166,7 @@ TEST_F(PixelScaleDrawing, ASmoothFrameInTheMiddleOfATick)
     game_tick_frame_glide(1);
     smooth_views_glided(0);
     smooth_set_phase(1.0 / 3);
-    display_update(1, game_frame);
+    display_update(1, game_world.frame);
     ASSERT_GT(smooth_moves_count(), 3);
     expect_screen_matches("smooth_third_640x480");
 }

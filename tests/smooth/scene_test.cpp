@@ -34,7 +34,7 @@ protected:
     // frame.
     void tick(int dir)
     {
-        game_frame = 80;
+        game_world.frame = 80;
         tick_input in = {};
         in.players[0].dir = (uint8_t)dir;
         ASSERT_EQ(game_tick_begin(), 0);
@@ -54,7 +54,7 @@ protected:
     void draw(double phase)
     {
         smooth_set_phase(phase);
-        display_update(1, game_frame);
+        display_update(1, game_world.frame);
     }
     // The pixel at column x of the view, row y of the view.
     static probe px(int x, int y) { return synthetic::read(VX + x, VY + y); }
@@ -105,7 +105,7 @@ TEST_F(SmoothScene, AWalkingPlayerIsHalfACellAlongAndPlainWithTheSettingOff)
     EXPECT_EQ(px(2 * W + W / 2 + 1, H + 10), floor) << "the earth is dug, the player not there yet";
 
     smooth_stop();
-    display_update(1, game_frame);
+    display_update(1, game_world.frame);
     EXPECT_EQ(px(W + W / 2 + 1, H + 10), floor);
     EXPECT_EQ(px(2 * W + 1, H + 10).sheet, player.sheet) << "without smooth motion it stands in its cell";
 }
@@ -118,9 +118,9 @@ TEST_F(SmoothScene, ATeleportedPlayerIsNotDrawnAlongTheWay)
         "###########",
     });
     // The scene marks the teleporters; the level loader would list them.
-    teleporters[0] = {2, 1, 0};
-    teleporters[1] = {8, 1, 1};
-    teleporters_num = 2;
+    game_world.teleporters[0] = {2, 1, 0};
+    game_world.teleporters[1] = {8, 1, 1};
+    game_world.teleporters_num = 2;
     tick(2);
     int x = 0, y = 0;
     player_get_position(0, &x, &y);

@@ -118,30 +118,30 @@ int player_of_char(char ch)
 void put_cell(int x, int y, char ch)
 {
     int code = char_code(ch);
-    game_level_map[x][y] = code;
-    game_level_map_state[x][y] = 0;
+    game_world.map[x][y] = code;
+    game_world.map_state[x][y] = 0;
     switch (ch) {
-    case 'B': case 'M': game_level_map_state[x][y] = 3; break;
-    case 'F': case 'm': game_level_map_state[x][y] = 1; break;
-    case 'G': case 'S': game_level_map_generate_amount[x][y] = 30; break;
-    case 'R': game_level_map_object_hold_by_player[x][y] = 1000; break;
+    case 'B': case 'M': game_world.map_state[x][y] = 3; break;
+    case 'F': case 'm': game_world.map_state[x][y] = 1; break;
+    case 'G': case 'S': game_world.map_generate_amount[x][y] = 30; break;
+    case 'R': game_world.map_object_hold_by_player[x][y] = 1000; break;
     case 'I': case 'j':
-        game_level_map_layer3[x][y] = OBJ_BOMB;
-        game_level_map_state_layer3[x][y] = 1;
+        game_world.map_layer3[x][y] = OBJ_BOMB;
+        game_world.map_state_layer3[x][y] = 1;
         break;
     case 'i':
-        game_level_map_layer3[x][y] = OBJ_BOMB;
-        game_level_map_state_layer3[x][y] = 0;
+        game_world.map_layer3[x][y] = OBJ_BOMB;
+        game_world.map_state_layer3[x][y] = 0;
         break;
     default:
         if (ch >= '0' && ch <= '9') {
-            game_level_map_layer2[x][y] = OBJ_TELEPORTER;
-            game_level_map_state_layer2[x][y] = ch - '0';
-            if (teleporters_num < TELEPORTERS_MAX) {
-                teleporters[teleporters_num].x = x;
-                teleporters[teleporters_num].y = y;
-                teleporters[teleporters_num].state = ch - '0';
-                teleporters_num++;
+            game_world.map_layer2[x][y] = OBJ_TELEPORTER;
+            game_world.map_state_layer2[x][y] = ch - '0';
+            if (game_world.teleporters_num < TELEPORTERS_MAX) {
+                game_world.teleporters[game_world.teleporters_num].x = x;
+                game_world.teleporters[game_world.teleporters_num].y = y;
+                game_world.teleporters[game_world.teleporters_num].state = ch - '0';
+                game_world.teleporters_num++;
             }
         }
         break;
@@ -152,7 +152,7 @@ char cell_char(int x, int y)
 {
     if (!grid_inside(x, y))
         return '#';
-    int code = game_level_map[x][y];
+    int code = game_world.map[x][y];
     if (code == OBJ_PLAYER || code == OBJ_PLAYER_DOOR) {
         for (int p = 0; p < PLAYERS_MAX; p++) {
             int px, py;
@@ -163,17 +163,17 @@ char cell_char(int x, int y)
         return code == OBJ_PLAYER ? '&' : '^';  // no living record there
     }
     if (code == OBJ_FREE) {
-        if (game_level_map_layer2[x][y] == OBJ_TELEPORTER) {
-            int s = game_level_map_state_layer2[x][y] % 100;
+        if (game_world.map_layer2[x][y] == OBJ_TELEPORTER) {
+            int s = game_world.map_state_layer2[x][y] % 100;
             if (s >= 0 && s <= 9)
                 return (char)('0' + s);
         }
-        if (game_level_map_layer3[x][y] == OBJ_BOMB)
-            return game_level_map_state_layer3[x][y] == 0 ? 'i' : 'j';
+        if (game_world.map_layer3[x][y] == OBJ_BOMB)
+            return game_world.map_state_layer3[x][y] == 0 ? 'i' : 'j';
         return ' ';
     }
     if (code == OBJ_OUTSIDE)
-        return game_level_map_layer3[x][y] == OBJ_BOMB ? 'I' : 'w';
+        return game_world.map_layer3[x][y] == OBJ_BOMB ? 'I' : 'w';
     return scenario_char(code);
 }
 
@@ -235,9 +235,9 @@ void scenario_load(const std::string &map, const scenario_options &o)
 {
     configfile_set_switches(o.debug, o.cheats, 0, o.godmode);
     setMenuGamemodeID(o.mode);
-    game_mode_ID = o.mode;
+    game_world.mode_ID = o.mode;
     world_clear();
-    memset(monster_AI_disabled, 0, sizeof monster_AI_disabled);
+    memset(game_world.monster_AI_disabled, 0, sizeof game_world.monster_AI_disabled);
 
     std::vector<std::string> rows = split_rows(map);
     int map_h = (int)rows.size();
@@ -245,16 +245,16 @@ void scenario_load(const std::string &map, const scenario_options &o)
     bool race = o.race_replicate && o.mode == RACE;
     int ox = race ? 0 : o.origin_x;
     int oy = race ? 0 : o.origin_y;
-    game_level_w = race ? 4 * map_w : (o.level_w ? o.level_w : ox + map_w);
-    game_level_h = race ? map_h : (o.level_h ? o.level_h : oy + map_h);
-    if (game_level_w > GRID_SIZE || game_level_h > GRID_SIZE || ox < 0 || oy < 0 ||
+    game_world.level_w = race ? 4 * map_w : (o.level_w ? o.level_w : ox + map_w);
+    game_world.level_h = race ? map_h : (o.level_h ? o.level_h : oy + map_h);
+    if (game_world.level_w > GRID_SIZE || game_world.level_h > GRID_SIZE || ox < 0 || oy < 0 ||
         ox + map_w > GRID_SIZE || oy + map_h > GRID_SIZE) {
         ADD_FAILURE() << "scenario does not fit into the grid";
         return;
     }
-    for (int x = 0; x < game_level_w; x++)
-        for (int y = 0; y < game_level_h; y++)
-            game_level_map[x][y] = OBJ_FREE;
+    for (int x = 0; x < game_world.level_w; x++)
+        for (int y = 0; y < game_world.level_h; y++)
+            game_world.map[x][y] = OBJ_FREE;
 
     std::vector<placed_player> placed;
     for (int y = 0; y < map_h; y++) {
@@ -267,40 +267,40 @@ void scenario_load(const std::string &map, const scenario_options &o)
             put_cell(ox + x, oy + y, ch);
             int p = player_of_char(ch);
             if (p >= 0)
-                placed.push_back({p, ox + x, oy + y, game_level_map[ox + x][oy + y] == OBJ_PLAYER_DOOR});
+                placed.push_back({p, ox + x, oy + y, game_world.map[ox + x][oy + y] == OBJ_PLAYER_DOOR});
         }
     }
 
     int highest = 0;
     for (const placed_player &pp : placed)
         highest = std::max(highest, pp.p + 1);
-    game_players_num = o.players > 0 ? o.players : std::max(1, highest);
-    game_diamonds = o.diamonds;
+    game_world.players_num = o.players > 0 ? o.players : std::max(1, highest);
+    game_world.diamonds = o.diamonds;
 
     if (race) {
-        int records = teleporters_num;
+        int records = game_world.teleporters_num;
         for (int n = 1; n < 4; n++) {
             for (int x = 0; x < map_w; x++) {
                 for (int y = 0; y < map_h; y++) {
-                    int code = game_level_map[x][y];
+                    int code = game_world.map[x][y];
                     int dx = x + n * map_w;
-                    game_level_map[dx][y] = code;
-                    game_level_map_state[dx][y] = code == OBJ_DIAMOND ? n : 0;
-                    game_level_map_generate_amount[dx][y] = game_level_map_generate_amount[x][y];
-                    game_level_map_layer2[dx][y] = game_level_map_layer2[x][y];
-                    game_level_map_state_layer2[dx][y] =
-                        game_level_map_layer2[x][y] == OBJ_TELEPORTER ? game_level_map_state_layer2[x][y] + 100 * n : 0;
+                    game_world.map[dx][y] = code;
+                    game_world.map_state[dx][y] = code == OBJ_DIAMOND ? n : 0;
+                    game_world.map_generate_amount[dx][y] = game_world.map_generate_amount[x][y];
+                    game_world.map_layer2[dx][y] = game_world.map_layer2[x][y];
+                    game_world.map_state_layer2[dx][y] =
+                        game_world.map_layer2[x][y] == OBJ_TELEPORTER ? game_world.map_state_layer2[x][y] + 100 * n : 0;
                     if (code == OBJ_MOWER)
-                        game_level_map_object_hold_by_player[dx][y] = 1000;
+                        game_world.map_object_hold_by_player[dx][y] = 1000;
                 }
             }
             for (int t = 0; t < records && t < 100; t++) {
-                teleporters[t + 100 * n].x = teleporters[t].x + n * map_w;
-                teleporters[t + 100 * n].y = teleporters[t].y;
-                teleporters[t + 100 * n].state = teleporters[t].state + 100 * n;
+                game_world.teleporters[t + 100 * n].x = game_world.teleporters[t].x + n * map_w;
+                game_world.teleporters[t + 100 * n].y = game_world.teleporters[t].y;
+                game_world.teleporters[t + 100 * n].state = game_world.teleporters[t].state + 100 * n;
             }
         }
-        teleporters_num = 500;
+        game_world.teleporters_num = 500;
         // The single entry: player n in copy n, earth in the copies nobody plays.
         std::vector<placed_player> entries = placed;
         placed.clear();
@@ -308,11 +308,11 @@ void scenario_load(const std::string &map, const scenario_options &o)
             const placed_player &e = entries.front();
             for (int n = 0; n < 4; n++) {
                 int x = e.x + n * map_w;
-                if (n < game_players_num) {
-                    game_level_map[x][e.y] = e.door ? OBJ_PLAYER_DOOR : OBJ_PLAYER;
+                if (n < game_world.players_num) {
+                    game_world.map[x][e.y] = e.door ? OBJ_PLAYER_DOOR : OBJ_PLAYER;
                     placed.push_back({n, x, e.y, e.door});
                 } else {
-                    game_level_map[x][e.y] = OBJ_DIRT;
+                    game_world.map[x][e.y] = OBJ_DIRT;
                 }
             }
         }
@@ -327,12 +327,12 @@ void scenario_load(const std::string &map, const scenario_options &o)
     for (const placed_player &pp : placed)
         player_init(pp.p, pp.x, pp.y, pp.x, pp.y);
 
-    mappack_end_reaced = 0;
+    game_world.mappack_end_reaced = 0;
     game_tick_restart();
     game_tick_reload_level = record_reload;
     reload_calls = 0;
     tick_count = 0;
-    game_frame = o.skip_freeze ? 60 : 0;
+    game_world.frame = o.skip_freeze ? 60 : 0;
     test_seed(o.seed);
     edge_record_clear();
 }
@@ -349,7 +349,7 @@ std::string scenario_map_window(int x0, int y0, int w, int h)
     return out;
 }
 
-std::string scenario_map() { return scenario_map_window(0, 0, game_level_w, game_level_h); }
+std::string scenario_map() { return scenario_map_window(0, 0, game_world.level_w, game_world.level_h); }
 
 void scenario_hold(int p, char hold)
 {

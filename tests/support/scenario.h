@@ -55,7 +55,7 @@
 // the diamond target and the switches; clears the total scores; marks all
 // four player records dead, sets their default keys and initialises every
 // drawn player at its cell (view on the cell); seeds rand; skips the
-// start-of-level freeze unless told not to (game_frame := 60); clears the
+// start-of-level freeze unless told not to (frame := 60); clears the
 // edge recorder; and puts a recorder in place of the level reload: a tick
 // that finds nobody left
 // returns TICK_RELOADED and counts the reload (scenario_reloads()), but the
@@ -74,9 +74,9 @@
 
 struct scenario_options {
     int mode = VERSUS;
-    int players = 0;         // game_players_num; 0 = highest player drawn + 1 (at least 1)
-    int diamonds = 1;        // game_diamonds
-    bool skip_freeze = true; // game_frame := 60, else 0
+    int players = 0;         // players_num; 0 = highest player drawn + 1 (at least 1)
+    int diamonds = 1;        // diamonds
+    bool skip_freeze = true; // frame := 60, else 0
     unsigned seed = 1;       // the generator's seed
     int debug = 0;           // the switches, as the configuration file gives them
     int cheats = 0;

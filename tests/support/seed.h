@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/random.h"
+#include "engine/world.h"
 
 inline uint32_t &test_seed_value()
 {
@@ -16,7 +17,7 @@ inline uint32_t &test_seed_value()
 inline void test_seed(uint32_t seed)
 {
     test_seed_value() = seed;
-    game_random_seed(seed);
+    game_random_seed(game_world.random, seed);
     game_seed_source = [] { return test_seed_value(); };
 }
 

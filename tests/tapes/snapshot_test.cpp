@@ -112,7 +112,7 @@ TEST_F(snapshot_fixture, RestoredWorldPlaysOnAsTheOriginal)
     world_snapshot s;
     snapshot_take(&s);
     const uint64_t at_snapshot = world_checksum();
-    const game_random_state random_before = game_random;
+    const game_random_state random_before = game_world.random;
     int x0, y0, x1, y1;
     player_get_position(0, &x0, &y0);
     std::vector<uint64_t> first;
@@ -121,7 +121,7 @@ TEST_F(snapshot_fixture, RestoredWorldPlaysOnAsTheOriginal)
     // The players walked and the rules drew random numbers meanwhile.
     player_get_position(0, &x1, &y1);
     ASSERT_TRUE(x1 != x0 || y1 != y0);
-    ASSERT_NE(memcmp(&random_before, &game_random, sizeof game_random), 0);
+    ASSERT_NE(memcmp(&random_before, &game_world.random, sizeof game_world.random), 0);
 
     ASSERT_TRUE(snapshot_restore(s));
     EXPECT_EQ(world_checksum(), at_snapshot);
@@ -141,9 +141,9 @@ TEST_F(snapshot_fixture, ABombThatWentOffGoesOffAgainAfterARestore)
     std::vector<uint64_t> first;
     for (int k = 35; k < 70; k++)
         first.push_back(tick(k));
-    ASSERT_NE(game_level_map_layer3[3][4], OBJ_BOMB) << "the bomb went off";
+    ASSERT_NE(game_world.map_layer3[3][4], OBJ_BOMB) << "the bomb went off";
     ASSERT_TRUE(snapshot_restore(s));
-    ASSERT_EQ(game_level_map_layer3[3][4], OBJ_BOMB);
+    ASSERT_EQ(game_world.map_layer3[3][4], OBJ_BOMB);
     std::vector<uint64_t> again;
     for (int k = 35; k < 70; k++)
         again.push_back(tick(k));

@@ -64,10 +64,10 @@ bool read_exact(FILE *in, size_t n, std::string *out)
     }
     setMenuMappackID(id);
     setMenuGamemodeID(mode);
-    game_mode_ID = mode;
+    game_world.mode_ID = mode;
     menu_players_num = players;
     game_set_players_num(players);
-    game_level = 0;
+    game_world.level = 0;
     game_level_load_relative(1);
     fflush(stderr);
     _exit(0);

@@ -111,7 +111,7 @@ void play_one_level(int players, bool *close_asked)
         }
         for (int f = 0; f < 2; f++) {
             game_tick_frame_glide(f == 0);
-            display_update(players, game_frame);
+            display_update(players, game_world.frame);
             unsigned int now = sdl_get_ticks();
             int wait = (int)(reference + 100 - now);
             if (wait > 0)
@@ -177,8 +177,8 @@ void editor_app::test_play()
     setScreenWidth(w);
     setScreenHeight(h);
 
-    game_mode_ID = play_mode_;
-    game_level = 0;
+    game_world.mode_ID = play_mode_;
+    game_world.level = 0;
     player_null_score();
     game_level_load_next();
     bool close_asked = false;
@@ -204,7 +204,7 @@ void editor_app::test_play()
     }
     layout();
     message_ = "BACK FROM TEST-PLAY";
-    edit_log("testplay ended after " + std::to_string(game_frame) + " frames");
+    edit_log("testplay ended after " + std::to_string(game_world.frame) + " frames");
     if (close_asked)
         request_quit();
 }

@@ -39,7 +39,7 @@ std::string format(const char *fmt, int a, int b = 0, int c = 0)
 
 bool is_lying_bomb(int x, int y)
 {
-    return game_level_map_layer3[x][y] == OBJ_BOMB && game_level_map_state_layer3[x][y] == 0;
+    return game_world.map_layer3[x][y] == OBJ_BOMB && game_world.map_state_layer3[x][y] == 0;
 }
 
 // In BOMBERDASH nothing falls: what a generator drops below itself stays
@@ -48,13 +48,13 @@ bool plugged_by_generator(int mode, const region &r, int x, int y)
 {
     if (mode != BOMBERDASH || !r.inside(x, y - 1))
         return false;
-    int above = game_level_map[x][y - 1];
+    int above = game_world.map[x][y - 1];
     return above == OBJ_DIAMOND_GENERATOR || above == OBJ_BOULDER_GENERATOR;
 }
 
 bool passable(int mode, const region &r, int x, int y, bool walls_open)
 {
-    switch (game_level_map[x][y]) {
+    switch (game_world.map[x][y]) {
     case OBJ_FREE:
         return !plugged_by_generator(mode, r, x, y);
     case OBJ_DIRT:
@@ -71,7 +71,7 @@ bool passable(int mode, const region &r, int x, int y, bool walls_open)
         return walls_open;
     case OBJ_OUTSIDE:
         // A lit bomb ('I') clears its cell when it goes off.
-        return game_level_map_layer3[x][y] == OBJ_BOMB;
+        return game_world.map_layer3[x][y] == OBJ_BOMB;
     default:
         return false;
     }
@@ -102,7 +102,7 @@ bool flood(int mode, const region &r, int sx, int sy, bool walls_open, int stamp
     static const int dy[4] = {-1, 0, 1, 0};
     while (head < tail) {
         cell c = queue[head++];
-        int code = game_level_map[c.x][c.y];
+        int code = game_world.map[c.x][c.y];
         if (code == OBJ_DIAMOND)
             out.diamonds++;
         if (is_lying_bomb(c.x, c.y))
@@ -111,14 +111,14 @@ bool flood(int mode, const region &r, int sx, int sy, bool walls_open, int stamp
             int nx = c.x + dx[d], ny = c.y + dy[d];
             if (!r.inside(nx, ny))
                 continue;
-            int ncode = game_level_map[nx][ny];
+            int ncode = game_world.map[nx][ny];
             if (ncode == OBJ_EXIT)
                 out.exit_reached = true;
             // What a diamond generator right above a reachable cell drops
             // can be collected, outside BOMBERDASH.
             if (d == 0 && ncode == OBJ_DIAMOND_GENERATOR && mode != BOMBERDASH && visit_stamp[nx][ny] != stamp) {
                 visit_stamp[nx][ny] = stamp;
-                out.diamonds += game_level_map_generate_amount[nx][ny];
+                out.diamonds += game_world.map_generate_amount[nx][ny];
             }
             if (visit_stamp[nx][ny] == stamp || !passable(mode, r, nx, ny, walls_open))
                 continue;
@@ -126,13 +126,13 @@ bool flood(int mode, const region &r, int sx, int sy, bool walls_open, int stamp
             queue[tail++] = {nx, ny};
         }
         // Standing on a teleporter sends the player to a partner teleporter.
-        if (game_level_map_layer2[c.x][c.y] == OBJ_TELEPORTER) {
-            int want = partner_state(game_level_map_state_layer2[c.x][c.y]);
-            for (int t = 0; t < teleporters_num && t < TELEPORTERS_MAX; t++) {
-                const teleporter_record &rec = teleporters[t];
+        if (game_world.map_layer2[c.x][c.y] == OBJ_TELEPORTER) {
+            int want = partner_state(game_world.map_state_layer2[c.x][c.y]);
+            for (int t = 0; t < game_world.teleporters_num && t < TELEPORTERS_MAX; t++) {
+                const teleporter_record &rec = game_world.teleporters[t];
                 if (rec.state != want || !r.inside(rec.x, rec.y))
                     continue;
-                if (game_level_map_layer2[rec.x][rec.y] != OBJ_TELEPORTER)
+                if (game_world.map_layer2[rec.x][rec.y] != OBJ_TELEPORTER)
                     continue;
                 if (visit_stamp[rec.x][rec.y] == stamp || !passable(mode, r, rec.x, rec.y, walls_open))
                     continue;
@@ -159,7 +159,7 @@ void collect_entries(const region &r, std::vector<cell> &entries)
 {
     for (int y = 0; y < r.h; y++)
         for (int x = 0; x < r.w; x++)
-            if (game_level_map[x][y] == OBJ_ENTRY)
+            if (game_world.map[x][y] == OBJ_ENTRY)
                 entries.push_back({x, y});
 }
 
@@ -172,7 +172,7 @@ void check_reach(int mode, const region &r, const std::vector<cell> &entries, an
     // copy of the map gets them; in BOMBERDASH everybody has bombs.
     bool bombs_anyway = mode == BOMBERDASH;
     bool bombs_help = mode != RACE;
-    int target = game_diamonds;
+    int target = game_world.diamonds;
 
     std::vector<int> group(entries.size(), -1);
     std::vector<flood_result> results;
@@ -220,12 +220,12 @@ void check_teleporters(const region &r, analysis_result &res)
     bool present[10] = {false};
     for (int y = 0; y < r.h; y++)
         for (int x = 0; x < r.w; x++) {
-            if (game_level_map_layer2[x][y] != OBJ_TELEPORTER)
+            if (game_world.map_layer2[x][y] != OBJ_TELEPORTER)
                 continue;
-            int s = game_level_map_state_layer2[x][y];
+            int s = game_world.map_state_layer2[x][y];
             if (s >= 0 && s < 10)
                 present[s] = true;
-            if (game_level_map[x][y] == OBJ_BORDER)
+            if (game_world.map[x][y] == OBJ_BORDER)
                 res.findings.push_back({"teleporter", format("teleporter '%d' at (%d,%d) lies on the border and is never used", s, x, y)});
         }
     for (int s = 0; s < 10; s++)
@@ -237,11 +237,11 @@ void check_race_limits(analysis_result &res)
 {
     res.checked.push_back("race-width");
     res.checked.push_back("race-teleporters");
-    if (game_level_w > RACE_MAX_COLUMNS)
-        res.findings.push_back({"race-width", format("the map is %d columns wide, a RACE track may be at most %d", game_level_w, RACE_MAX_COLUMNS)});
-    if (teleporters_num > RACE_MAX_TELEPORTERS)
+    if (game_world.level_w > RACE_MAX_COLUMNS)
+        res.findings.push_back({"race-width", format("the map is %d columns wide, a RACE track may be at most %d", game_world.level_w, RACE_MAX_COLUMNS)});
+    if (game_world.teleporters_num > RACE_MAX_TELEPORTERS)
         res.findings.push_back(
-            {"race-teleporters", format("the map holds %d teleporters, a RACE track may hold at most %d", teleporters_num, RACE_MAX_TELEPORTERS)});
+            {"race-teleporters", format("the map holds %d teleporters, a RACE track may hold at most %d", game_world.teleporters_num, RACE_MAX_TELEPORTERS)});
 }
 
 } // namespace
@@ -249,7 +249,7 @@ void check_race_limits(analysis_result &res)
 analysis_result analyse_loaded_level(int mode)
 {
     analysis_result res;
-    region r{game_level_w, game_level_h};
+    region r{game_world.level_w, game_world.level_h};
     if (r.w < 0 || r.h < 0 || r.w > GRID_SIZE || r.h > GRID_SIZE)
         return res;
     if (mode == RACE)

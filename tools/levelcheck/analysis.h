@@ -22,7 +22,7 @@ struct analysis_result {
 };
 
 // Checks the level now in the grid, loaded in game mode `mode` (the diamond
-// target is the loaded game_diamonds). In RACE mode only the first of the
+// target is the loaded world's diamonds). In RACE mode only the first of the
 // four copies is looked at.
 analysis_result analyse_loaded_level(int mode);
 

@@ -70,12 +70,12 @@ void write_all(int fd, const std::string &text)
 [[noreturn]] void child_load(const std::string &path, int level_number, int mode, int players, bool own_checks, int own_fd)
 {
     alarm(LEVELCHECK_LOAD_TIMEOUT);
-    game_level = level_number;
-    game_diamonds = -1;
-    game_level_w = 0;
-    game_level_h = 0;
+    game_world.level = level_number;
+    game_world.diamonds = -1;
+    game_world.level_w = 0;
+    game_world.level_h = 0;
     setMenuGamemodeID(mode);
-    game_mode_ID = mode;
+    game_world.mode_ID = mode;
     menu_players_num = players;
     game_set_players_num(players);
 

@@ -129,7 +129,7 @@ struct searcher {
     {
         int px = 0, py = 0;
         player_get_position(p, &px, &py);
-        switch (game_level_map[x][y]) {
+        switch (game_world.map[x][y]) {
         case OBJ_FREE:
         case OBJ_DIRT:
         case OBJ_DIAMOND:
@@ -171,14 +171,14 @@ struct searcher {
         std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> q;
         for (int x = 0; x < w; x++)
             for (int y = 0; y < h; y++) {
-                int c = game_level_map[x][y];
+                int c = game_world.map[x][y];
                 bool target = to_exit ? c == OBJ_EXIT : (c == OBJ_DIAMOND || c == OBJ_FALLING_DIAMOND);
                 if (target && std::find(excluded.begin(), excluded.end(), x * h + y) == excluded.end()) {
                     dist[(size_t)x * h + y] = 0;
                     q.push({0, x * h + y});
                 }
             }
-        const int num = teleporters_num < TELEPORTERS_MAX ? teleporters_num : TELEPORTERS_MAX;
+        const int num = game_world.teleporters_num < TELEPORTERS_MAX ? game_world.teleporters_num : TELEPORTERS_MAX;
         while (!q.empty()) {
             auto [d, u] = q.top();
             q.pop();
@@ -200,13 +200,13 @@ struct searcher {
             };
             for (int dir = 1; dir <= 4; dir++)
                 relax(ux + step_x(dir), uy + step_y(dir), d + step);
-            if (game_level_map_layer2[ux][uy] == OBJ_TELEPORTER) {
+            if (game_world.map_layer2[ux][uy] == OBJ_TELEPORTER) {
                 // Stepping onto a teleporter of the partner state lands here.
-                const int s = game_level_map_state_layer2[ux][uy];
+                const int s = game_world.map_state_layer2[ux][uy];
                 for (int i = 0; i < num; i++) {
-                    const int ts = teleporters[i].state;
-                    if ((ts % 2 == 0 ? ts + 1 : ts - 1) == s && grid_inside(teleporters[i].x, teleporters[i].y))
-                        relax(teleporters[i].x, teleporters[i].y, d + step + 1);
+                    const int ts = game_world.teleporters[i].state;
+                    if ((ts % 2 == 0 ? ts + 1 : ts - 1) == s && grid_inside(game_world.teleporters[i].x, game_world.teleporters[i].y))
+                        relax(game_world.teleporters[i].x, game_world.teleporters[i].y, d + step + 1);
                 }
             }
         }
@@ -337,8 +337,8 @@ void plan_level(const plan_request &rq, plan_result *out)
     searcher s(rq, out->stats);
     s.bomber = rq.mode == BOMBERDASH;
     s.action_count = s.bomber ? 10 : 9;
-    s.w = game_level_w < GRID_SIZE ? game_level_w : GRID_SIZE;
-    s.h = game_level_h < GRID_SIZE ? game_level_h : GRID_SIZE;
+    s.w = game_world.level_w < GRID_SIZE ? game_world.level_w : GRID_SIZE;
+    s.h = game_world.level_h < GRID_SIZE ? game_world.level_h : GRID_SIZE;
     input_capture(&s.idle);
     for (int k = 0; k < FREEZE_TICKS; k++)
         s.tick(s.idle);

@@ -14,7 +14,7 @@
 namespace {
 
 int clip(int v) { return v < 0 ? 0 : (v > GRID_SIZE ? GRID_SIZE : v); }
-int teleporter_count() { return teleporters_num < 0 ? 0 : (teleporters_num > TELEPORTERS_MAX ? TELEPORTERS_MAX : teleporters_num); }
+int teleporter_count() { return game_world.teleporters_num < 0 ? 0 : (game_world.teleporters_num > TELEPORTERS_MAX ? TELEPORTERS_MAX : game_world.teleporters_num); }
 
 // Every piece of state as (address, bytes), in one fixed order for a level
 // of w x h cells and n teleporters.
@@ -25,18 +25,18 @@ void for_each_region(int w, int h, int n, F f)
         for (int y = 0; y < h; y++)
             f(layer.row(y), sizeof layer.cells[0] * (size_t)w);
     });
-    f(teleporters, sizeof(teleporter_record) * (size_t)n);
-    int *const values[] = {&teleporters_num, &teleporter_state, &game_level_w, &game_level_h, &game_level,
-                           &game_diamonds, &game_players_num, &game_mode_ID, &game_mappack_ID, &game_frame,
-                           &speedrun_set, &mappack_end_reaced, &game_living_count};
+    f(game_world.teleporters, sizeof(teleporter_record) * (size_t)n);
+    int *const values[] = {&game_world.teleporters_num, &game_world.teleporter_state, &game_world.level_w, &game_world.level_h, &game_world.level,
+                           &game_world.diamonds, &game_world.players_num, &game_world.mode_ID, &game_world.mappack_ID, &game_world.frame,
+                           &game_world.speedrun_set, &game_world.mappack_end_reaced, &game_world.living_count};
     for (int *v : values)
         f(v, sizeof *v);
-    f(game_lit_bombs, sizeof game_lit_bombs);
-    f(monster_AI_disabled, sizeof monster_AI_disabled);
-    f(tmpitemlist, sizeof tmpitemlist);
+    f(game_world.lit_bombs, sizeof game_world.lit_bombs);
+    f(game_world.monster_AI_disabled, sizeof game_world.monster_AI_disabled);
+    f(game_world.tmpitemlist, sizeof game_world.tmpitemlist);
     f(playeritemlist, sizeof playeritemlist);
-    f(players, sizeof players);
-    f(&game_random, sizeof game_random);
+    f(game_world.players, sizeof game_world.players);
+    f(&game_world.random, sizeof game_world.random);
 }
 
 size_t padded(size_t n) { return (n + 3) & ~(size_t)3; }
@@ -45,8 +45,8 @@ size_t padded(size_t n) { return (n + 3) & ~(size_t)3; }
 
 void snapshot_take(world_snapshot *s)
 {
-    s->w = clip(game_level_w);
-    s->h = clip(game_level_h);
+    s->w = clip(game_world.level_w);
+    s->h = clip(game_world.level_h);
     s->teleporters = teleporter_count();
     size_t total = 0;
     for_each_region(s->w, s->h, s->teleporters, [&](const void *, size_t n) { total += n; });
@@ -62,7 +62,7 @@ void snapshot_take(world_snapshot *s)
 
 int snapshot_restore(const world_snapshot &s)
 {
-    if (s.w != clip(game_level_w) || s.h != clip(game_level_h) || s.teleporters != teleporter_count())
+    if (s.w != clip(game_world.level_w) || s.h != clip(game_world.level_h) || s.teleporters != teleporter_count())
         return 0;
     const unsigned char *in = s.bytes.data();
     for_each_region(s.w, s.h, s.teleporters, [&](void *p, size_t n) {
@@ -106,14 +106,14 @@ std::vector<unsigned char> snapshot_idle_words(const world_snapshot &layout)
             idle[i] = 1;
     };
     size_t at = 0;
-    const grid_byte *const idle_layers[] = {&game_level_map_check, &game_level_map_soundplayed};
+    const grid_byte *const idle_layers[] = {&game_world.map_check, &game_world.map_soundplayed};
     for_each_region(layout.w, layout.h, layout.teleporters, [&](const void *p, size_t n) {
         for (const grid_byte *l : idle_layers)
             if (p >= (const void *)l && p < (const void *)(l + 1))
                 mark(at, n);
-        if (p == &game_frame)
+        if (p == &game_world.frame)
             mark(at, n);
-        if (p == players) {
+        if (p == game_world.players) {
             for (int k = 0; k < PLAYERS_MAX; k++) {
                 const size_t base = at + sizeof(player_record) * (size_t)k;
                 mark(base + offsetof(player_record, view_x), sizeof(double));
@@ -143,16 +143,16 @@ fresh_state fresh;
 
 void snapshot_keep_fresh()
 {
-    memcpy(fresh.records, players, sizeof players);
-    memcpy(fresh.lit_bombs, game_lit_bombs, sizeof game_lit_bombs);
-    memcpy(fresh.frozen, monster_AI_disabled, sizeof monster_AI_disabled);
-    memcpy(fresh.items, tmpitemlist, sizeof tmpitemlist);
+    memcpy(fresh.records, game_world.players, sizeof game_world.players);
+    memcpy(fresh.lit_bombs, game_world.lit_bombs, sizeof game_world.lit_bombs);
+    memcpy(fresh.frozen, game_world.monster_AI_disabled, sizeof game_world.monster_AI_disabled);
+    memcpy(fresh.items, game_world.tmpitemlist, sizeof game_world.tmpitemlist);
 }
 
 void snapshot_back_to_fresh()
 {
-    memcpy(players, fresh.records, sizeof players);
-    memcpy(game_lit_bombs, fresh.lit_bombs, sizeof game_lit_bombs);
-    memcpy(monster_AI_disabled, fresh.frozen, sizeof monster_AI_disabled);
-    memcpy(tmpitemlist, fresh.items, sizeof tmpitemlist);
+    memcpy(game_world.players, fresh.records, sizeof game_world.players);
+    memcpy(game_world.lit_bombs, fresh.lit_bombs, sizeof game_world.lit_bombs);
+    memcpy(game_world.monster_AI_disabled, fresh.frozen, sizeof game_world.monster_AI_disabled);
+    memcpy(game_world.tmpitemlist, fresh.items, sizeof game_world.tmpitemlist);
 }

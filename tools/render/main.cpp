@@ -1,4 +1,4 @@
-// korvadel-render: draws a level at a chosen game_frame into an image file,
+// korvadel-render: draws a level at a chosen frame into an image file,
 // without a window. Run it where data/ lies (or give --root):
 //   korvadel-render --level data/levels/x/level1.lev --mode 4 --players 2
 //                   --frame 80 --size 640x480 --out shot.png
@@ -26,7 +26,7 @@ void usage()
             "  --scene   ASCII rows with the extra scene characters of tools/render/render.h\n"
             "  --mode    0 VERSUS, 1 COOP, 2 SPEEDRUN, 3 RACE, 4 BOMBERDASH (default 4)\n"
             "  --players players taking part (default 1)\n"
-            "  --frame   game_frame to show (default 80); the level is played up to it with\n"
+            "  --frame   frame to show (default 80); the level is played up to it with\n"
             "            nobody at the keys: doors open, monsters walk, stones fall\n"
             "  --still   no simulation: the frames up to it are drawn over the level as loaded\n"
             "            (views glide, exits animate)\n"

@@ -41,7 +41,7 @@ void render_open_display(int w, int h)
 void render_setup_game(int mode, int players, int debug)
 {
     setMenuGamemodeID(mode);
-    game_mode_ID = mode;
+    game_world.mode_ID = mode;
     menu_players_num = players;
     game_set_players_num(players);
     configfile_set_switches(debug, 0, 0, 0);
@@ -55,8 +55,8 @@ static void reset_counters()
 {
     for (int &f : blue_explosion_frame)
         f = 0;
-    speedrun_set = 0;
-    game_frame = 0;
+    game_world.speedrun_set = 0;
+    game_world.frame = 0;
 }
 
 // "levels/<pack>/level<N>.lev": the level number and the mappack, if the
@@ -67,7 +67,7 @@ static void select_level_and_pack(const std::string &path)
     int number = 1;
     if (sscanf(p.filename().string().c_str(), "level%d.lev", &number) != 1)
         number = 1;
-    game_level = number;
+    game_world.level = number;
     std::string pack = p.parent_path().filename().string();
     if (p.parent_path().parent_path().filename() != "levels")
         return;
@@ -76,7 +76,7 @@ static void select_level_and_pack(const std::string &path)
     for (int i = 0; list != nullptr && i < getMappackEntries(); i++) {
         if (pack == list[i]) {
             setMenuMappackID(i);
-            game_mappack_ID = i;
+            game_world.mappack_ID = i;
             highscore_load_map_highscore(i, number, getMenuGamemodeID());
             return;
         }
@@ -92,18 +92,18 @@ bool render_load_level_file(const std::string &path, unsigned seed, std::string 
     }
     reset_counters();
     select_level_and_pack(path);
-    game_random_seed(seed);
-    game_mode_ID = getMenuGamemodeID();
-    game_diamonds = -1;
-    game_level_w = 0;
-    game_level_h = 0;
+    game_random_seed(game_world.random, seed);
+    game_world.mode_ID = getMenuGamemodeID();
+    game_world.diamonds = -1;
+    game_world.level_w = 0;
+    game_world.level_h = 0;
     game_level_read_params(f);
     fclose(f);
-    if (game_level_w < 1 || game_level_h < 1) {
+    if (game_world.level_w < 1 || game_world.level_h < 1) {
         *error = "no map in " + path;
         return false;
     }
-    if (game_diamonds < 0) {
+    if (game_world.diamonds < 0) {
         *error = "no diamonds line in " + path;
         return false;
     }
@@ -112,31 +112,31 @@ bool render_load_level_file(const std::string &path, unsigned seed, std::string 
     for (int p = 0; p < 4; p++)
         player_dead(p);
     int entry_x[100], entry_y[100], entries = 0;
-    for (int y = 0; y < game_level_h && y < GRID_SIZE; y++)
-        for (int x = 0; x < game_level_w && x < GRID_SIZE; x++)
-            if (game_level_map[x][y] == OBJ_ENTRY && entries < 100) {
+    for (int y = 0; y < game_world.level_h && y < GRID_SIZE; y++)
+        for (int x = 0; x < game_world.level_w && x < GRID_SIZE; x++)
+            if (game_world.map[x][y] == OBJ_ENTRY && entries < 100) {
                 entry_x[entries] = x;
                 entry_y[entries] = y;
                 entries++;
             }
-    if (entries < game_players_num) {
+    if (entries < game_world.players_num) {
         *error = "fewer entries than players in " + path;
         return false;
     }
-    for (int p = 0; p < game_players_num; p++) {
+    for (int p = 0; p < game_world.players_num; p++) {
         int k;
         do {
-            k = game_mode_ID == RACE ? p : game_rand() % entries;
-        } while (game_level_map[entry_x[k]][entry_y[k]] != OBJ_ENTRY);
-        game_level_map[entry_x[k]][entry_y[k]] = OBJ_PLAYER_DOOR;
-        int view_x = game_mode_ID == RACE ? (game_level_w / 4) * (k + 1) : game_level_w / 2;
-        player_init(p, entry_x[k], entry_y[k], view_x, game_level_h / 2);
+            k = game_world.mode_ID == RACE ? p : game_random_next(game_world.random) % entries;
+        } while (game_world.map[entry_x[k]][entry_y[k]] != OBJ_ENTRY);
+        game_world.map[entry_x[k]][entry_y[k]] = OBJ_PLAYER_DOOR;
+        int view_x = game_world.mode_ID == RACE ? (game_world.level_w / 4) * (k + 1) : game_world.level_w / 2;
+        player_init(p, entry_x[k], entry_y[k], view_x, game_world.level_h / 2);
     }
-    for (int y = 0; y < game_level_h; y++)
-        for (int x = 0; x < game_level_w; x++)
-            if (game_level_map[x][y] == OBJ_ENTRY)
-                game_level_map[x][y] = OBJ_DIRT;
-    game_frame = 0;
+    for (int y = 0; y < game_world.level_h; y++)
+        for (int x = 0; x < game_world.level_w; x++)
+            if (game_world.map[x][y] == OBJ_ENTRY)
+                game_world.map[x][y] = OBJ_DIRT;
+    game_world.frame = 0;
     return true;
 }
 
@@ -149,28 +149,28 @@ static int scene_cell(char c, int x, int y)
     case '#': code = OBJ_BORDER; break;
     case '.': code = OBJ_DIRT; break;
     case '=': code = OBJ_WALL; break;
-    case '*': code = OBJ_DIAMOND; game_level_map_state[x][y] = (x + y) % 5; break;
-    case '+': code = OBJ_FALLING_DIAMOND; game_level_map_state[x][y] = (x + y) % 5; break;
+    case '*': code = OBJ_DIAMOND; game_world.map_state[x][y] = (x + y) % 5; break;
+    case '+': code = OBJ_FALLING_DIAMOND; game_world.map_state[x][y] = (x + y) % 5; break;
     case 'O': code = OBJ_BOULDER; break;
     case 'o': code = OBJ_FALLING_BOULDER; break;
     case 'E': code = OBJ_ENTRY; break;
     case 'X': code = OBJ_EXIT; break;
-    case 'B': code = OBJ_MONSTER_B; game_level_map_state[x][y] = 3; break;
-    case 'F': code = OBJ_MONSTER_F; game_level_map_state[x][y] = 1; break;
-    case 'M': code = OBJ_MONSTER_M; game_level_map_state[x][y] = 3; break;
-    case 'm': code = OBJ_MONSTER_SMALL_M; game_level_map_state[x][y] = 1; break;
-    case 'G': code = OBJ_DIAMOND_GENERATOR; game_level_map_generate_amount[x][y] = 30; break;
+    case 'B': code = OBJ_MONSTER_B; game_world.map_state[x][y] = 3; break;
+    case 'F': code = OBJ_MONSTER_F; game_world.map_state[x][y] = 1; break;
+    case 'M': code = OBJ_MONSTER_M; game_world.map_state[x][y] = 3; break;
+    case 'm': code = OBJ_MONSTER_SMALL_M; game_world.map_state[x][y] = 1; break;
+    case 'G': code = OBJ_DIAMOND_GENERATOR; game_world.map_generate_amount[x][y] = 30; break;
     case 'g': code = OBJ_DIAMOND_GENERATOR; break;
-    case 'S': code = OBJ_BOULDER_GENERATOR; game_level_map_generate_amount[x][y] = 30; break;
-    case 'R': code = OBJ_MOWER; game_level_map_object_hold_by_player[x][y] = 1000; break;
+    case 'S': code = OBJ_BOULDER_GENERATOR; game_world.map_generate_amount[x][y] = 30; break;
+    case 'R': code = OBJ_MOWER; game_world.map_object_hold_by_player[x][y] = 1000; break;
     case 'I':
         code = OBJ_OUTSIDE;
-        game_level_map_layer3[x][y] = OBJ_BOMB;
-        game_level_map_state_layer3[x][y] = 1;
+        game_world.map_layer3[x][y] = OBJ_BOMB;
+        game_world.map_state_layer3[x][y] = 1;
         break;
     case 'i':
         code = OBJ_FREE;
-        game_level_map_layer3[x][y] = OBJ_BOMB;
+        game_world.map_layer3[x][y] = OBJ_BOMB;
         break;
     case 'w': code = OBJ_OUTSIDE; break;
     case 'x': code = OBJ_EXPLOSION_1; break;
@@ -179,7 +179,7 @@ static int scene_cell(char c, int x, int y)
     case 'r': code = OBJ_ITEM_BOMBRANGE; break;
     case 'n': code = OBJ_ITEM_MAX_BOMBS; break;
     case 'v': code = OBJ_ITEM_INVULNERABLE; break;
-    case 'b': code = OBJ_BOMB; game_level_map_state[x][y] = 1; break;
+    case 'b': code = OBJ_BOMB; game_world.map_state[x][y] = 1; break;
     case 'T': code = OBJ_TELEPORTER; break;
     case '?': code = 12345; break;
     case 'P': code = OBJ_PLAYER; break;
@@ -187,12 +187,12 @@ static int scene_cell(char c, int x, int y)
     default:
         if (c >= '0' && c <= '9') {
             code = OBJ_FREE;
-            game_level_map_layer2[x][y] = OBJ_TELEPORTER;
-            game_level_map_state_layer2[x][y] = c - '0';
+            game_world.map_layer2[x][y] = OBJ_TELEPORTER;
+            game_world.map_state_layer2[x][y] = c - '0';
         }
         break;
     }
-    game_level_map[x][y] = code;
+    game_world.map[x][y] = code;
     return c == 'P' || c == 'D';
 }
 
@@ -204,49 +204,49 @@ void render_load_scene(const std::vector<std::string> &rows, int diamonds, const
     if (w > GRID_SIZE)
         w = GRID_SIZE;
     int h = (int)rows.size() < GRID_SIZE ? (int)rows.size() : GRID_SIZE;
-    game_level_w = w;
-    game_level_h = h;
+    game_world.level_w = w;
+    game_world.level_h = h;
     int marker_x[4], marker_y[4], markers = 0;
     for (int y = 0; y < h; y++) {
         for (int x = 0; x < w; x++) {
             if (x >= (int)rows[y].size()) {
-                game_level_map[x][y] = OBJ_OUTSIDE;
+                game_world.map[x][y] = OBJ_OUTSIDE;
                 continue;
             }
             if (scene_cell(rows[y][x], x, y)) {
-                if (markers < 4 && markers < game_players_num) {
+                if (markers < 4 && markers < game_world.players_num) {
                     marker_x[markers] = x;
                     marker_y[markers] = y;
                     markers++;
                 } else {
-                    game_level_map[x][y] = OBJ_DIRT;
+                    game_world.map[x][y] = OBJ_DIRT;
                 }
             }
         }
     }
-    game_diamonds = diamonds;
-    snprintf(leveldesigner, sizeof leveldesigner, "%s", designer != nullptr ? designer : "none");
+    game_world.diamonds = diamonds;
+    snprintf(game_world.leveldesigner, sizeof game_world.leveldesigner, "%s", designer != nullptr ? designer : "none");
     for (int p = 0; p < 4; p++)
         player_dead(p);
     for (int p = 0; p < markers; p++)
         player_init(p, marker_x[p], marker_y[p], marker_x[p], marker_y[p]);
-    game_frame = 0;
+    game_world.frame = 0;
 }
 
 void render_play_frames(int last_frame)
 {
-    if (getMenuGamemodeID() == SPEEDRUN && speedrun_set != 1) {
+    if (getMenuGamemodeID() == SPEEDRUN && game_world.speedrun_set != 1) {
         for (int p = 0; p < 4; p++)
             player_set_success(p);
-        speedrun_set = 1;
+        game_world.speedrun_set = 1;
     }
     for (int f = 0; f <= last_frame; f++) {
-        for (int p = 0; p < game_players_num; p++)
+        for (int p = 0; p < game_world.players_num; p++)
             player_next_frame(p, f % 2 == 0 ? 1 : 0);
-        game_frame = f;
-        display_update(game_players_num, f);
+        game_world.frame = f;
+        display_update(game_world.players_num, f);
     }
-    game_frame = last_frame;
+    game_world.frame = last_frame;
 }
 
 int render_simulate_frames(int last_frame, void (*reload)())
@@ -265,21 +265,21 @@ int render_simulate_frames(int last_frame, void (*reload)())
         }
         for (int f = 0; f < 2; f++) {
             game_tick_frame_glide(f == 0);
-            display_update(game_players_num, game_frame);
-            if (game_frame >= last_frame)
+            display_update(game_world.players_num, game_world.frame);
+            if (game_world.frame >= last_frame)
                 return restarts;
             game_tick_frame_done();
         }
     }
     // The frame is never reached: show the level as it stands.
-    display_update(game_players_num, game_frame);
+    display_update(game_world.players_num, game_world.frame);
     return -1;
 }
 
 void render_one_frame(int frame)
 {
-    game_frame = frame;
-    display_update(game_players_num, frame);
+    game_world.frame = frame;
+    display_update(game_world.players_num, frame);
 }
 
 static bool ends_with(const std::string &s, const char *tail)

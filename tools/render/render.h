@@ -1,6 +1,6 @@
 // Headless rendering of a level: set up the world from a level file (the
 // game's own reader and the level-start placement) or from an ASCII scene,
-// play the displayed frames up to a chosen game_frame without a window, and
+// play the displayed frames up to a chosen frame without a window, and
 // write or compare the screen as PNG/BMP. Used by korvadel-render and by the
 // display tests.
 #ifndef KORVADEL_RENDER_H
@@ -46,7 +46,7 @@ void render_load_scene(const std::vector<std::string> &rows, int diamonds, const
 // Shows frames 0 .. last_frame the way the play loop does: the views glide
 // (player_next_frame, flag 1 on even frames), display_update draws, and in
 // SPEEDRUN mode the exits are open from the first tick. Returns with the
-// last frame on the screen and game_frame = last_frame.
+// last frame on the screen and the frame count = last_frame.
 void render_play_frames(int last_frame);
 // Plays the level with the game's own ticks and nobody at the keys until
 // frame last_frame is on the screen: the doors open, monsters walk, stones

@@ -19,7 +19,7 @@ bool is_item(int c) { return c == OBJ_ITEM_BOMBRANGE || c == OBJ_ITEM_MAX_BOMBS 
 
 bool opponent_at(int p, int x, int y)
 {
-    if (grid_get(game_level_map, x, y) != OBJ_PLAYER)
+    if (grid_get(game_world.map, x, y) != OBJ_PLAYER)
         return false;
     for (int q = 0; q < PLAYERS_MAX; q++)
         if (q != p && player_get_dead(q) == 0) {
@@ -41,7 +41,7 @@ int bomb_worth(const computer_turn &t, int x, int y, std::vector<int> &cells)
         int cx = c / GRID_SIZE, cy = c % GRID_SIZE;
         if (cx == x && cy == y)
             continue;
-        int code = game_level_map[cx][cy];
+        int code = game_world.map[cx][cy];
         if (code == OBJ_WALL)
             worth += 3;
         else if (code == OBJ_DIRT)
@@ -93,7 +93,7 @@ int own_lit_bombs(const computer_view &v, int p)
     int n = 0;
     for (int x = v.x0; x < v.x0 + v.w; x++)
         for (int y = v.y0; y < v.y0 + v.h; y++)
-            if (v.bomb[(size_t)v.at(x, y)] != 0 && game_level_object_from_playerid[x][y] == p + 1)
+            if (v.bomb[(size_t)v.at(x, y)] != 0 && game_world.object_from_playerid[x][y] == p + 1)
                 n++;
     return n;
 }
@@ -122,7 +122,7 @@ input_record computer_bomber(computer_turn &t)
     }
 
     bool can_bomb = player_get_bombs(t.p) > 0 && own_lit_bombs(v, t.p) < player_get_max_active_bombs(t.p) &&
-                    game_level_map_layer3[t.x][t.y] != OBJ_BOMB;
+                    game_world.map_layer3[t.x][t.y] != OBJ_BOMB;
 
     // A bomb here, when it is worth it and a way out exists.
     static std::vector<int> blast;

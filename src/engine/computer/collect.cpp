@@ -24,7 +24,7 @@ struct collect_goal : search_goal {
 
     bool claimed(int x, int y) const
     {
-        if (game_mode_ID != COOP)
+        if (game_world.mode_ID != COOP)
             return false;
         for (int q = 0; q < 4; q++)
             if (q != p && computer_claims[q] == x * GRID_SIZE + y)
@@ -103,7 +103,7 @@ input_record computer_collect(computer_turn &t)
     g.p = t.p;
     int success = player_get_success(t.p);
     g.want_exit = success != 0;
-    g.want_diamonds = game_mode_ID != SPEEDRUN && !success;
+    g.want_diamonds = game_world.mode_ID != SPEEDRUN && !success;
     t.rules.exit_open = success != 0;
     search_result r = search_run(v, t.x, t.y, t.rules, g);
     if (!r.found) {

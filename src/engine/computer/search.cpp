@@ -51,13 +51,13 @@ int partner_state(int s) { return s % 2 == 0 ? s + 1 : s - 1; }
 // higher cost. Returns the extra cost; (tx, ty) stay when it is none.
 int teleport_to(const computer_view &v, int x, int y, int *tx, int *ty)
 {
-    if (game_level_map_layer2[x][y] != OBJ_TELEPORTER)
+    if (game_world.map_layer2[x][y] != OBJ_TELEPORTER)
         return 0;
-    int want = partner_state(game_level_map_state_layer2[x][y]);
-    int num = std::min(teleporters_num, TELEPORTERS_MAX);
+    int want = partner_state(game_world.map_state_layer2[x][y]);
+    int num = std::min(game_world.teleporters_num, TELEPORTERS_MAX);
     int busy = -1;
     for (int k = 0; k < num; k++) {
-        const teleporter_record &t = teleporters[k];
+        const teleporter_record &t = game_world.teleporters[k];
         if (t.state != want || !v.inside(t.x, t.y) || (t.x == 0 && t.y == 0))
             continue;
         if (v.code_at(t.x, t.y) == OBJ_FREE) {
@@ -70,8 +70,8 @@ int teleport_to(const computer_view &v, int x, int y, int *tx, int *ty)
     }
     if (busy < 0)
         return 0;
-    *tx = teleporters[busy].x;
-    *ty = teleporters[busy].y;
+    *tx = game_world.teleporters[busy].x;
+    *ty = game_world.teleporters[busy].y;
     return 20;
 }
 
@@ -132,7 +132,7 @@ search_result search_run(const computer_view &v, int sx, int sy, const search_ru
     open.push({0, start});
     // Standing on a teleporter that has not just brought it: it goes on as
     // soon as a partner is free.
-    if (game_level_map_teleported[sx][sy] == 0) {
+    if (game_world.map_teleported[sx][sy] == 0) {
         int tx = sx, ty = sy;
         int extra = teleport_to(v, sx, sy, &tx, &ty);
         if (extra > 0 && !(tx == sx && ty == sy)) {
@@ -253,7 +253,7 @@ search_result search_run(const computer_view &v, int sx, int sy, const search_ru
             if (v.zone[(size_t)ti] != 0)
                 cost += r.zone_cost;
             uint8_t chased = 0;
-            if (game_mode_ID != BOMBERDASH && d == 3 && (cur.chased || drops(v.code_at(x, y - 1)))) {
+            if (game_world.mode_ID != BOMBERDASH && d == 3 && (cur.chased || drops(v.code_at(x, y - 1)))) {
                 chased = 1;
                 cost += 1;  // a road without something on its heels is better
             }

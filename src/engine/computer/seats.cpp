@@ -5,6 +5,7 @@
 #include "engine/extras.h"
 #include "engine/game.h"
 #include "engine/player.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void computer_set_seat(int p, int strength)
 
 int computer_plays(int p)
 {
-    return p >= 0 && p < game_players_num && p < PLAYERS_MAX && computer_seat(p) != COMPUTER_PERSON;
+    return p >= 0 && p < game_world.players_num && p < PLAYERS_MAX && computer_seat(p) != COMPUTER_PERSON;
 }
 
 int computer_any()

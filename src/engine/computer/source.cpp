@@ -56,10 +56,10 @@ void build_view(computer_view &v, const int *seats, int count, int ticks)
         x1 = std::max(x1, x + view_reach);
         y1 = std::max(y1, y + view_reach);
     }
-    if ((long)game_level_w * game_level_h <= whole_level_cells) {
+    if ((long)game_world.level_w * game_world.level_h <= whole_level_cells) {
         x0 = y0 = 0;
-        x1 = game_level_w - 1;
-        y1 = game_level_h - 1;
+        x1 = game_world.level_w - 1;
+        y1 = game_world.level_h - 1;
     }
     if (x1 < 0) {
         x0 = y0 = 0;
@@ -73,11 +73,11 @@ input_record decide(int p, int strength, const computer_view &v)
     strength = clamp_strength(strength);
     const computer_traits &tr = traits_table[strength];
     computer_mind &m = minds[p];
-    uint8_t item = game_mode_ID == BOMBERDASH ? 1 : 0;
+    uint8_t item = game_world.mode_ID == BOMBERDASH ? 1 : 0;
     input_record still = {0, 0, item};
     int x, y;
     player_get_position(p, &x, &y);
-    if (player_get_dead(p) || grid_get(game_level_map, x, y) != OBJ_PLAYER || game_frame <= 59) {
+    if (player_get_dead(p) || grid_get(game_world.map, x, y) != OBJ_PLAYER || game_world.frame <= 59) {
         m.last = still;
         return still;
     }
@@ -120,7 +120,7 @@ input_record decide(int p, int strength, const computer_view &v)
         if ((search_lethal(v, t.rules, nx, ny) & 2u) != 0)
             rec.dir = 0;
     } else {
-        rec = game_mode_ID == BOMBERDASH ? computer_bomber(t) : computer_collect(t);
+        rec = game_world.mode_ID == BOMBERDASH ? computer_bomber(t) : computer_collect(t);
         rec.item = item;
         if (m.still >= stuck_ticks) {
             int d = computer_any_safe_step(t);
@@ -161,10 +161,10 @@ void computer_set_seed(uint32_t seed)
 
 static void notice_level_start()
 {
-    uint32_t seed = tape_active() ? tape_current().seed : (uint32_t)game_level;
-    if (!started || game_frame < last_frame || seed != last_seed)
+    uint32_t seed = tape_active() ? tape_current().seed : (uint32_t)game_world.level;
+    if (!started || game_world.frame < last_frame || seed != last_seed)
         computer_begin_level(seed);
-    last_frame = game_frame;
+    last_frame = game_world.frame;
 }
 
 input_record computer_decide(int p, int strength)

@@ -12,12 +12,12 @@
 
 static bool in_level(int x, int y)
 {
-    return x >= 0 && y >= 0 && x < game_level_w && y < game_level_h && grid_inside(x, y);
+    return x >= 0 && y >= 0 && x < game_world.level_w && y < game_world.level_h && grid_inside(x, y);
 }
 
 void view_build(computer_view &v, int x0, int y0, int w, int h, int ticks)
 {
-    int lw = std::min(game_level_w, GRID_SIZE), lh = std::min(game_level_h, GRID_SIZE);
+    int lw = std::min(game_world.level_w, GRID_SIZE), lh = std::min(game_world.level_h, GRID_SIZE);
     int x1 = std::min(x0 + w, lw), y1 = std::min(y0 + h, lh);
     v.x0 = std::max(x0, 0);
     v.y0 = std::max(y0, 0);
@@ -32,8 +32,8 @@ void view_build(computer_view &v, int x0, int y0, int w, int h, int ticks)
     for (int x = v.x0; x < v.x0 + v.w; x++)
         for (int y = v.y0; y < v.y0 + v.h; y++) {
             size_t i = (size_t)v.at(x, y);
-            v.code[i] = game_level_map[x][y];
-            v.bomb[i] = game_level_map_layer3[x][y] == OBJ_BOMB ? (game_level_map_state_layer3[x][y] > 0 ? 2 : 1) : 0;
+            v.code[i] = game_world.map[x][y];
+            v.bomb[i] = game_world.map_layer3[x][y] == OBJ_BOMB ? (game_world.map_state_layer3[x][y] > 0 ? 2 : 1) : 0;
         }
     view_monster_zone(v);
     view_predict(v, ticks);
@@ -75,14 +75,14 @@ void view_monster_zone(computer_view &v)
     }
     // Below a working generator and below a falling thing things keep
     // coming down (and roll off the heaps they make).
-    if (game_mode_ID == BOMBERDASH)
+    if (game_world.mode_ID == BOMBERDASH)
         return;
     for (int x = v.x0; x < v.x0 + v.w; x++)
         for (int y = v.y0; y < v.y0 + v.h; y++) {
             int c = v.code[(size_t)v.at(x, y)];
             bool source = c == OBJ_FALLING_DIAMOND || c == OBJ_FALLING_BOULDER ||
                           ((c == OBJ_DIAMOND_GENERATOR || c == OBJ_BOULDER_GENERATOR) &&
-                           game_level_map_generate_amount[x][y] > 0);
+                           game_world.map_generate_amount[x][y] > 0);
             if (!source)
                 continue;
             for (int yy = y + 1; v.inside(x, yy); yy++) {
@@ -104,7 +104,7 @@ int view_fuse_ticks(int fuse)
     int j = 0;
     while (fuse <= 20 && j < 64) {
         j++;
-        if (game_frame + 2 * (j - 1) > 59)
+        if (game_world.frame + 2 * (j - 1) > 59)
             fuse++;
     }
     return j;
@@ -113,7 +113,7 @@ int view_fuse_ticks(int fuse)
 // Would a cross arm take in this cell (and stop there)?
 static bool arm_takes(int x, int y)
 {
-    int c = game_level_map[x][y];
+    int c = game_world.map[x][y];
     switch (c) {
     case OBJ_WALL:
     case OBJ_DIRT:
@@ -128,13 +128,13 @@ static bool arm_takes(int x, int y)
     case OBJ_ITEM_INVULNERABLE:
         return true;
     default:
-        return game_level_map_layer3[x][y] == OBJ_BOMB;
+        return game_world.map_layer3[x][y] == OBJ_BOMB;
     }
 }
 
 void view_blast_cells(int x0, int y0, int range, std::vector<int> &out)
 {
-    if (game_mode_ID != BOMBERDASH) {
+    if (game_world.mode_ID != BOMBERDASH) {
         for (int j = -1; j <= 1; j++)
             for (int i = -1; i <= 1; i++)
                 if (in_level(x0 + i, y0 + j))
@@ -150,12 +150,12 @@ void view_blast_cells(int x0, int y0, int range, std::vector<int> &out)
             if (!in_level(x, y))
                 break;
             // Players walk on: the arm is taken as if they were gone.
-            int c = game_level_map[x][y];
-            if ((c == OBJ_FREE || c == OBJ_PLAYER) && game_level_map_layer3[x][y] != OBJ_BOMB) {
+            int c = game_world.map[x][y];
+            if ((c == OBJ_FREE || c == OBJ_PLAYER) && game_world.map_layer3[x][y] != OBJ_BOMB) {
                 out.push_back(x * GRID_SIZE + y);
                 continue;
             }
-            if (arm_takes(x, y) || game_level_map[x][y] == OBJ_FREE)
+            if (arm_takes(x, y) || game_world.map[x][y] == OBJ_FREE)
                 out.push_back(x * GRID_SIZE + y);
             break;
         }
@@ -179,11 +179,11 @@ void view_blasts(computer_view &v)
             size_t i = (size_t)v.at(x, y);
             if (v.bomb[i] == 0)
                 continue;
-            int owner = game_level_object_from_playerid[x][y];
+            int owner = game_world.object_from_playerid[x][y];
             int range = 1;
-            if (game_mode_ID == BOMBERDASH && owner >= 1 && owner <= PLAYERS_MAX)
+            if (game_world.mode_ID == BOMBERDASH && owner >= 1 && owner <= PLAYERS_MAX)
                 range = std::max(1, player_get_bombrange(owner - 1));
-            int fuse = game_level_map_state_layer3[x][y];
+            int fuse = game_world.map_state_layer3[x][y];
             bombs.push_back({x, y, range, fuse > 0 ? view_fuse_ticks(fuse) : VIEW_TICKS * 2});
         }
     if (bombs.empty())
