@@ -37,9 +37,10 @@ void net_node::host_open(const net_machine_info &me, const std::string &version)
     machines_[0] = me;
 }
 
-void net_node::join_open(const net_machine_info &me, const std::string &version)
+void net_node::join_open(const net_machine_info &me, const std::string &version, const std::string &target)
 {
     reopen(false, me, version);
+    target_ = target;
     phase_ = NET_PHASE_CONNECTING;
     me_ = NET_NOBODY;
 }
@@ -120,8 +121,13 @@ void net_node::peer_connected(int peer, uint32_t now)
 void net_node::peer_lost(int peer, uint32_t now)
 {
     now_ = now;
-    if (peer >= 0 && peer < NET_MACHINES_MAX && peers_[peer].connected)
+    if (peer >= 0 && peer < NET_MACHINES_MAX && peers_[peer].connected) {
         lost(peer, now);
+    } else if (!host_ && peer == 0 && phase_ == NET_PHASE_CONNECTING) {
+        // The connection never opened: the network gave up on it.
+        message_ = "NO ANSWER FROM " + target_;
+        phase_ = NET_PHASE_CLOSED;
+    }
 }
 
 void net_node::lost(int peer, uint32_t now)
@@ -141,7 +147,7 @@ void net_node::lost(int peer, uint32_t now)
         outbox_.push_back({peer, {}, false, true});
     }
     if (!host_) {
-        message_ = name + " LEFT";
+        message_ = phase_ == NET_PHASE_CONNECTING ? "NO ANSWER FROM " + target_ : name + " LEFT";
         phase_ = phase_ == NET_PHASE_PLAYING ? NET_PHASE_ENDED : NET_PHASE_CLOSED;
         return;
     }
@@ -237,6 +243,14 @@ void net_node::receive(int peer, const unsigned char *bytes, size_t n, uint32_t 
     std::string why;
     if (peer < 0 || peer >= NET_MACHINES_MAX || !peers_[peer].connected || (!host_ && peer != 0)) {
         counts_.unexpected++;
+        return;
+    }
+    // A joiner of another protocol is told so, though nothing else of its
+    // packets can be read.
+    if (host_ && !present(peer) && n >= 5 && bytes[0] == 'K' && bytes[1] == 'V' && bytes[2] != NET_PROTOCOL &&
+        bytes[3] == NET_HELLO) {
+        refuse(peer, NET_REASON_VERSION,
+               "PROTOCOL " + std::to_string(bytes[2]) + " IS NOT THE HOST'S " + std::to_string(NET_PROTOCOL));
         return;
     }
     if (!net_decode(bytes, n, &m, &why)) {

@@ -23,6 +23,7 @@
 
 #define NET_SILENCE_MS 5000   // a machine silent this long has left
 #define NET_STUCK_MS 10000    // a joiner that gets no frame for this long gives up
+#define NET_DIAL_MS 4000      // a joiner whose connection does not open in this long gives up
 #define NET_RESEND_MS 30      // unacknowledged ticks are sent again this often
 #define NET_BEAT_MS 100       // a packet at least this often while a game runs
 #define NET_SUM_TICKS 10      // world checksums are compared every this many ticks
@@ -61,7 +62,9 @@ public:
     std::function<int(const net_start &, std::string *why)> check_start;
 
     void host_open(const net_machine_info &me, const std::string &version);
-    void join_open(const net_machine_info &me, const std::string &version);
+    // target names the host as the joiner typed it ("ADDRESS:PORT"), for
+    // the message when nobody answers there.
+    void join_open(const net_machine_info &me, const std::string &version, const std::string &target = "THE HOST");
 
     // The connection to peer came up / went away.
     void peer_connected(int peer, uint32_t now);
@@ -165,6 +168,8 @@ private:
     net_machine_info self_;
     uint32_t now_ = 0;
     uint32_t opened_ = 0;
+    bool dialing_ = false;          // joiner: opened_ is when it began to dial
+    std::string target_;
     uint32_t lobby_sent_ = 0;
     bool asking_ = false;
     uint32_t asking_since_ = 0;

@@ -124,7 +124,10 @@ void net_node::on_join_packet(const net_msg &m, uint32_t now)
             }
         }
         ps.acked = std::max(ps.acked, m.ack);
-        waiting_ = m.waiting_on;
+        // Whom the host waits for, from its latest word only: a frame sent
+        // again later says nothing about now.
+        if (m.first + m.count >= composed_)
+            waiting_ = m.waiting_on;
         for (int k = 0; k < m.count; k++) {
             uint32_t t = m.first + (uint32_t)k;
             if (t < composed_) {
@@ -186,8 +189,14 @@ void net_node::send_inputs(uint32_t now)
 void net_node::pump_join(uint32_t now)
 {
     if (phase_ == NET_PHASE_CONNECTING) {
-        if (peers_[0].connected && now - opened_ > NET_SILENCE_MS) {
-            message_ = "NO ANSWER FROM THE HOST";
+        if (!dialing_ && !peers_[0].connected) {
+            dialing_ = true;
+            opened_ = now;
+        }
+        // Neither a connection nor a welcome: nobody there plays this game.
+        const uint32_t limit = peers_[0].connected ? NET_SILENCE_MS : NET_DIAL_MS;
+        if (now - opened_ > limit) {
+            message_ = "NO ANSWER FROM " + target_;
             peers_[0].connected = false;
             outbox_.push_back({0, {}, false, true});
             phase_ = NET_PHASE_CLOSED;

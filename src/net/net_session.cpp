@@ -7,10 +7,21 @@
 #include <enet/enet.h>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "net/net_levels.h"
 
 namespace {
+
+// Connections the host's socket holds at once: many more than the machines
+// of a game, so connections that open and never say who they are cannot
+// keep a real joiner out.
+const size_t slots_max = 64;
+// A connection that has not said HELLO this long after it began is cut.
+const uint32_t handshake_ms = 2000;
+// Connections from one address that may be opening or waiting for their
+// HELLO at once.
+const int per_address_max = 4;
 
 std::mutex lock;
 net_node node;
@@ -21,6 +32,15 @@ std::atomic<bool> stopping{false};
 bool hosting = false;
 net_traffic traffic;
 bool enet_ready = false;
+// The host: connections up at the network's level that have not said HELLO
+// yet, and since when each slot of the socket has been opening.
+struct pending_peer {
+    ENetPeer *peer;
+    uint32_t since;
+};
+std::vector<pending_peer> pending;
+uint32_t opening_since[slots_max];
+bool opening[slots_max];
 const auto clock_zero = std::chrono::steady_clock::now();
 
 bool init_enet(std::string *why)
@@ -81,40 +101,133 @@ void refuse_extra(ENetPeer *p)
     enet_peer_disconnect_later(p, 0);
 }
 
+// Lost packets are the game's to handle: the network library never holds
+// back or drops our own unreliable packets because round trips look long
+// (datagrams sent again from an address can make them look so).
+void no_throttle(ENetPeer *p)
+{
+    enet_peer_throttle_configure(p, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
+}
+
+bool is_hello(const ENetPacket *packet)
+{
+    return packet->dataLength >= 5 && packet->data[0] == 'K' && packet->data[1] == 'V' && packet->data[3] == NET_HELLO;
+}
+
+int from_address(enet_uint32 address)
+{
+    int n = 0;
+    for (const pending_peer &q : pending)
+        n += q.peer->address.host == address ? 1 : 0;
+    for (size_t i = 0; i < host->peerCount && i < slots_max; i++)
+        n += opening[i] && host->peers[i].address.host == address ? 1 : 0;
+    return n;
+}
+
+void forget_pending(ENetPeer *p)
+{
+    for (size_t i = 0; i < pending.size(); i++)
+        if (pending[i].peer == p) {
+            pending.erase(pending.begin() + (long)i);
+            return;
+        }
+}
+
+// The host's watch over connections that do not come to a HELLO: those
+// still opening and those open but silent are cut after the handshake
+// time, and one address never holds more than a few of them.
+void guard_slots(uint32_t now)
+{
+    for (size_t i = 0; i < host->peerCount && i < slots_max; i++) {
+        ENetPeer *p = &host->peers[i];
+        const bool now_opening = p->state >= ENET_PEER_STATE_CONNECTING && p->state < ENET_PEER_STATE_CONNECTED;
+        if (!now_opening) {
+            opening[i] = false;
+            continue;
+        }
+        if (!opening[i]) {
+            opening[i] = true;
+            opening_since[i] = now;
+            if (from_address(p->address.host) > per_address_max) {
+                opening[i] = false;
+                enet_peer_reset(p);
+                continue;
+            }
+        }
+        if (now - opening_since[i] > handshake_ms) {
+            opening[i] = false;
+            enet_peer_reset(p);
+        }
+    }
+    for (size_t i = 0; i < pending.size();) {
+        if (now - pending[i].since > handshake_ms) {
+            enet_peer_disconnect_now(pending[i].peer, 0);
+            pending.erase(pending.begin() + (long)i);
+        } else {
+            i++;
+        }
+    }
+}
+
+// A HELLO on a connection that had none: the connection gets a machine's
+// place, or is told there is none.
+int seat_machine(ENetPeer *p, uint32_t now)
+{
+    forget_pending(p);
+    int slot = -1;
+    for (int i = 1; i < NET_MACHINES_MAX && slot < 0; i++)
+        if (peers[i] == nullptr)
+            slot = i;
+    if (slot < 0) {
+        refuse_extra(p);
+        return -1;
+    }
+    peers[slot] = p;
+    enet_peer_timeout(p, 0, NET_SILENCE_MS - 1000, NET_SILENCE_MS);
+    node.peer_connected(slot, now);
+    return slot;
+}
+
 void handle(const ENetEvent &ev, uint32_t now)
 {
     switch (ev.type) {
     case ENET_EVENT_TYPE_CONNECT: {
-        int slot = -1;
+        no_throttle(ev.peer);
         if (hosting) {
-            for (int i = 1; i < NET_MACHINES_MAX && slot < 0; i++)
-                if (peers[i] == nullptr)
-                    slot = i;
-        } else if (ev.peer == peers[0]) {
-            slot = 0;
-        }
-        if (slot < 0) {
-            refuse_extra(ev.peer);
+            if (from_address(ev.peer->address.host) >= per_address_max) {
+                enet_peer_disconnect_now(ev.peer, 0);
+                return;
+            }
+            pending.push_back({ev.peer, now});
             return;
         }
-        peers[slot] = ev.peer;
+        if (ev.peer != peers[0]) {
+            enet_peer_disconnect_now(ev.peer, 0);
+            return;
+        }
         enet_peer_timeout(ev.peer, 0, NET_SILENCE_MS - 1000, NET_SILENCE_MS);
-        node.peer_connected(slot, now);
+        node.peer_connected(0, now);
         return;
     }
     case ENET_EVENT_TYPE_RECEIVE: {
         int slot = slot_of(ev.peer);
         traffic.packets_in++;
+        if (slot < 0 && hosting && is_hello(ev.packet))
+            slot = seat_machine(ev.peer, now);
         if (slot >= 0)
             node.receive(slot, ev.packet->data, ev.packet->dataLength, now);
         enet_packet_destroy(ev.packet);
         return;
     }
     case ENET_EVENT_TYPE_DISCONNECT: {
+        forget_pending(ev.peer);
         int slot = slot_of(ev.peer);
         if (slot >= 0) {
             peers[slot] = nullptr;
             node.peer_lost(slot, now);
+        } else if (!hosting && ev.peer == peers[0]) {
+            // The connection never opened.
+            node.peer_lost(0, now);
         }
         return;
     }
@@ -135,6 +248,8 @@ void run()
             handle(ev, now);
             got = enet_host_check_events(host, &ev);
         }
+        if (hosting)
+            guard_slots(now);
         for (int i = 0; i < NET_MACHINES_MAX; i++)
             if (peers[i] != nullptr && hosting)
                 node.set_rtt(i, (int)peers[i]->roundTripTime);
@@ -152,6 +267,9 @@ void run()
             enet_peer_disconnect_now(p, 0);
             p = nullptr;
         }
+    for (const pending_peer &q : pending)
+        enet_peer_disconnect_now(q.peer, 0);
+    pending.clear();
     enet_host_flush(host);
 }
 
@@ -187,13 +305,15 @@ int net_session_host(int port, const net_machine_info &me, std::string *why)
     ENetAddress address;
     address.host = ENET_HOST_ANY;
     address.port = (enet_uint16)port;
-    // One connection more than there are joiners, to tell a fourth it is full.
-    host = enet_host_create(&address, NET_MACHINES_MAX, 2, 0, 0);
+    host = enet_host_create(&address, slots_max, 2, 0, 0);
     if (host == nullptr) {
         *why = "PORT " + std::to_string(port) + " CAN NOT BE OPENED (IN USE?)";
         return 0;
     }
     hosting = true;
+    pending.clear();
+    for (bool &o : opening)
+        o = false;
     {
         std::lock_guard<std::mutex> g(lock);
         node.check_start = nullptr;
@@ -234,7 +354,7 @@ int net_session_join(const std::string &address, int port, const net_machine_inf
     {
         std::lock_guard<std::mutex> g(lock);
         node.check_start = net_check_start;
-        node.join_open(me, net_game_version());
+        node.join_open(me, net_game_version(), address + ":" + std::to_string(port));
     }
     begin();
     return 1;

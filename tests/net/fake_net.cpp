@@ -38,6 +38,8 @@ void fake_net::collect(int m)
         const int peer_there = m == 0 ? 0 : m;
         if (to < 0 || to >= machines_ || !linked_[m == 0 ? to : m])
             continue;
+        if (!o.bytes.empty() && rewrite[m])
+            rewrite[m](o.bytes);
         if (!o.bytes.empty())
             sent_[m].push_back(o.bytes);
         if (silent_[m] || silent_[to])

@@ -5,6 +5,7 @@
 #define KORVADEL_TEST_FAKE_NET_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     net_node &node(int m) { return nodes_[m]; }
     uint32_t now() const { return now_; }
     fake_link link;
+    // Changes the bytes of every packet machine m sends (a machine of
+    // another build, a damaged link); none when empty.
+    std::function<void(std::vector<unsigned char> &)> rewrite[NET_MACHINES_MAX];
 
     // Machine m's connection to the host comes up; the joiner says hello.
     void connect(int m);

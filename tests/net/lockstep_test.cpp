@@ -162,10 +162,13 @@ TEST(NetLobby, RefusalsNameTheirReason)
         int players;
         bool running;
         const char *says;
+        int protocol = NET_PROTOCOL;  // the joiner's packets say this protocol
     } cases[] = {
         {"another game version", "1.85", 1, false, "REFUSED: GAME VERSION 1.85 IS NOT THE HOST'S 1.86"},
         {"more than four players", version, 3, false, "REFUSED: ONLY 2 SEATS LEFT"},
         {"a game is running", version, 1, true, "REFUSED: A GAME IS RUNNING, TRY AGAIN LATER"},
+        {"another protocol", version, 1, false, "REFUSED: PROTOCOL 2 IS NOT THE HOST'S 1", 2},
+        {"a protocol long gone", version, 1, false, "REFUSED: PROTOCOL 0 IS NOT THE HOST'S 1", 0},
     };
     for (const refusal &c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,12 +183,44 @@ TEST(NetLobby, RefusalsNameTheirReason)
             net.run(50);
         }
         net.node(2).join_open(fake_machine("CY", c.players), c.joiner_version);
+        const int protocol = c.protocol;
+        net.rewrite[2] = [protocol](std::vector<unsigned char> &bytes) { bytes[2] = (unsigned char)protocol; };
         net.connect(2);
         net.run(100);
         EXPECT_EQ(net.node(2).phase(), NET_PHASE_CLOSED);
         EXPECT_EQ(net.node(2).message(), c.says);
         EXPECT_FALSE(net.node(0).present(2));
     }
+}
+
+TEST(NetLobby, AJoinerNobodyAnswersGivesUpAndSaysWhere)
+{
+    // Nobody at the address: the connection never opens, and the network
+    // library either keeps trying or gives up first.
+    for (bool library_gives_up : {false, true}) {
+        SCOPED_TRACE(library_gives_up ? "the connection is reported lost" : "the connection stays unopened");
+        fake_net net(2);
+        net.node(1).join_open(fake_machine("BOB", 1), version, "127.0.0.1:27999");
+        net.run(100);
+        EXPECT_EQ(net.node(1).phase(), NET_PHASE_CONNECTING);
+        if (library_gives_up)
+            net.node(1).peer_lost(0, net.now());
+        else
+            net.run(NET_DIAL_MS + 100);
+        EXPECT_EQ(net.node(1).phase(), NET_PHASE_CLOSED);
+        EXPECT_EQ(net.node(1).message(), "NO ANSWER FROM 127.0.0.1:27999");
+    }
+    // A connection that opens but gets no welcome says the same after the
+    // silence time.
+    fake_net net(2);
+    net.node(1).join_open(fake_machine("BOB", 1), version, "127.0.0.1:27999");
+    net.silence(0);
+    net.connect(1);
+    net.run(NET_DIAL_MS + 100);
+    EXPECT_EQ(net.node(1).phase(), NET_PHASE_CONNECTING) << "a connection that opened gets the longer time";
+    net.run(NET_SILENCE_MS);
+    EXPECT_EQ(net.node(1).phase(), NET_PHASE_CLOSED);
+    EXPECT_EQ(net.node(1).message(), "NO ANSWER FROM 127.0.0.1:27999");
 }
 
 TEST(NetLobby, AJoinerWithOtherLevelsIsRefusedAndTheOthersStayInTheLobby)
@@ -321,6 +356,27 @@ TEST(NetLockstep, ASilentMachineIsDroppedAndTheGameEndsForAll)
     net.run(100);
     EXPECT_EQ(net.node(1).phase(), NET_PHASE_LOBBY);
     EXPECT_FALSE(net.node(1).present(2));
+}
+
+TEST(NetLockstep, AMachineThatTalksButHandsInNoRecordsIsDroppedByName)
+{
+    // CY's connection stays busy (its beats and resends keep coming) but
+    // its game stops handing in records: it is the one the game waits for,
+    // and it is dropped once that has lasted the silence time.
+    fake_net net(3, 5);
+    open_lobby(net, {1, 1, 1});
+    start_game(net, 1);
+    play(net, 3, 30, 100);
+    const uint32_t before = net.now();
+    const size_t sent_before = net.sent_by(2).size();
+    play(net, 2, 200, 100, {}, 20000);
+    EXPECT_GT(net.sent_by(2).size(), sent_before + NET_SILENCE_MS / NET_BEAT_MS / 2) << "CY kept talking";
+    for (int m = 0; m < 2; m++) {
+        EXPECT_EQ(net.node(m).phase(), NET_PHASE_ENDED) << m;
+        EXPECT_EQ(net.node(m).message(), "CY LEFT") << m;
+    }
+    EXPECT_GE(net.now() - before, (uint32_t)NET_SILENCE_MS);
+    EXPECT_LE(net.now() - before, (uint32_t)NET_SILENCE_MS + 1000);
 }
 
 TEST(NetLockstep, AHostThatGoesSilentLeavesItsJoinersInNoHang)

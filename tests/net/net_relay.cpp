@@ -1,13 +1,16 @@
 // korvadel-netrelay: a UDP relay for the tests that loses and delays
 // packets, standing in for a bad network between joiners and a host.
 //
-//   korvadel-netrelay LISTEN_PORT HOST_PORT DELAY_MS LOSS_PERCENT [SEED]
+//   korvadel-netrelay LISTEN_PORT HOST_PORT DELAY_MS LOSS_PERCENT [SEED [RESEND_PERCENT]]
 //
 // Every joiner that sends to LISTEN_PORT (on 127.0.0.1) gets a socket of its
 // own towards HOST_PORT, so the host sees one address per joiner. Each
 // packet, either way, is held DELAY_MS (plus up to a tenth more, so some
-// overtake others) and lost with LOSS_PERCENT per cent. It runs until
-// killed and prints what it did on SIGTERM.
+// overtake others) and lost with LOSS_PERCENT per cent. With RESEND_PERCENT,
+// that share of a joiner's packets is followed by an old datagram of the
+// same joiner sent again (one of its last few hundred), as a faulty or
+// hostile network would. It runs until killed and prints what it did on
+// SIGTERM.
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +28,8 @@ namespace {
 struct client {
     sockaddr_in from;  // the joiner
     int upstream;      // its socket towards the host
+    std::vector<std::vector<unsigned char>> past;  // its latest datagrams, for sending again
+    size_t next = 0;
 };
 
 struct held {
@@ -59,12 +64,14 @@ sockaddr_in loopback(int port)
 int main(int argc, char **argv)
 {
     if (argc < 5) {
-        fprintf(stderr, "usage: korvadel-netrelay LISTEN_PORT HOST_PORT DELAY_MS LOSS_PERCENT [SEED]\n");
+        fprintf(stderr, "usage: korvadel-netrelay LISTEN_PORT HOST_PORT DELAY_MS LOSS_PERCENT [SEED [RESEND_PERCENT]]\n");
         return 2;
     }
     const int listen_port = atoi(argv[1]), host_port = atoi(argv[2]);
     const int delay = atoi(argv[3]), loss = atoi(argv[4]);
     unsigned long long state = argc > 5 ? strtoull(argv[5], nullptr, 10) : 1;
+    const int resend = argc > 6 ? atoi(argv[6]) : 0;
+    const size_t past_max = 300;
     auto draw = [&]() {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
         return (unsigned)(state >> 33);
@@ -81,7 +88,7 @@ int main(int argc, char **argv)
     const sockaddr_in host = loopback(host_port);
     std::vector<client> clients;
     std::vector<held> queue;
-    unsigned long passed = 0, lost = 0;
+    unsigned long passed = 0, lost = 0, resent = 0;
     unsigned char buf[65536];
     printf("relay ready\n");
     fflush(stdout);
@@ -112,11 +119,21 @@ int main(int argc, char **argv)
                     int up = socket(AF_INET, SOCK_DGRAM, 0);
                     sockaddr_in any = loopback(0);
                     bind(up, (sockaddr *)&any, sizeof any);
-                    clients.push_back({from, up});
+                    clients.push_back({from, up, {}, 0});
                     c = &clients.back();
                 }
                 h.socket = c->upstream;
                 h.to = host;
+                if (c->past.size() > 10 && (int)(draw() % 100) < resend) {
+                    held old = h;
+                    old.bytes = c->past[draw() % c->past.size()];
+                    queue.push_back(old);
+                    resent++;
+                }
+                if (c->past.size() < past_max)
+                    c->past.push_back(h.bytes);
+                else
+                    c->past[c->next++ % past_max] = h.bytes;
             } else {
                 h.socket = front;
                 h.to = clients[i - 1].from;
@@ -139,6 +156,6 @@ int main(int argc, char **argv)
             }
         }
     }
-    printf("relay: %lu packets passed, %lu lost\n", passed, lost);
+    printf("relay: %lu packets passed, %lu lost, %lu old ones sent again\n", passed, lost, resent);
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Network games between real processes on loopback, each in a data
 # directory of its own holding tests/net/fixtures/netpack.
-#   peers_test.sh CASE PEER RELAY REPLAY
+#   peers_test.sh CASE PEER RELAY REPLAY FLOOD
 # Cases:
 #   two, four    2 / 4 machines play the mappack through: the same level
 #                ends, checksums and scores on every machine, and each
@@ -12,8 +12,14 @@
 #   killed       one of three machines is killed mid-game: the others end
 #                with "<name> LEFT" well before they could hang
 #   levels       a joiner whose level file differs is refused, naming it
+#   flood        a joiner gets in within a few seconds while a hundred
+#                connections from twenty other addresses open and say
+#                nothing, half-open ones knock and garbage arrives
+#   replayed     old datagrams of the joiner sent again to the host (50 ms
+#                round trip, 2 % loss) hold nothing up
+#   nobody       a joiner of a port where nobody answers gives up soon
 set -euo pipefail
-case_=$1 peer=$2 relay=$3 replay=$4
+case_=$1 peer=$2 relay=$3 replay=$4 flood=${5:-}
 # Ports nobody holds right now (other test runs may share the machine).
 free_port() {
   python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("", 0)); print(s.getsockname()[1])'
@@ -24,7 +30,7 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/korvadel-net-XXXXXX)
 pids=()
 cleanup() {
-  for p in "${pids[@]}" ${relay_pid:-}; do kill -9 "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}" ${relay_pid:-} ${flood_pid:-}; do kill -9 "$p" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -152,6 +158,51 @@ levels)
   [ "$(field "$work/ANN/out.json" message)" = '"BOB REFUSED: LEVEL 1 OF netpack DIFFERS FROM THE HOST'"'"'S"' ] ||
     fail "ANN says $(field "$work/ANN/out.json" message)"
   echo "refused: $(field "$work/BOB/out.json" message)"
+  ;;
+flood)
+  machine ANN; machine BOB
+  run_peer ANN --host "$port" --machines 2 --script 1 "${common[@]}"
+  sleep 0.3
+  "$flood" "$port" 20 5 5 >"$work/flood.txt" &
+  flood_pid=$!
+  sleep 2
+  run_peer BOB --join "127.0.0.1:$port" --script 2 --right-after 70
+  wait_all
+  wait "$flood_pid" || fail "the flood did not run"
+  flood_pid=
+  same_everywhere ANN BOB
+  joined=$(field "$work/BOB/out.json" joined_ms)
+  [ "$joined" -ge 1 ] && [ "$joined" -le 3000 ] || fail "BOB took $joined ms to reach the lobby"
+  grep -q ' [1-9][0-9]* opened' "$work/flood.txt" || fail "the flood opened no connection: $(cat "$work/flood.txt")"
+  cat "$work/flood.txt"
+  echo "BOB reached the lobby after $joined ms"
+  ;;
+replayed)
+  machine ANN; machine BOB
+  "$relay" "$relay_port" "$port" 25 2 7 30 >"$work/relay.txt" &
+  relay_pid=$!
+  run_peer ANN --host "$port" --machines 2 --script 1 "${common[@]}"
+  sleep 0.3
+  run_peer BOB --join "127.0.0.1:$relay_port" --script 2 --right-after 70
+  wait_all
+  kill "$relay_pid"; wait "$relay_pid" || true
+  same_everywhere ANN BOB
+  cat "$work/relay.txt"
+  # Once the network library took the old acknowledgements for long round
+  # trips and held our packets back: the joiner waited near a second in all.
+  for m in ANN BOB; do
+    waited=$(field "$work/$m/out.json" waited_ms)
+    [ "$waited" -le 500 ] || fail "$m waited $waited ms for frames in all"
+  done
+  ;;
+nobody)
+  machine BOB
+  started=$SECONDS
+  run_peer BOB --join "127.0.0.1:$port" --script 2
+  wait_all
+  [ "$(field "$work/BOB/out.json" message)" = "\"NO ANSWER FROM 127.0.0.1:$port\"" ] ||
+    fail "BOB says $(field "$work/BOB/out.json" message)"
+  [ $((SECONDS - started)) -le 10 ] || fail "BOB took $((SECONDS - started)) s to give up"
   ;;
 *)
   fail "no such case"
