@@ -87,6 +87,10 @@ extern int playeritemlist[PLAYER_ITEMS];
 void player_set_keys(int p, int up, int right, int down, int left, int dig, int previous_item, int next_item);
 void player_get_keys(int p, int *up, int *right, int *down, int *left, int *dig, int *previous_item, int *next_item);
 void player_set_default_keys(int p);
+// The table player_set_default_keys takes the keys from (four rows of up,
+// right, down, left, dig, previous item, next item); nullptr gives back the
+// game's own. The browser build has its own, as the browser keeps some keys.
+void player_use_default_keys(const int (*table)[7]);
 void player_keypress(int key);
 void player_keydepress(int key);
 

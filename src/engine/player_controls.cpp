@@ -54,18 +54,22 @@ void player_get_keys(int p, int *up, int *right, int *down, int *left, int *dig,
     *next_item = r.key_next_item;
 }
 
+// up, right, down, left, dig, previous item, next item
+static const int native_default_keys[PLAYERS_MAX][7] = {
+    {273, 275, 274, 276, 305, 35, 43},   // arrows, right ctrl, # and +
+    {119, 100, 115, 97, 9, 113, 101},    // w d s a, tab, q and e
+    {264, 262, 261, 260, 256, 269, 270}, // keypad 8 6 5 4, 0, - and +
+    {105, 108, 107, 106, 110, 117, 111}, // i l k j, n, u and o
+};
+static const int (*default_keys)[7] = native_default_keys;
+
+void player_use_default_keys(const int (*table)[7]) { default_keys = table != nullptr ? table : native_default_keys; }
+
 void player_set_default_keys(int p)
 {
-    // up, right, down, left, dig, previous item, next item
-    static const int defaults[PLAYERS_MAX][7] = {
-        {273, 275, 274, 276, 305, 35, 43},   // arrows, right ctrl, # and +
-        {119, 100, 115, 97, 9, 113, 101},    // w d s a, tab, q and e
-        {264, 262, 261, 260, 256, 269, 270}, // keypad 8 6 5 4, 0, - and +
-        {105, 108, 107, 106, 110, 117, 111}, // i l k j, n, u and o
-    };
     if (p < 0 || p >= PLAYERS_MAX)
         return;
-    const int *k = defaults[p];
+    const int *k = default_keys[p];
     player_set_keys(p, k[0], k[1], k[2], k[3], k[4], k[5], k[6]);
     pad_set_player(p, p);
 }
