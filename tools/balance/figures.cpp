@@ -1,0 +1,341 @@
+// The games korvadel-balance plays and the figures it draws; see figures.h.
+#include "figures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <strings.h>
+
+#include "engine/computer/computer.h"
+#include "engine/objects.h"
+
+namespace {
+
+const char *const mode_names[] = {"VERSUS", "COOP", "SPEEDRUN", "RACE", "BOMBERDASH"};
+const char *const strength_names[] = {"", "EASY", "NORMAL", "HARD", "EXPERT"};
+
+// Seeds of the g-th game of a kind; every kind plays the same ones.
+uint32_t seed_of(int g) { return 1000u + (uint32_t)g * 7919u; }
+
+bool has_entry_games(int mode) { return mode != COOP; }
+bool has_four_games(int mode) { return mode != COOP; }
+
+// Walks the games of one level and mode in their fixed order, for planning
+// and for reading the results back alike.
+template <class Visit>
+void each_game(const balance_level &l, int mode, const balance_counts &c, Visit visit)
+{
+    balance_game g;
+    g.pack = l.scratch_pack;
+    g.level = 1;
+    g.mode = mode;
+    for (int s = COMPUTER_EASY; s <= COMPUTER_EXPERT; s++)
+        for (int k = 0; k < c.games; k++) {
+            g.players = 1;
+            g.seats[0] = s;
+            g.seed = seed_of(k);
+            visit(g, 'a', s, k);
+        }
+    if (has_entry_games(mode))
+        for (int seat = 0; seat < 4; seat++)
+            for (int k = 0; k < c.entry_games; k++) {
+                g.players = 4;
+                for (int p = 0; p < 4; p++)
+                    g.seats[p] = p == seat ? COMPUTER_HARD : COMPUTER_PERSON;
+                g.seed = seed_of(k);
+                visit(g, 'e', seat, k);
+            }
+    if (has_four_games(mode))
+        for (int s : {COMPUTER_HARD, COMPUTER_NORMAL})
+            for (int k = 0; k < c.games; k++) {
+                g.players = 4;
+                for (int p = 0; p < 4; p++)
+                    g.seats[p] = s;
+                g.seed = seed_of(k);
+                visit(g, 'f', s, k);
+            }
+    if (mode == COOP)
+        for (int k = 0; k < c.games; k++) {
+            g.players = 2;
+            g.seats[0] = g.seats[1] = COMPUTER_HARD;
+            g.seats[2] = g.seats[3] = COMPUTER_PERSON;
+            g.seed = seed_of(k);
+            visit(g, 'p', 0, k);
+        }
+}
+
+int median(std::vector<int> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+strength_figures wins_of(const std::vector<balance_result> &rs, int winner)
+{
+    strength_figures f;
+    std::vector<int> ticks;
+    for (const balance_result &r : rs) {
+        f.games++;
+        if (r.ok && r.finisher == winner) {
+            f.wins++;
+            ticks.push_back(r.ticks);
+        }
+    }
+    f.median_ticks = median(ticks);
+    return f;
+}
+
+void four_figures(mode_figures &m, const std::vector<balance_result> &hard, const std::vector<balance_result> &normal)
+{
+    m.four_measured = true;
+    int wins[4] = {0, 0, 0, 0};
+    for (const balance_result &r : hard)
+        if (r.ok && r.finisher >= 0 && r.finisher < 4) {
+            wins[r.finisher] += !r.tied;  // a tie is nobody's win
+            m.four_decided++;
+        }
+    for (int p = 0; p < 4; p++)
+        if (m.top_seat < 0 || wins[p] > m.top_wins) {
+            m.top_seat = p;
+            m.top_wins = wins[p];
+        }
+    m.top_share = m.four_decided > 0 ? 100.0 * m.top_wins / m.four_decided : -1;
+    std::vector<int> ticks;
+    long deaths = 0, death_games = 0, bombs = 0, contact = 0, moving = 0;
+    for (const balance_result &r : normal) {
+        if (!r.ok)
+            continue;
+        m.normal_games++;
+        ticks.push_back(r.ticks);
+        deaths += r.deaths;
+        death_games += r.deaths > 0;
+        bombs += r.bombs;
+        contact += r.contact_ticks;
+        moving += r.moving_ticks;
+    }
+    m.normal_median_ticks = std::max(0, median(ticks));
+    if (m.normal_games > 0) {
+        m.deaths_per_game = (double)deaths / m.normal_games;
+        m.death_games = 100.0 * death_games / m.normal_games;
+        m.bombs_per_game = (double)bombs / m.normal_games;
+    }
+    m.contact = moving > 0 ? 100.0 * contact / moving : 0;
+}
+
+void entry_figures(mode_figures &m, const std::vector<balance_result> (&by_seat)[4])
+{
+    m.entries_measured = true;
+    int fastest = -1, slowest = -1;
+    bool all = true;
+    for (int seat = 0; seat < 4; seat++) {
+        std::vector<int> ticks;
+        for (const balance_result &r : by_seat[seat])
+            if (r.ok && r.finisher == seat)
+                ticks.push_back(r.ticks);
+        m.entry_ticks[seat] = median(ticks);
+        if (m.entry_ticks[seat] < 0) {
+            all = false;
+            continue;
+        }
+        if (fastest < 0 || m.entry_ticks[seat] < fastest)
+            fastest = m.entry_ticks[seat];
+        slowest = std::max(slowest, m.entry_ticks[seat]);
+    }
+    m.entry_spread = all && fastest > 0 ? 100.0 * (slowest - fastest) / fastest : -1;
+}
+
+std::string format(const char *fmt, double v)
+{
+    char buf[64];
+    snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+std::string or_dash(int v) { return v < 0 ? "-" : std::to_string(v); }
+std::string or_dash(double v, const char *fmt) { return v < 0 ? "-" : format(fmt, v); }
+std::string json_number(double v, const char *fmt = "%.1f") { return v < 0 ? "null" : format(fmt, v); }
+std::string json_int(int v) { return v < 0 ? "null" : std::to_string(v); }
+
+std::string json_string(const std::string &s)
+{
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\')
+            out += '\\', out += (char)c;
+        else if (c < 0x20)
+            out += format("\\u%04x", c);
+        else
+            out += (char)c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+const char *balance_mode_name(int mode) { return mode >= 0 && mode < 5 ? mode_names[mode] : "?"; }
+
+int balance_mode_of(const std::string &name)
+{
+    for (int m = 0; m < 5; m++)
+        if (strcasecmp(name.c_str(), mode_names[m]) == 0)
+            return m;
+    return -1;
+}
+
+std::vector<balance_game> balance_plan(const std::vector<balance_level> &levels, const balance_counts &counts)
+{
+    std::vector<balance_game> games;
+    for (const balance_level &l : levels)
+        for (int mode : l.modes)
+            each_game(l, mode, counts, [&](const balance_game &g, char, int, int) { games.push_back(g); });
+    return games;
+}
+
+std::vector<level_figures> balance_figures(const std::vector<balance_level> &levels, const balance_counts &counts,
+                                           const std::vector<balance_result> &results)
+{
+    std::vector<level_figures> out;
+    size_t next = 0;
+    for (const balance_level &l : levels) {
+        level_figures lf;
+        lf.level = l;
+        for (int mode : l.modes) {
+            std::vector<balance_result> alone[5], seats[4], hard, normal, pair;
+            each_game(l, mode, counts, [&](const balance_game &, char kind, int which, int) {
+                const balance_result r = next < results.size() ? results[next] : balance_result();
+                next++;
+                if (kind == 'a')
+                    alone[which].push_back(r);
+                else if (kind == 'e')
+                    seats[which].push_back(r);
+                else if (kind == 'f')
+                    (which == COMPUTER_HARD ? hard : normal).push_back(r);
+                else
+                    pair.push_back(r);
+            });
+            mode_figures m;
+            m.mode = mode;
+            for (int s = COMPUTER_EASY; s <= COMPUTER_EXPERT; s++)
+                m.alone[s] = wins_of(alone[s], mode == COOP ? 4 : 0);
+            if (has_entry_games(mode))
+                entry_figures(m, seats);
+            if (has_four_games(mode))
+                four_figures(m, hard, normal);
+            if (mode == COOP) {
+                m.pair_measured = true;
+                m.pair = wins_of(pair, 4);
+            }
+            lf.modes.push_back(m);
+        }
+        out.push_back(lf);
+    }
+    return out;
+}
+
+std::string balance_text(const std::vector<level_figures> &figures)
+{
+    std::string out;
+    auto line = [&](const std::string &s) { out += s + "\n"; };
+    for (size_t i = 0; i < figures.size(); i++) {
+        const level_figures &f = figures[i];
+        line(f.level.path + "  " + std::to_string(f.width) + " x " + std::to_string(f.height) + ", " +
+             std::to_string(f.diamonds) + " diamonds");
+        line("  mode         EASY      NORMAL    HARD      EXPERT    HARD/tape  entries               spread  top seat  "
+             "4 NORMAL: ticks deaths died  bombs contact");
+        for (const mode_figures &m : f.modes) {
+            char buf[512];
+            snprintf(buf, sizeof buf, "  %-11s", balance_mode_name(m.mode));
+            std::string row = buf;
+            for (int s = COMPUTER_EASY; s <= COMPUTER_EXPERT; s++) {
+                const strength_figures &a = m.alone[s];
+                snprintf(buf, sizeof buf, "%3d%% %-5s", a.games ? 100 * a.wins / a.games : 0, or_dash(a.median_ticks).c_str());
+                row += buf;
+            }
+            snprintf(buf, sizeof buf, "%-11s", or_dash(m.hard_to_tape, "%.2f").c_str());
+            row += buf;
+            std::string entries;
+            if (m.entries_measured)
+                for (int seat = 0; seat < 4; seat++)
+                    entries += (seat ? " " : "") + or_dash(m.entry_ticks[seat]);
+            snprintf(buf, sizeof buf, "%-22s%-8s", entries.c_str(),
+                     m.entries_measured ? (m.entry_spread < 0 ? "never" : format("%.0f%%", m.entry_spread).c_str()) : "");
+            row += buf;
+            if (m.four_measured) {
+                snprintf(buf, sizeof buf, "%-10s%-16d%-7.1f%-6s%-6.1f%.0f%%",
+                         m.top_share < 0 ? "-" : format("%.0f%%", m.top_share).c_str(), m.normal_median_ticks,
+                         m.deaths_per_game, format("%.0f%%", m.death_games).c_str(), m.bombs_per_game, m.contact);
+                row += buf;
+            }
+            if (m.pair_measured) {
+                snprintf(buf, sizeof buf, "two HARD together: %d%% %s", m.pair.games ? 100 * m.pair.wins / m.pair.games : 0,
+                         or_dash(m.pair.median_ticks).c_str());
+                row += buf;
+            }
+            while (!row.empty() && row.back() == ' ')
+                row.pop_back();
+            line(row);
+        }
+        // The pack's curve after its last level.
+        const bool last = i + 1 == figures.size() || figures[i + 1].level.pack != f.level.pack;
+        if (!last)
+            continue;
+        size_t first = i;
+        while (first > 0 && figures[first - 1].level.pack == f.level.pack)
+            first--;
+        if (i == first)
+            continue;
+        for (const mode_figures &last_mode : f.modes) {
+            std::string curve = std::string("curve of ") + f.level.pack + ", EASY alone in " +
+                                balance_mode_name(last_mode.mode) + ":";
+            for (size_t j = first; j <= i; j++) {
+                std::string rate = " -";
+                for (const mode_figures &m : figures[j].modes)
+                    if (m.mode == last_mode.mode && m.alone[COMPUTER_EASY].games > 0)
+                        rate = " " + std::to_string(100 * m.alone[COMPUTER_EASY].wins / m.alone[COMPUTER_EASY].games);
+                curve += rate;
+            }
+            line(curve);
+        }
+    }
+    return out;
+}
+
+std::string balance_json(const level_figures &f)
+{
+    std::string o = "{\"level\":" + json_string(f.level.path) + ",\"pack\":" + json_string(f.level.pack) +
+                    ",\"number\":" + std::to_string(f.level.level) + ",\"width\":" + std::to_string(f.width) +
+                    ",\"height\":" + std::to_string(f.height) + ",\"diamonds\":" + std::to_string(f.diamonds) +
+                    ",\"modes\":{";
+    for (size_t k = 0; k < f.modes.size(); k++) {
+        const mode_figures &m = f.modes[k];
+        o += (k ? "," : "") + json_string(balance_mode_name(m.mode)) + ":{\"alone\":{";
+        for (int s = COMPUTER_EASY; s <= COMPUTER_EXPERT; s++) {
+            const strength_figures &a = m.alone[s];
+            o += std::string(s > COMPUTER_EASY ? "," : "") + "\"" + strength_names[s] + "\":{\"games\":" +
+                 std::to_string(a.games) + ",\"wins\":" + std::to_string(a.wins) +
+                 ",\"win_rate\":" + json_number(a.games ? 100.0 * a.wins / a.games : 0) +
+                 ",\"median_ticks\":" + json_int(a.median_ticks) + "}";
+        }
+        o += "},\"tape_ticks\":" + json_int(m.tape_ticks) + ",\"hard_to_tape\":" + json_number(m.hard_to_tape, "%.3f");
+        if (m.entries_measured) {
+            o += ",\"entry_ticks\":[";
+            for (int seat = 0; seat < 4; seat++)
+                o += (seat ? "," : "") + json_int(m.entry_ticks[seat]);
+            o += "],\"entry_spread\":" + json_number(m.entry_spread);
+        }
+        if (m.four_measured)
+            o += ",\"four_hard\":{\"decided\":" + std::to_string(m.four_decided) + ",\"top_seat\":" +
+                 std::to_string(m.top_seat + 1) + ",\"top_wins\":" + std::to_string(m.top_wins) +
+                 ",\"top_share\":" + json_number(m.top_share) + "},\"four_normal\":{\"games\":" +
+                 std::to_string(m.normal_games) + ",\"median_ticks\":" + std::to_string(m.normal_median_ticks) +
+                 ",\"deaths_per_game\":" + json_number(m.deaths_per_game, "%.2f") +
+                 ",\"death_games\":" + json_number(m.death_games) + ",\"bombs_per_game\":" +
+                 json_number(m.bombs_per_game, "%.2f") + ",\"contact\":" + json_number(m.contact) + "}";
+        if (m.pair_measured)
+            o += ",\"two_hard\":{\"games\":" + std::to_string(m.pair.games) + ",\"wins\":" +
+                 std::to_string(m.pair.wins) + ",\"median_ticks\":" + json_int(m.pair.median_ticks) + "}";
+        o += "}";
+    }
+    return o + "}}";
+}

@@ -1,0 +1,70 @@
+// What korvadel-balance measures of a level: the games it plays for each
+// mode and the figures it draws from them (docs/balance.md says what each
+// one means).
+#ifndef KORVADEL_BALANCE_FIGURES_H
+#define KORVADEL_BALANCE_FIGURES_H
+
+#include <string>
+#include <vector>
+
+#include "game.h"
+
+struct balance_level {
+    std::string path;   // as given (the level file)
+    std::string pack;   // its mappack's name
+    int level = 1;      // its number in the mappack
+    std::string scratch_pack;  // the mappack of the scratch copy it is played in, as level 1
+    std::string tape_dir;  // where its planned tapes would be, "" for none
+    std::vector<int> modes;  // the modes it is played in
+};
+
+// Games of each kind, per level and mode.
+struct balance_counts {
+    int games = 10;     // alone per strength, four HARD, four NORMAL, two HARD in COOP
+    int entry_games = 2;  // HARD alone from each entry
+};
+
+struct strength_figures {
+    int games = 0, wins = 0;
+    int median_ticks = -1;  // of the won games, -1 when none was won
+};
+
+struct mode_figures {
+    int mode = 0;
+    strength_figures alone[5];  // by computer_strength, 1 to 4
+    int tape_ticks = -1;        // the planned tape alone, -1 when there is none
+    double hard_to_tape = -1;   // HARD's median over the tape's ticks
+    bool entries_measured = false;
+    int entry_ticks[4] = {-1, -1, -1, -1};  // HARD from each entry, median; -1 never won
+    double entry_spread = -1;   // (slowest - fastest) / fastest, in %; -1 when an entry never won
+    bool four_measured = false;
+    int four_decided = 0, top_seat = -1, top_wins = 0;  // four HARD players
+    double top_share = -1;      // top_wins / four_decided, in %
+    int normal_games = 0, normal_median_ticks = 0;      // four NORMAL players
+    double deaths_per_game = 0, death_games = 0, bombs_per_game = 0, contact = 0;  // death_games, contact in %
+    bool pair_measured = false;
+    strength_figures pair;      // two HARD players in COOP
+};
+
+struct level_figures {
+    balance_level level;
+    int width = 0, height = 0, diamonds = 0;
+    std::vector<mode_figures> modes;
+};
+
+// The games to play for the levels in their modes, in a fixed order.
+std::vector<balance_game> balance_plan(const std::vector<balance_level> &levels, const balance_counts &counts);
+
+// The figures from the results of the planned games (same order).
+std::vector<level_figures> balance_figures(const std::vector<balance_level> &levels, const balance_counts &counts,
+                                           const std::vector<balance_result> &results);
+
+const char *balance_mode_name(int mode);
+int balance_mode_of(const std::string &name);
+
+// The report: a table per level and each pack's curve, or one JSON object
+// per level and line.
+std::string balance_text(const std::vector<level_figures> &figures);
+std::string balance_json(const level_figures &f);
+
+#endif

@@ -1,0 +1,122 @@
+// One headless computer game; see game.h.
+#include "game.h"
+
+#include <cstdlib>
+
+#include "engine/computer/computer.h"
+#include "engine/game.h"
+#include "engine/objects.h"
+#include "engine/play.h"
+#include "engine/player.h"
+#include "engine/tape.h"
+#include "engine/tape_player.h"
+#include "engine/tape_recorder.h"
+#include "engine/utils.h"
+#include "engine/world.h"
+
+namespace {
+
+// The seats whose walk this tick takes them into their open exit, a bit each.
+int leaving(const tick_input &in, int players)
+{
+    int seats = 0;
+    for (int p = 0; p < players; p++) {
+        const input_record &r = in.players[p];
+        if (player_get_dead(p) || !player_get_success(p) || r.use != 0 || r.dir == 0)
+            continue;
+        int x, y;
+        player_get_position(p, &x, &y);
+        const int dx = r.dir == 2 ? 1 : (r.dir == 4 ? -1 : 0), dy = r.dir == 3 ? 1 : (r.dir == 1 ? -1 : 0);
+        if (grid_get(game_level_map, x + dx, y + dy) == OBJ_EXIT)
+            seats |= 1 << p;
+    }
+    return seats;
+}
+
+bool near_each_other(int players)
+{
+    int x[4], y[4];
+    bool in[4];
+    for (int p = 0; p < players; p++) {
+        player_get_position(p, &x[p], &y[p]);
+        in[p] = !player_get_dead(p) && x[p] >= 0 && y[p] >= 0;
+    }
+    for (int a = 0; a < players; a++)
+        for (int b = a + 1; b < players; b++)
+            if (in[a] && in[b] && abs(x[a] - x[b]) <= balance_contact_cells && abs(y[a] - y[b]) <= balance_contact_cells)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+balance_result balance_play(const balance_game &g)
+{
+    balance_result out;
+    tape header;
+    char rel[300];
+    snprintf(rel, sizeof rel, "levels/%s/level%d.lev", g.pack.c_str(), g.level);
+    std::string why;
+    if (!tape_hash_file(utils_fullname(rel), &header.level_hash, &why))
+        return out;
+    header.mappack = g.pack;
+    header.level = (uint32_t)g.level;
+    header.mode = (uint8_t)g.mode;
+    header.players = (uint8_t)g.players;
+    for (int p = 0; p < 4; p++)
+        header.names[p] = "P" + std::to_string(p + 1);
+    header.seed = g.seed;
+    computer_set_seed(g.seed);
+    if (!tape_player_start(header, &why))
+        return out;
+    // The start sets the seats as a tape names them; these are the game's.
+    for (int p = 0; p < 4; p++)
+        computer_set_seat(p, p < g.players ? g.seats[p] : COMPUTER_PERSON);
+    tape_recording = 0;
+    if (tape_active())
+        tape_level_ended(TAPE_END_NONE);
+    game_tick_reload_level = nullptr;  // a level nobody is left in ends the game
+    out.ok = 1;
+    bool dead[4] = {false, false, false, false};
+    for (int tick = 0; tick < g.max_ticks; tick++) {
+        if (game_tick_begin())
+            break;
+        tick_input in = {};
+        computer_fill(&in);
+        const int leavers = leaving(in, g.players);
+        for (int p = 0; p < g.players; p++) {
+            int x, y;
+            player_get_position(p, &x, &y);
+            if (in.players[p].use == OBJ_BOMB + 1 && !player_get_dead(p) && tick >= balance_freeze_ticks &&
+                x >= 0 && y >= 0 && grid_get(game_level_map_layer3, x, y, 0) != OBJ_BOMB)
+                out.bombs++;
+        }
+        const int end = game_tick_step(in);
+        out.ticks = tick + 1;
+        if (end == TICK_LEVEL_FINISHED) {
+            out.finisher = g.mode == COOP ? 4 : -1;
+            for (int p = 0; p < g.players; p++)
+                if (leavers & (1 << p)) {
+                    out.tied = out.finisher >= 0;
+                    out.finisher = out.finisher >= 0 ? out.finisher : p;
+                }
+            break;
+        }
+        for (int p = 0; p < g.players; p++)
+            if (player_get_dead(p) && !dead[p]) {
+                dead[p] = true;
+                out.deaths++;
+            }
+        if (end == TICK_RELOADED)
+            break;
+        if (tick >= balance_freeze_ticks) {
+            out.moving_ticks++;
+            out.contact_ticks += near_each_other(g.players);
+        }
+        game_tick_frame_glide(1);
+        game_tick_frame_done();
+        game_tick_frame_glide(0);
+        game_tick_frame_done();
+    }
+    return out;
+}

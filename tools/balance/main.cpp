@@ -1,0 +1,143 @@
+// korvadel-balance: plays headless computer games of levels through the
+// game's rules and reports, per level and mode, the figures a level
+// designer judges a level by (docs/balance.md).
+//
+//   korvadel-balance [--json] [--games N] [--jobs J] [--modes LIST] [--tapes DIR] LEVELFILE | MAPPACKDIR...
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "figures.h"
+#include "level_files.h"
+#include "pool.h"
+
+namespace {
+
+void usage(FILE *to)
+{
+    fprintf(to,
+            "usage: korvadel-balance [--json] [--games N] [--jobs J] [--modes LIST] [--tapes DIR] LEVELFILE | MAPPACKDIR...\n"
+            "  --json        one JSON object per level and line instead of the table\n"
+            "  --games N     games of each kind per level and mode (default %d)\n"
+            "  --jobs J      games played at once (default: every core)\n"
+            "  --modes LIST  the modes, comma-separated (default: those of the level's planned tapes,\n"
+            "                all five when it has none)\n"
+            "  --tapes DIR   where the planned tapes are, DIR/<pack>/level<L>-<mode>-1p.tape (default tests/tapes)\n",
+            balance_counts().games);
+}
+
+bool number(const char *s, long lo, long hi, long *out)
+{
+    char *end = nullptr;
+    errno = 0;
+    long v = strtol(s, &end, 10);
+    if (errno != 0 || end == s || *end != '\0' || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+bool parse_modes(const std::string &list, std::vector<int> *modes)
+{
+    modes->clear();
+    size_t at = 0;
+    while (at <= list.size()) {
+        size_t comma = list.find(',', at);
+        std::string name = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        int m = balance_mode_of(name);
+        if (m < 0)
+            return false;
+        modes->push_back(m);
+        if (comma == std::string::npos)
+            break;
+        at = comma + 1;
+    }
+    return !modes->empty();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    bool json = false;
+    balance_counts counts;
+    long jobs = sysconf(_SC_NPROCESSORS_ONLN);
+    std::vector<int> modes;  // none given: each level's own
+    std::string tapes = "tests/tapes";
+    int i = 1;
+    for (; i < argc && strncmp(argv[i], "--", 2) == 0; i++) {
+        const char *o = argv[i];
+        if (strcmp(o, "--") == 0) {
+            i++;
+            break;
+        }
+        if (strcmp(o, "--help") == 0) {
+            usage(stdout);
+            return 0;
+        }
+        if (strcmp(o, "--json") == 0) {
+            json = true;
+            continue;
+        }
+        const char *v = i + 1 < argc ? argv[++i] : nullptr;
+        long n = 0;
+        bool ok = v != nullptr;
+        if (ok && strcmp(o, "--games") == 0 && (ok = number(v, 1, 10000, &n))) {
+            counts.games = (int)n;
+            counts.entry_games = n < 4 ? 1 : (int)(n / 4);
+        } else if (ok && strcmp(o, "--jobs") == 0 && (ok = number(v, 1, 1024, &n)))
+            jobs = n;
+        else if (ok && strcmp(o, "--modes") == 0)
+            ok = parse_modes(v, &modes);
+        else if (ok && strcmp(o, "--tapes") == 0)
+            tapes = v;
+        else
+            ok = false;
+        if (!ok) {
+            fprintf(stderr, "korvadel-balance: bad option %s%s%s\n", o, v ? " " : "", v ? v : "");
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (i >= argc) {
+        usage(stderr);
+        return 2;
+    }
+    if (jobs < 1)
+        jobs = 1;
+
+    std::vector<level_input> inputs;
+    std::string why;
+    for (; i < argc; i++)
+        if (!balance_find_levels(argv[i], &inputs, &why)) {
+            fprintf(stderr, "korvadel-balance: %s\n", why.c_str());
+            return 2;
+        }
+    scratch_levels scratch;
+    if (!scratch.make(inputs, tapes, modes, &why)) {
+        fprintf(stderr, "korvadel-balance: %s\n", why.c_str());
+        return 2;
+    }
+    const std::vector<balance_game> games = balance_plan(scratch.levels, counts);
+    const std::vector<balance_result> results = balance_run_all(games, (int)jobs, isatty(2) != 0);
+    std::vector<level_figures> figures = balance_figures(scratch.levels, counts, results);
+    int status = 0;
+    for (level_figures &f : figures)
+        scratch.describe(&f);
+    for (size_t k = 0; k < scratch.levels.size(); k++)
+        if (!scratch.playable(k, results, games)) {
+            fprintf(stderr, "korvadel-balance: %s: the level could not be played\n", scratch.levels[k].path.c_str());
+            status = 1;
+        }
+    if (json)
+        for (const level_figures &f : figures)
+            printf("%s\n", balance_json(f).c_str());
+    else
+        fputs(balance_text(figures).c_str(), stdout);
+    return status;
+}
