@@ -96,6 +96,8 @@ void display_intro_box(int screen_w, int screen_h)
         text_write(lines[k], bx + bw + gw / 2, by + bh + (k + 1) * gh + 8 * k * display_scale(), 3, 1);
 }
 
+void (*display_overlay)(int players, int screen_w, int screen_h) = nullptr;
+
 void display_update(int players, int frame)
 {
     display_draw(players, frame);
@@ -185,5 +187,7 @@ void display_draw(int players, int frame)
     }
     if (frame <= 45)
         display_intro_box(screen_w, screen_h);
+    if (display_overlay != nullptr)
+        display_overlay(players, screen_w, screen_h);
     sdl_frame_end(steady && (moving == 0 || moving < n));
 }

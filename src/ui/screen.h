@@ -9,6 +9,9 @@
 void display_update(int players, int frame);
 // The same frame drawn but not yet shown (the play loop shows it on time).
 void display_draw(int players, int frame);
+// When set, drawn into every frame of play last, over the views and the
+// intro box (a line of its own over the playfield).
+extern void (*display_overlay)(int players, int screen_w, int screen_h);
 
 // Black over the screen outside the n views (x, y, w, h each).
 void display_clear_around(int n, const int *xywh, int screen_w, int screen_h);

@@ -13,6 +13,7 @@
 #include "ui/events.h"
 #include "ui/pacer.h"
 #include "ui/screen.h"
+#include "ui/status_strip.h"
 #include "ui/text.h"
 #include "engine/world.h"
 
@@ -58,24 +59,38 @@ int tape_matches_row(const tape &t, const char *name, int score)
     return 0;
 }
 
-// The line over the playfield: the speed or the pause.
-static void draw_state(const tape_watch_state &s)
+// The line over the playfield: the speed, the pause or the end.
+static char label[40];
+
+static void set_label(const tape_watch_state &s)
 {
-    char text[40];
     if (s.paused)
-        snprintf(text, sizeof text, "TAPE PAUSED");
+        snprintf(label, sizeof label, "TAPE PAUSED");
     else
-        snprintf(text, sizeof text, "TAPE %dX", tape_watch_speeds[s.speed]);
-    text_write(text, getScreenWidth() / 2, 4 * display_scale(), 4, 0);
-    sdl_flip();
+        snprintf(label, sizeof label, "TAPE %dX", tape_watch_speeds[s.speed]);
+}
+
+// Drawn into each frame (so every frame shown has it), in the middle just
+// below the status strips of the top views, where it covers none of them.
+static void draw_label(int players, int screen_w, int screen_h)
+{
+    const int s = display_scale();
+    int y = 4 * s;
+    int vx, vy, vw, vh, cx, cy, cw, ch;
+    if (display_view_rect(players, 0, screen_w, screen_h, &vx, &vy, &vw, &vh) &&
+        display_status_cover(vx, vy, vw, vh, &cx, &cy, &cw, &ch))
+        y = cy + ch + 4 * s;
+    text_write(label, screen_w / 2, y, 4, 0);
 }
 
 // A frame of the tape as play draws it, at the pixel scale of play (the
-// window may have changed since the last one).
+// window may have changed since the last one), with the line.
 static void show_frame(const tape &t)
 {
     display_apply_scale(t.players);
+    display_overlay = draw_label;
     display_update(t.players, game_world.frame);
+    display_overlay = nullptr;
 }
 
 // The keys pressed since the last look, one at a time.
@@ -106,9 +121,9 @@ int tape_watch(const tape &t, std::string *why)
     int end = TICK_GO_ON;
     while (k < t.ticks.size() && end == TICK_GO_ON && !s.leave) {
         take_keys(s);
+        set_label(s);
         if (s.paused) {
             show_frame(t);
-            draw_state(s);
             sdl_delay(50);
             pacer_start(pace, sdl_get_ticks());
             continue;
@@ -123,7 +138,6 @@ int tape_watch(const tape &t, std::string *why)
                 game_tick_frame_glide(f == 0);
                 if (n == steps - 1 || k == t.ticks.size()) {
                     show_frame(t);
-                    draw_state(s);
                     game_tick_frame_done();
                     if (f == 1)
                         pacer_next_tick(pace);
@@ -141,10 +155,9 @@ int tape_watch(const tape &t, std::string *why)
     // The last picture stays a moment, or until a key.
     const unsigned int until = sdl_get_ticks() + 1500;
     sdl_last_key = 0;
+    snprintf(label, sizeof label, "TAPE ENDS");
     while (!s.leave && sdl_last_key == 0 && (int)(until - sdl_get_ticks()) > 0) {
         show_frame(t);
-        text_write("TAPE ENDS", getScreenWidth() / 2, 4 * display_scale(), 4, 0);
-        sdl_flip();
         sdl_delay(50);
         sdl_poll_events();
     }

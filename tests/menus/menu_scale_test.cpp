@@ -25,7 +25,9 @@
 #include "ui/display_scale.h"
 #include "ui/endscreens.h"
 #include "ui/menu.h"
+#include "ui/screen.h"
 #include "ui/sheets.h"
+#include "ui/status_strip.h"
 #include "ui/tape_watch.h"
 #include "ui/text.h"
 #include "engine/world.h"
@@ -321,6 +323,7 @@ namespace {
 
 rect tape_line = {0, 0, 0, 0};
 int scale_while_watching = 0;
+int strip_bottom = 0;  // of the view's status strip along the top
 
 // The first line over a playing tape: noted, and Escape to leave.
 void note_tape_line(const char *text, int x, int y, int w, int h)
@@ -329,6 +332,10 @@ void note_tape_line(const char *text, int x, int y, int w, int h)
         return;
     tape_line = {x, y, w, h};
     scale_while_watching = display_scale();
+    int vx, vy, vw, vh, cx, cy, cw, ch;
+    if (display_view_rect(1, 0, getScreenWidth(), getScreenHeight(), &vx, &vy, &vw, &vh) &&
+        display_status_cover(vx, vy, vw, vh, &cx, &cy, &cw, &ch))
+        strip_bottom = cy + ch;
     push_key(SDL_KEYDOWN, SDLK_ESCAPE);
     push_key(SDL_KEYUP, SDLK_ESCAPE);
 }
@@ -353,12 +360,14 @@ TEST_F(MenuLayout, ATapeFromTheBrowserPlaysAtTheScaleOfPlay)
         ASSERT_TRUE(tape_read_file(path.c_str(), &t, &why)) << why;
         ASSERT_EQ(extras_set_int("pixel_scale", c.setting), 0);
         tape_line = {0, 0, 0, 0};
+        strip_bottom = 0;
         text_written = note_tape_line;
         const int played = tape_watch(t, &why);
         text_written = nullptr;
         ASSERT_EQ(played, 1) << why;
         EXPECT_EQ(scale_while_watching, c.scale);
-        EXPECT_EQ(tape_line.y, 4 * c.scale) << "the line stands 4 pixels (at 1x) below the top";
+        ASSERT_GT(strip_bottom, 0);
+        EXPECT_EQ(tape_line.y, strip_bottom + 4 * c.scale) << "the line stands 4 pixels (at 1x) below the status strip";
         EXPECT_EQ(tape_line.h, 16 * c.scale) << "the font at the scale";
         EXPECT_EQ(tape_line.x * 2 + tape_line.w, c.w) << "centred";
         EXPECT_EQ(display_scale(), 1);
