@@ -27,7 +27,7 @@ int leaving(const tick_input &in, int players)
         int x, y;
         player_get_position(p, &x, &y);
         const int dx = r.dir == 2 ? 1 : (r.dir == 4 ? -1 : 0), dy = r.dir == 3 ? 1 : (r.dir == 1 ? -1 : 0);
-        if (grid_get(game_level_map, x + dx, y + dy) == OBJ_EXIT)
+        if (grid_get(game_world.map, x + dx, y + dy) == OBJ_EXIT)
             seats |= 1 << p;
     }
     return seats;
@@ -88,7 +88,7 @@ balance_result balance_play(const balance_game &g)
             int x, y;
             player_get_position(p, &x, &y);
             if (in.players[p].use == OBJ_BOMB + 1 && !player_get_dead(p) && tick >= balance_freeze_ticks &&
-                x >= 0 && y >= 0 && grid_get(game_level_map_layer3, x, y, 0) != OBJ_BOMB)
+                x >= 0 && y >= 0 && grid_get(game_world.map_layer3, x, y, 0) != OBJ_BOMB)
                 out.bombs++;
         }
         const int end = game_tick_step(in);
