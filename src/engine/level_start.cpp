@@ -100,15 +100,20 @@ static void list_entries()
         fprintf(stderr, "%d mapentrys found\n", entry_count);
 }
 
-static void place_players()
+static void check_enough_entries(int players)
 {
-    const int debug = get_config_bool_debug();
-    const int players = playing_players();
     if (entry_count < players) {
         fprintf(stderr, "Level %d has %d entries inside its border, too few for %d players.\n", game_world.level,
                 entry_count, players);
         exit(1);
     }
+}
+
+static void place_players()
+{
+    const int debug = get_config_bool_debug();
+    const int players = playing_players();
+    check_enough_entries(players);
     for (int p = 0; p < players; p++) {
         int k;
         for (;;) {
@@ -201,4 +206,10 @@ void game_level_check_read()
         fprintf(stderr, "Number of diamonds is negative %d.\n", game_world.level);
         exit(1);
     }
+}
+
+void game_level_check_entries()
+{
+    list_entries();
+    check_enough_entries(playing_players());
 }

@@ -11,5 +11,8 @@ void game_level_reload();
 // The checks after a level file has been read: a map and a diamond count;
 // each failure prints its message and exits with status 1.
 void game_level_check_read();
+// The checks a level start makes of the entries read (how many there are
+// against the most a level holds and the players); exits the same way.
+void game_level_check_entries();
 
 #endif

@@ -1,10 +1,21 @@
 // The level files a network game agrees on; see net_levels.h.
 #include "net/net_levels.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "engine/game.h"
+#include "engine/level_file.h"
+#include "engine/level_start.h"
+#include "engine/menu_state.h"
 #include "engine/paths.h"
+#include "engine/world.h"
 #include "engine/tape.h"
 #include "engine/world_hash.h"
 
@@ -34,7 +45,104 @@ bool is_file(const std::string &path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The loader ends with exit(1); in the child nothing else of this process
+// may run at its exit (no connection closed, no window let go).
+void child_quits() { _exit(1); }
+
+// The child: one level read as a level start reads it.
+[[noreturn]] void child_load(const std::string &pack, int number, int mode, int players)
+{
+    alarm(10);
+    atexit(child_quits);
+    game_world.level = number;
+    game_world.diamonds = -1;
+    game_world.level_w = 0;
+    game_world.level_h = 0;
+    setMenuGamemodeID(mode);
+    game_world.mode_ID = mode;
+    menu_players_num = players;
+    game_set_players_num(players);
+    const std::string relative = "levels/" + pack + "/level" + std::to_string(number) + ".lev";
+    FILE *f = level_file_open(relative.c_str());
+    if (f == nullptr) {
+        fprintf(stderr, "Level %d can not be opened.\n", number);
+        _exit(1);
+    }
+    game_level_read_params(f);
+    fclose(f);
+    game_level_check_read();
+    game_level_check_entries();
+    _exit(0);
+}
+
+// What the child said, its first line, bounded.
+std::string first_line(int fd)
+{
+    std::string said;
+    char buf[256];
+    for (;;) {
+        pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, 11000) <= 0)
+            break;
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        if (said.size() < 1024)
+            said.append(buf, (size_t)n);
+    }
+    size_t end = said.find('\n');
+    said = said.substr(0, end);
+    std::string clean;
+    for (char c : said)
+        clean += c >= 32 && c <= 126 ? c : '?';
+    return clean;
+}
+
 }  // namespace
+
+int net_pack_loads(const std::string &mappack, int levels, int mode, int players, std::string *why)
+{
+    if (!pack_name_ok(mappack)) {
+        *why = "NO MAPPACK " + mappack;
+        return 0;
+    }
+    for (int n = 1; n <= levels && n <= levels_max; n++) {
+        int out[2];
+        if (pipe(out) != 0) {
+            *why = "THE LEVELS CAN NOT BE CHECKED";
+            return 0;
+        }
+        fflush(stdout);
+        fflush(stderr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(out[0]);
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            close(out[1]);
+            child_load(mappack, n, mode, players);
+        }
+        close(out[1]);
+        if (pid < 0) {
+            close(out[0]);
+            *why = "THE LEVELS CAN NOT BE CHECKED";
+            return 0;
+        }
+        const std::string said = first_line(out[0]);
+        close(out[0]);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::string reason = said.empty() ? std::string("the loader refuses it") : said;
+            *why = ("LEVEL " + std::to_string(n) + " OF " + mappack + ": " + reason).substr(0, NET_TEXT_MAX);
+            return 0;
+        }
+    }
+    return 1;
+}
 
 int net_pack_facts(const std::string &mappack, int level, uint32_t *levels, uint64_t *level_hash,
                    uint64_t *pack_hash, std::string *why)
@@ -71,6 +179,11 @@ int net_pack_facts(const std::string &mappack, int level, uint32_t *levels, uint
     return 1;
 }
 
+int net_check_own_start(const net_start &s, std::string *why)
+{
+    return net_pack_loads(s.mappack, (int)s.levels, s.mode, s.players, why);
+}
+
 int net_check_start(const net_start &s, std::string *why)
 {
     uint32_t levels = 0;
@@ -90,5 +203,5 @@ int net_check_start(const net_start &s, std::string *why)
         *why = "A LEVEL FILE OF " + s.mappack + " DIFFERS FROM THE HOST'S";
         return 0;
     }
-    return 1;
+    return net_pack_loads(s.mappack, (int)levels, s.mode, s.players, why);
 }

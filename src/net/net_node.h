@@ -58,7 +58,8 @@ struct net_counts {
 
 class net_node {
 public:
-    // Does the joiner have the levels of a start? 1, or 0 and the reason.
+    // Can this machine play the levels of a start (a joiner: are they the
+    // host's)? 1, or 0 and the reason.
     std::function<int(const net_start &, std::string *why)> check_start;
 
     void host_open(const net_machine_info &me, const std::string &version);

@@ -98,6 +98,19 @@ int net_node::start(net_start s, uint32_t now, std::string *why)
         }
     }
     s.players = (uint8_t)seat;
+    if (check_start && !check_start(s, why)) {
+        // Said on every screen: here through why, there as a notice.
+        net_msg m;
+        m.type = NET_END;
+        m.reason = NET_REASON_CANCELLED;
+        m.who = 0;
+        m.text = why->substr(0, NET_TEXT_MAX);
+        for (int p = 1; p < NET_MACHINES_MAX; p++)
+            if (present(p))
+                send(p, m, true);
+        message_ = *why;
+        return 0;
+    }
     start_ = s;
     game_mask_ = 0;
     for (int m = 0; m < NET_MACHINES_MAX; m++)

@@ -94,6 +94,11 @@ void net_node::on_join_packet(const net_msg &m, uint32_t now)
             phase_ = NET_PHASE_ENDED;
             return;
         }
+        if (phase_ == NET_PHASE_LOBBY && m.game == 0 && m.reason == NET_REASON_CANCELLED) {
+            // A start the host refused itself, and why.
+            message_ = m.text;
+            return;
+        }
         counts_.unexpected++;
         return;
     case NET_FRAME: {

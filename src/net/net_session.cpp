@@ -316,7 +316,7 @@ int net_session_host(int port, const net_machine_info &me, std::string *why)
         o = false;
     {
         std::lock_guard<std::mutex> g(lock);
-        node.check_start = nullptr;
+        node.check_start = net_check_own_start;
         node.host_open(me, net_game_version());
     }
     begin();

@@ -252,6 +252,33 @@ TEST(NetLobby, AJoinerWithOtherLevelsIsRefusedAndTheOthersStayInTheLobby)
     EXPECT_EQ(net.node(1).phase(), NET_PHASE_PLAYING);
 }
 
+TEST(NetLobby, AStartTheHostsOwnLevelsRefuseIsToldOnEveryScreen)
+{
+    fake_net net(3);
+    int checked_players = 0;
+    net.node(0).check_start = [&](const net_start &s, std::string *why) {
+        checked_players = s.players;
+        *why = "LEVEL 2 OF netpack: Number of map exits must be at least one.";
+        return 0;
+    };
+    open_lobby(net, {1, 2, 1});
+    std::string why;
+    EXPECT_FALSE(net.node(0).start(a_start(2), net.now(), &why));
+    EXPECT_EQ(checked_players, 4) << "checked for the seats of the game";
+    EXPECT_EQ(why, "LEVEL 2 OF netpack: Number of map exits must be at least one.");
+    net.run(100);
+    for (int m = 0; m < 3; m++) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(net.node(m).phase(), NET_PHASE_LOBBY);
+        EXPECT_EQ(net.node(m).message(), "LEVEL 2 OF netpack: Number of map exits must be at least one.");
+    }
+    // Mended, the same machines start.
+    net.node(0).check_start = nullptr;
+    ASSERT_TRUE(net.node(0).start(a_start(2), net.now(), &why)) << why;
+    net.run(100);
+    EXPECT_EQ(net.node(2).phase(), NET_PHASE_PLAYING);
+}
+
 TEST(NetLobby, StartNeedsSomebodyToPlayWith)
 {
     fake_net net(1);

@@ -12,6 +12,8 @@
 #   killed       one of three machines is killed mid-game: the others end
 #                with "<name> LEFT" well before they could hang
 #   levels       a joiner whose level file differs is refused, naming it
+#   badlevel     a level of the mappack the loader refuses: the start is
+#                refused on the host and the joiner hears why
 #   flood        a joiner gets in within a few seconds while a hundred
 #                connections from twenty other addresses open and say
 #                nothing, half-open ones knock and garbage arrives
@@ -158,6 +160,21 @@ levels)
   [ "$(field "$work/ANN/out.json" message)" = '"BOB REFUSED: LEVEL 1 OF netpack DIFFERS FROM THE HOST'"'"'S"' ] ||
     fail "ANN says $(field "$work/ANN/out.json" message)"
   echo "refused: $(field "$work/BOB/out.json" message)"
+  ;;
+badlevel)
+  # Level 2 has no exit on both machines: the host refuses the start,
+  # naming the level and the loader's reason, and the joiner hears it.
+  machine ANN; machine BOB
+  for m in ANN BOB; do sed -i 's/X/./g' "$work/$m/data/levels/netpack/level2.lev"; done
+  run_peer ANN --host "$port" --machines 2 --script 1
+  sleep 0.3
+  run_peer BOB --join "127.0.0.1:$port" --script 2
+  wait_all
+  said='LEVEL 2 OF netpack: Number of map exits must be at least one.'
+  [ "$(field "$work/ANN/out.json" message)" = "\"$said\"" ] || fail "ANN says $(field "$work/ANN/out.json" message)"
+  python3 -c 'import json,sys; sys.exit(0 if sys.argv[2] in json.load(open(sys.argv[1]))["heard"] else 1)' \
+    "$work/BOB/out.json" "$said" || fail "BOB heard $(field "$work/BOB/out.json" heard)"
+  echo "refused: $said"
   ;;
 flood)
   machine ANN; machine BOB
