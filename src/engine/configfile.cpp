@@ -143,7 +143,7 @@ void configfile_load()
     }
 }
 
-void configfile_save()
+int configfile_save()
 {
     char text[1000];
     snprintf(text, sizeof text,
@@ -154,6 +154,9 @@ void configfile_save()
              get_music_volume());
     if (get_config_bool_debug())
         printf("%s", text);
-    if (utils_write_file_atomic(utils_write_name("korvadel.cfg"), text, strlen(text)) != 0)
+    if (utils_write_file_atomic(utils_write_name("korvadel.cfg"), text, strlen(text)) != 0) {
         fprintf(stderr, "Error opening korvadel.cfg\n");
+        return -1;
+    }
+    return 0;
 }

@@ -6,7 +6,7 @@
 // Start-up: reads the file (after the default names, before sdl_init).
 void configfile_load();
 // Options menu: writes the nine lines from the live settings.
-void configfile_save();
+int configfile_save();
 
 // The debug switch's raw value; the rules ask for it in their hot paths,
 // so the question is a plain read.

@@ -193,69 +193,31 @@ void pad_set_player(int pad, int player)
 
 // The settings: player1_up .. player4_next_item hold a key or pad code,
 // pad1_player .. pad8_player the player a pad drives (0 for none).
-static const char *const control_keys[CONTROLS] = {"up", "right", "down", "left", "dig", "previous_item", "next_item"};
-
-static void control_setting(char *out, size_t size, int p, int c)
-{
-    snprintf(out, size, "player%d_%s", p + 1, control_keys[c]);
-}
-
-static void pad_setting(char *out, size_t size, int pad) { snprintf(out, size, "pad%d_player", pad + 1); }
-
-// Defined before any file is read, so their lines are known.
-static int define_control_settings()
-{
-    static const char *const labels[CONTROLS] = {"UP", "RIGHT", "DOWN", "LEFT", "DIG", "PREVIOUS ITEM", "NEXT ITEM"};
-    static const int defaults[PLAYERS_MAX][CONTROLS] = {
-        {273, 275, 274, 276, 305, 35, 43},
-        {119, 100, 115, 97, 9, 113, 101},
-        {264, 262, 261, 260, 256, 269, 270},
-        {105, 108, 107, 106, 110, 117, 111},
-    };
-    char key[EXTRAS_KEY_MAX + 1];
-    for (int p = 0; p < PLAYERS_MAX; p++)
-        for (int c = 0; c < CONTROLS; c++) {
-            control_setting(key, sizeof key, p, c);
-            extras_define_int(key, labels[c], defaults[p][c], 1, PAD_CODE_LAST);
-        }
-    for (int pad = 0; pad < PADS_MAX; pad++) {
-        pad_setting(key, sizeof key, pad);
-        extras_define_int(key, "PLAYER", pad < PADS_ASSIGNED ? pad + 1 : 0, 0, PLAYERS_MAX);
-    }
-    return 1;
-}
-[[maybe_unused]] static const int control_settings_defined = define_control_settings();
+static_assert(setting::player_key.size == PLAYERS_MAX * CONTROLS && setting::pad_player.size == PADS_MAX,
+              "a key setting for each player's control, a player setting for each pad");
+static_assert(extras_table[setting::player_key.first].max == PAD_CODE_LAST, "a control takes every pad code");
+static_assert(extras_table[setting::pad_player.first].max == PLAYERS_MAX, "a pad drives one of the players");
 
 void player_controls_load()
 {
-    char key[EXTRAS_KEY_MAX + 1];
     for (int p = 0; p < PLAYERS_MAX; p++) {
         int k[CONTROLS];
-        for (int c = 0; c < CONTROLS; c++) {
-            control_setting(key, sizeof key, p, c);
-            k[c] = extras_get_int(key);
-        }
+        for (int c = 0; c < CONTROLS; c++)
+            k[c] = extras_get(setting::player_control(p, c));
         player_set_keys(p, k[0], k[1], k[2], k[3], k[4], k[5], k[6]);
     }
-    for (int pad = 0; pad < PADS_MAX; pad++) {
-        pad_setting(key, sizeof key, pad);
-        pad_set_player(pad, extras_get_int(key) - 1);
-    }
+    for (int pad = 0; pad < PADS_MAX; pad++)
+        pad_set_player(pad, extras_get(setting::pad_player.at(pad)) - 1);
 }
 
 void player_controls_store()
 {
-    char key[EXTRAS_KEY_MAX + 1];
     for (int p = 0; p < PLAYERS_MAX; p++) {
         int k[CONTROLS];
         player_get_keys(p, &k[0], &k[1], &k[2], &k[3], &k[4], &k[5], &k[6]);
-        for (int c = 0; c < CONTROLS; c++) {
-            control_setting(key, sizeof key, p, c);
-            extras_set_int(key, k[c]);
-        }
+        for (int c = 0; c < CONTROLS; c++)
+            extras_set(setting::player_control(p, c), k[c]);
     }
-    for (int pad = 0; pad < PADS_MAX; pad++) {
-        pad_setting(key, sizeof key, pad);
-        extras_set_int(key, pad_player(pad) + 1);
-    }
+    for (int pad = 0; pad < PADS_MAX; pad++)
+        extras_set(setting::pad_player.at(pad), pad_player(pad) + 1);
 }

@@ -67,7 +67,7 @@ void sdl_init()
     }
     // Smooth motion draws many frames a tick: flips wait for the display's
     // refresh where the driver can.
-    if (extras_get_bool("smooth_motion"))
+    if (extras_get(setting::smooth_motion))
         setenv("SDL12COMPAT_SYNC_TO_VBLANK", "1", 1);
     Uint32 flags = getFullscreen() ? (SDL_FULLSCREEN | SDL_DOUBLEBUF | SDL_HWSURFACE)
                                    : (SDL_DOUBLEBUF | SDL_RESIZABLE | SDL_HWSURFACE);

@@ -11,9 +11,6 @@
 #include "engine/extras.h"
 #include "engine/utils.h"
 
-// audio=off in the extras file: the game starts without opening audio.
-static const int audio_setting = extras_define_bool("audio", "AUDIO", 1);
-
 // The effects, indexed by sound id; an empty slot stays silent.
 static Mix_Chunk *sounds[SOUNDS_MAX];
 
@@ -40,7 +37,8 @@ static int music_volume = 0;
 static char queued_name[256] = "";
 static int queued_loops = 0;
 
-int sound_audio_wanted() { return extras_get_bool(extras_key_of(audio_setting)); }
+// audio=off in the extras file: the game starts without opening audio.
+int sound_audio_wanted() { return extras_get(setting::audio); }
 
 // Without an open mixer (audio=off) every effect and music call does nothing.
 static bool mixer_ready() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }

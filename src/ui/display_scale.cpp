@@ -9,8 +9,6 @@
 #include "ui/sheets.h"
 #include "ui/text.h"
 
-static const char *const scale_names[] = {"1x", "2x", "3x", "auto"};
-[[maybe_unused]] static const int pixel_scale_id = extras_define_enum("pixel_scale", "PIXEL SCALE", scale_names, 4, 0);
 
 int display_scale_for(int setting, int players, int screen_w, int screen_h, int tile_w, int tile_h)
 {
@@ -43,7 +41,7 @@ void display_apply_scale(int players)
     sdl_canvas_leave();  // play draws into the window itself
     int s = sdl_pixel_scale();
     int tw = get_tile_width() / s, th = get_tile_height() / s;
-    load_at(display_scale_for(extras_get_enum("pixel_scale"), players, getScreenWidth(), getScreenHeight(), tw, th));
+    load_at(display_scale_for(extras_get(setting::pixel_scale), players, getScreenWidth(), getScreenHeight(), tw, th));
 }
 
 void display_unscale() { load_at(1); }
@@ -61,5 +59,5 @@ int display_menu_scale_for(int setting, int screen_w, int screen_h)
 
 int display_menu_scale()
 {
-    return display_menu_scale_for(extras_get_enum("pixel_scale"), getScreenWidth(), getScreenHeight());
+    return display_menu_scale_for(extras_get(setting::pixel_scale), getScreenWidth(), getScreenHeight());
 }

@@ -159,6 +159,9 @@ int menu_key_character(int key);
 // screens beyond the options, reached from the options menu's EXTRAS row.
 
 void menu_show_extras();
+// The text of a SAVE row: "SAVE" (0), "SAVED" (1: the file holds what is
+// shown) or "NOT SAVED" (-1: the last save failed, the reason on stderr).
+const char *menu_save_word(int saved);
 // The DISPLAY screen (menu_display.cpp): smooth motion, pixel scale, full screen.
 void menu_show_display_extras();
 // Who plays each seat: a person or the computer (menu_players.cpp).

@@ -12,12 +12,17 @@
 namespace {
 
 struct display_data {
-    int saved;  // 1: the file holds what is shown
+    int saved;  // 1: the file holds what is shown, -1: the last save failed
 };
 
-void setting_text(const char *key, char *out, int size)
+// Rows 1 and 2 are settings of the table, row 3 is korvadel.cfg's full screen.
+enum { DROW_SMOOTH = 1, DROW_SCALE, DROW_FULLSCREEN, DROW_SAVE };
+static_assert(extras_table[setting::smooth_motion.id].row == DROW_SMOOTH &&
+                  extras_table[setting::pixel_scale.id].row == DROW_SCALE,
+              "the settings table knows the display screen's rows");
+
+void setting_text(int id, char *out, int size)
 {
-    int id = extras_find(key);
     char value[32];
     extras_format_value(id, value, sizeof value);
     snprintf(out, (size_t)size, "%s: %s", extras_label_of(id), value);
@@ -30,8 +35,8 @@ int step_of(int key)
     return key == MENU_KEY_RIGHT || key == MENU_KEY_RETURN ? 1 : 0;
 }
 
-void smooth_text(menu_screen *, char *out, int size) { setting_text("smooth_motion", out, size); }
-void scale_text(menu_screen *, char *out, int size) { setting_text("pixel_scale", out, size); }
+void smooth_text(menu_screen *, char *out, int size) { setting_text(setting::smooth_motion.id, out, size); }
+void scale_text(menu_screen *, char *out, int size) { setting_text(setting::pixel_scale.id, out, size); }
 
 void fullscreen_text(menu_screen *, char *out, int size)
 {
@@ -40,14 +45,14 @@ void fullscreen_text(menu_screen *, char *out, int size)
 
 void save_text(menu_screen *s, char *out, int size)
 {
-    snprintf(out, (size_t)size, "%s", ((const display_data *)s->data)->saved ? "SAVED" : "SAVE");
+    snprintf(out, (size_t)size, "%s", menu_save_word(((const display_data *)s->data)->saved));
 }
 
 int smooth_key(menu_screen *s, int key)
 {
     if (step_of(key) == 0)
         return MENU_STAY;
-    extras_step(extras_find("smooth_motion"), 1);
+    extras_step(setting::smooth_motion.id, 1);
     ((display_data *)s->data)->saved = 0;
     // The video mode again, so that flips wait for the display's refresh.
     sdl_init();
@@ -58,7 +63,7 @@ int scale_key(menu_screen *s, int key)
 {
     int step = step_of(key);
     if (step != 0) {
-        extras_step(extras_find("pixel_scale"), step);
+        extras_step(setting::pixel_scale.id, step);
         ((display_data *)s->data)->saved = 0;
     }
     return MENU_STAY;
@@ -74,16 +79,16 @@ int fullscreen_key(menu_screen *, int key)
 int save_key(menu_screen *s, int key)
 {
     if (key == MENU_KEY_RETURN)
-        ((display_data *)s->data)->saved = extras_save() == 0;
+        ((display_data *)s->data)->saved = extras_save() == 0 ? 1 : -1;
     return MENU_STAY;
 }
 
 void draw_note(menu_screen *s)
 {
-    static const char *const notes[] = {nullptr, "THINGS GLIDE BETWEEN CELLS", "PLAY AND MENUS AT 1X 2X 3X OR AUTO",
-                                        "ALT+RETURN ANYWHERE", nullptr, nullptr};
-    if (s->selection >= 0 && s->selection <= 5 && notes[s->selection] != nullptr)
-        text_write(notes[s->selection], menu_screen_w() / 2, menu_screen_h() - 64, 3, 0);
+    int id = extras_on_row(EXTRAS_ON_DISPLAY, s->selection);
+    const char *note = id >= 0 ? extras_help_of(id) : (s->selection == DROW_FULLSCREEN ? "ALT+RETURN ANYWHERE" : nullptr);
+    if (note != nullptr)
+        text_write(note, menu_screen_w() / 2, menu_screen_h() - 64, 3, 0);
 }
 
 }  // namespace

@@ -25,12 +25,9 @@
 std::string (*menu_network_play)() = nullptr;
 char network_lobby_rows[NETWORK_LOBBY_ROWS][96];
 
-[[maybe_unused]] static const int port_setting =
-    extras_define_int("net_port", "PORT", NET_DEFAULT_PORT, 1024, 65535);
-[[maybe_unused]] static const int address_setting = extras_define_text("net_address", "ADDRESS", "127.0.0.1", 63);
-[[maybe_unused]] static const int players_setting = extras_define_int("net_players", "LOCAL PLAYERS", 1, 1, 4);
-// 0: the input delay follows the round trip the host measures.
-[[maybe_unused]] static const int delay_setting = extras_define_int("net_delay", "INPUT DELAY", 0, 0, NET_DELAY_MAX);
+static_assert(extras_table[setting::net_port.id].def == NET_DEFAULT_PORT, "the port's default is the session's");
+// net_delay 0: the input delay follows the round trip the host measures.
+static_assert(extras_table[setting::net_delay.id].max == NET_DELAY_MAX, "the delay's bound is the packet's");
 
 namespace {
 
@@ -44,7 +41,7 @@ std::string last_word;
 net_machine_info this_machine()
 {
     net_machine_info me;
-    me.players = (uint8_t)std::clamp(extras_get_int("net_players"), 1, PLAYERS_MAX);
+    me.players = (uint8_t)std::clamp(extras_get(setting::net_players), 1, PLAYERS_MAX);
     for (int i = 0; i < me.players; i++) {
         me.names[i] = std::string(player_get_name(i)).substr(0, NET_NAME_MAX);
         for (char &c : me.names[i])
@@ -190,7 +187,7 @@ void start_game(lobby &l)
     s.switches = (uint8_t)((get_config_bool_cheats() ? TAPE_CHEATS : 0) |
                            (get_config_bool_cheats_godmode() ? TAPE_GODMODE : 0));
     s.seed = game_seed_source();
-    int delay = extras_get_int("net_delay");
+    int delay = extras_get(setting::net_delay);
     net_session_with([&](net_node &node) {
         if (delay == 0) {
             int rtt = 0;
@@ -283,6 +280,10 @@ struct network_data {
 };
 
 enum { NROW_HOST = 1, NROW_JOIN, NROW_ADDRESS, NROW_PORT, NROW_PLAYERS, NROW_BACK };
+static_assert(extras_table[setting::net_address.id].row == NROW_ADDRESS &&
+                  extras_table[setting::net_port.id].row == NROW_PORT &&
+                  extras_table[setting::net_players.id].row == NROW_PLAYERS,
+              "the settings table knows the network screen's rows");
 
 void host_game(bool join)
 {
@@ -291,8 +292,8 @@ void host_game(bool join)
     std::string why;
     lobby l;
     l.host = !join;
-    const int port = extras_get_int("net_port");
-    const std::string address = extras_get_text("net_address");
+    const int port = extras_get(setting::net_port);
+    const std::string address = extras_get(setting::net_address);
     bool ok = join ? net_session_join(address, port, me, &why) : net_session_host(port, me, &why);
     if (!ok) {
         last_word = why;
@@ -308,17 +309,17 @@ void row_text(menu_screen *s, char *out, int size)
     const bool typing = d->edit == 1 && d->edit_row == s->row;
     switch (s->row) {
     case NROW_ADDRESS:
-        snprintf(out, (size_t)size, "ADDRESS: %s%s", typing ? d->text : extras_get_text("net_address"),
+        snprintf(out, (size_t)size, "ADDRESS: %s%s", typing ? d->text : extras_get(setting::net_address),
                  typing ? "_" : "");
         break;
     case NROW_PORT:
         if (typing)
             snprintf(out, (size_t)size, "PORT: %s_", d->text);
         else
-            snprintf(out, (size_t)size, "PORT: %d", extras_get_int("net_port"));
+            snprintf(out, (size_t)size, "PORT: %d", extras_get(setting::net_port));
         break;
     case NROW_PLAYERS:
-        snprintf(out, (size_t)size, "LOCAL PLAYERS: < %d >", extras_get_int("net_players"));
+        snprintf(out, (size_t)size, "LOCAL PLAYERS: < %d >", extras_get(setting::net_players));
         break;
     default:
         break;
@@ -340,11 +341,11 @@ int row_key(menu_screen *s, int key)
         return MENU_STAY;
     case NROW_PLAYERS:
         if (key == MENU_KEY_LEFT || key == MENU_KEY_RIGHT)
-            extras_step(extras_find("net_players"), key == MENU_KEY_LEFT ? -1 : 1);
+            extras_step(setting::net_players.id, key == MENU_KEY_LEFT ? -1 : 1);
         return MENU_STAY;
     case NROW_PORT:
         if (d->edit == 0 && (key == MENU_KEY_LEFT || key == MENU_KEY_RIGHT)) {
-            extras_step(extras_find("net_port"), key == MENU_KEY_LEFT ? -1 : 1);
+            extras_step(setting::net_port.id, key == MENU_KEY_LEFT ? -1 : 1);
             return MENU_STAY;
         }
         [[fallthrough]];
@@ -359,9 +360,9 @@ int row_key(menu_screen *s, int key)
             return MENU_STAY;
         if (d->text[0] != '\0') {
             if (s->selection == NROW_PORT)
-                extras_set_int("net_port", atoi(d->text));
+                extras_set(setting::net_port, atoi(d->text));
             else
-                extras_set_text("net_address", d->text);
+                extras_set(setting::net_address, d->text);
         }
         return MENU_PASS_DONE;
     }

@@ -51,15 +51,25 @@ static int options_sound_key(menu_screen *, int key)
     return MENU_STAY;
 }
 
+// -1 while the options menu is open after a save that failed (the reason
+// went to stderr); the row then says so instead of its name.
+static int options_save_failed = 0;
+
 static int options_save_key(menu_screen *, int key)
 {
     if (key == MENU_KEY_RETURN) {
-        configfile_save();
+        int failed = configfile_save() != 0;
         // Keys and pads are kept beside the nine lines, in the extras file.
         player_controls_store();
-        extras_save();
+        failed |= extras_save() != 0;
+        options_save_failed = failed;
     }
     return MENU_STAY;
+}
+
+static void options_save_text(menu_screen *, char *out, int size)
+{
+    snprintf(out, (size_t)size, "%s", options_save_failed ? "NOT SAVED" : "SAVE OPTIONS");
 }
 
 static int options_hidmenu_key(menu_screen *, int key)
@@ -81,7 +91,7 @@ static const menu_row options_rows[] = {
     {"PLAYER", nullptr, options_player_key},
     {"RESOLUTION", nullptr, options_display_key},
     {"SOUND", nullptr, options_sound_key},
-    {"SAVE OPTIONS", nullptr, options_save_key},
+    {nullptr, options_save_text, options_save_key},
     {"BACK", nullptr, nullptr},
     {"HIDMENU", nullptr, options_hidmenu_key},
 };
@@ -92,6 +102,7 @@ void menu_show_options_menu()
     // HIDMENU is row 6 only with the switch; BACK stays row 5. EXTRAS comes
     // after them on the same step, so every other row keeps its place.
     int last_row = get_config_bool_hidmenu() == 1 ? 6 : 5;
+    options_save_failed = 0;
     menu_row rows[8];
     for (int i = 0; i <= last_row; i++)
         rows[i] = options_rows[i];

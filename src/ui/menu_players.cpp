@@ -14,17 +14,15 @@
 
 namespace {
 
-const char *const seat_keys[PLAYERS_MAX] = {"computer_p1", "computer_p2", "computer_p3", "computer_p4"};
-
 struct players_data {
-    int saved;  // 1: the file holds what is shown
+    int saved;  // 1: the file holds what is shown, -1: the last save failed
 };
 
 void seat_text(menu_screen *s, char *out, int size)
 {
     int p = s->row - 1;
     char value[32];
-    extras_format_value(extras_find(seat_keys[p]), value, sizeof value);
+    extras_format_value(extras_on_row(EXTRAS_ON_PLAYERS, s->row), value, sizeof value);
     snprintf(out, (size_t)size, "%d %s: %s", p + 1, player_get_name(p), value);
 }
 
@@ -32,7 +30,7 @@ int seat_key(menu_screen *s, int key)
 {
     int direction = key == MENU_KEY_LEFT ? -1 : (key == MENU_KEY_RIGHT || key == MENU_KEY_RETURN ? 1 : 0);
     if (direction != 0) {
-        extras_step(extras_find(seat_keys[s->selection - 1]), direction);
+        extras_step(extras_on_row(EXTRAS_ON_PLAYERS, s->selection), direction);
         ((players_data *)s->data)->saved = 0;
     }
     return MENU_STAY;
@@ -40,19 +38,20 @@ int seat_key(menu_screen *s, int key)
 
 void save_text(menu_screen *s, char *out, int size)
 {
-    snprintf(out, (size_t)size, "%s", ((const players_data *)s->data)->saved ? "SAVED" : "SAVE");
+    snprintf(out, (size_t)size, "%s", menu_save_word(((const players_data *)s->data)->saved));
 }
 
 int save_key(menu_screen *s, int key)
 {
     if (key == MENU_KEY_RETURN)
-        ((players_data *)s->data)->saved = extras_save() == 0;
+        ((players_data *)s->data)->saved = extras_save() == 0 ? 1 : -1;
     return MENU_STAY;
 }
 
+// Every row shows the seats' help line: it is about the screen as a whole.
 void draw_note(menu_screen *)
 {
-    text_write("THE MAIN MENU SAYS HOW MANY PLAY", menu_screen_w() / 2, menu_screen_h() - 64, 3, 0);
+    text_write(extras_help_of(setting::computer_seat.first), menu_screen_w() / 2, menu_screen_h() - 64, 3, 0);
 }
 
 }  // namespace

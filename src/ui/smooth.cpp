@@ -10,9 +10,7 @@
 #include "engine/player.h"
 #include "engine/world.h"
 
-[[maybe_unused]] static const int smooth_motion_id = extras_define_bool("smooth_motion", "SMOOTH MOTION", 0);
-
-int smooth_setting() { return extras_get_bool("smooth_motion"); }
+int smooth_setting() { return extras_get(setting::smooth_motion); }
 
 static int active = 0;
 static double phase = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include "engine/configfile.h"
 #include "engine/extras.h"
@@ -44,7 +45,7 @@ TEST_F(ExtrasScreen, OpensFromTheOptionsAndChangesAudioWithoutWriting)
     EXPECT_EQ(t[4].rows[1], "AUDIO: ON");
     EXPECT_EQ(t[5].rows[1], "AUDIO: OFF");
     EXPECT_EQ(t[6].rows[0], "OPTIONS") << "Escape leaves the extras screen";
-    EXPECT_EQ(extras_get_bool("audio"), 0) << "the change holds for the running game";
+    EXPECT_EQ(extras_get(setting::audio), 0) << "the change holds for the running game";
     EXPECT_FALSE(world.dir().exists(extras_path)) << "nothing is written without SAVE";
     EXPECT_FALSE(world.dir().exists("korvadel.cfg"));
 }
@@ -84,4 +85,43 @@ TEST_F(ExtrasScreen, F11LeavesAndTheSelectionWrapsPastTheTitle)
     for (const menu_shown &m : menu_trace())
         seen.push_back(m.selection);
     EXPECT_EQ(seen, (std::vector<int>{1, 7, 1, 2}));
+}
+
+// A save that cannot be written (its temporary file's name taken by a
+// folder) turns the SAVE row into NOT SAVED; the reason goes to stderr.
+TEST(ExtrasSave, AFailedSaveSaysNotSavedOnItsRow)
+{
+    struct save_case {
+        const char *screen;
+        void (*show)();
+        int downs;       // from the first row to the SAVE row
+        const char *before;
+        const char *blocked;  // the temporary file made a folder
+    } cases[] = {
+        {"extras", menu_show_extras, 5, "SAVE", "korvadel-extras.cfg.tmp"},
+        {"display", menu_show_display_extras, 3, "SAVE", "korvadel-extras.cfg.tmp"},
+        {"players", menu_show_players, 4, "SAVE", "korvadel-extras.cfg.tmp"},
+        {"options, the nine lines", menu_show_options_menu, 3, "SAVE OPTIONS", "korvadel.cfg.tmp"},
+        {"options, the keys", menu_show_options_menu, 3, "SAVE OPTIONS", "korvadel-extras.cfg.tmp"},
+    };
+    for (const save_case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        menu_world w;
+        configfile_set_switches(0, 0, 0, 0);
+        extras_reset();
+        ASSERT_EQ(mkdir(w.dir().data_path(c.blocked).c_str(), 0755), 0);
+        std::vector<int> keys(c.downs, SDLK_DOWN);
+        keys.push_back(SDLK_RETURN);
+        keys.push_back(SDLK_F11);
+        script_keys(keys);
+        testing::internal::CaptureStderr();
+        c.show();
+        std::string err = testing::internal::GetCapturedStderr();
+        const auto &t = menu_trace();
+        ASSERT_EQ(t.size(), keys.size());
+        const int row = c.downs + 1;
+        EXPECT_EQ(t[c.downs].rows[row], c.before);
+        EXPECT_EQ(t[c.downs + 1].rows[row], "NOT SAVED");
+        EXPECT_NE(err.find("Error"), std::string::npos) << err;
+    }
 }

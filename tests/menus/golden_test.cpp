@@ -245,7 +245,7 @@ TEST_P(MenuGoldenScaled, MatchesTheReference)
     setMenuMappackID(1);
     setMenuGamemodeID(4);
     menu_players_num = 2;
-    ASSERT_EQ(extras_set_int("pixel_scale", c.setting), 0);
+    ASSERT_EQ(extras_set(setting::pixel_scale, c.setting), 0);
     if (c.options) {
         expect_screen_of(c.name, menu_show_options_menu);
     } else {

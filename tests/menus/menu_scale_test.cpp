@@ -157,7 +157,7 @@ TEST_F(MenuLayout, EveryScreenFitsItsWindowAtEveryScale)
         world.add_mappack("a mappack with a long name", 2);
         load_mappacks_list();
         for (int setting = 0; setting <= SCALE_AUTO; setting++) {
-            ASSERT_EQ(extras_set_int("pixel_scale", setting), 0);
+            ASSERT_EQ(extras_set(setting::pixel_scale, setting), 0);
             const int s = display_menu_scale();
             const std::string at = std::to_string(win.w) + "x" + std::to_string(win.h) + " setting " +
                                    std::to_string(setting) + " scale " + std::to_string(s);
@@ -222,7 +222,7 @@ TEST_F(MenuLayout, TheMagnifiedMenuIsTheSmallWindowsMenuInSquares)
         menu_world world(c.w, c.h);
         world.add_mappack("alpha", 1);
         load_mappacks_list();
-        ASSERT_EQ(extras_set_int("pixel_scale", c.setting), 0);
+        ASSERT_EQ(extras_set(setting::pixel_scale, c.setting), 0);
         borderframe = 1;
         menu_main_pass(&selection);
         SDL_Surface *d = sdl_main_display;
@@ -258,7 +258,7 @@ TEST_F(MenuLayout, TheBoxesOfPlayHoldTheirTextAtTheScaleOfPlay)
     for (const box_case &c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.scale));
         menu_world world(c.w, c.h);
-        ASSERT_EQ(extras_set_int("pixel_scale", c.setting), 0);
+        ASSERT_EQ(extras_set(setting::pixel_scale, c.setting), 0);
         game_world.players_num = 4;
         player_null_score();
         for (int p = 0; p < 4; p++) {
@@ -310,7 +310,7 @@ TEST(MenuCanvas, ARowIsMagnifiedPixelByPixel)
 TEST_F(MenuLayout, PlayDrawsIntoTheWindowEvenAfterAnUnshownMenuPicture)
 {
     menu_world world(1280, 960);
-    ASSERT_EQ(extras_set_int("pixel_scale", 1), 0);
+    ASSERT_EQ(extras_set(setting::pixel_scale, 1), 0);
     menu_begin_frame(1);
     EXPECT_EQ(sdl_main_display->w, 640) << "the menus draw into the half-size canvas";
     display_apply_scale(1);
@@ -358,7 +358,7 @@ TEST_F(MenuLayout, ATapeFromTheBrowserPlaysAtTheScaleOfPlay)
         std::string why;
         const std::string path = source_dir() + "/tests/tapes/1-first-steps/level1-speedrun-1p.tape";
         ASSERT_TRUE(tape_read_file(path.c_str(), &t, &why)) << why;
-        ASSERT_EQ(extras_set_int("pixel_scale", c.setting), 0);
+        ASSERT_EQ(extras_set(setting::pixel_scale, c.setting), 0);
         tape_line = {0, 0, 0, 0};
         strip_bottom = 0;
         text_written = note_tape_line;

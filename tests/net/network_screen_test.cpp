@@ -50,9 +50,9 @@ TEST_F(NetworkScreen, ShowsItsRowsAndTakesTheAddressPortAndPlayers)
     EXPECT_EQ(t[23].rows[4], "PORT: 16999");
     EXPECT_EQ(t[25].rows[5], "LOCAL PLAYERS: < 2 >");
     EXPECT_EQ(t[28].rows[5], "LOCAL PLAYERS: < 4 >") << "four at most";
-    EXPECT_STREQ(extras_get_text("net_address"), "10.0.0.7");
-    EXPECT_EQ(extras_get_int("net_port"), 16999);
-    EXPECT_EQ(extras_get_int("net_players"), 4);
+    EXPECT_STREQ(extras_get(setting::net_address), "10.0.0.7");
+    EXPECT_EQ(extras_get(setting::net_port), 16999);
+    EXPECT_EQ(extras_get(setting::net_players), 4);
     EXPECT_FALSE(world.dir().exists(EXTRAS_FILE)) << "nothing is written before a game is hosted or joined";
 }
 
@@ -67,7 +67,7 @@ TEST_F(NetworkScreen, APortInUseIsSaidAndTheScreenStays)
     socklen_t len = sizeof a;
     getsockname(s, (sockaddr *)&a, &len);
     const int port = ntohs(a.sin_port);
-    ASSERT_EQ(extras_set_int("net_port", port), 0);
+    ASSERT_EQ(extras_set(setting::net_port, port), 0);
 
     script_keys({SDLK_RETURN, SDLK_F11});
     menu_show_network();

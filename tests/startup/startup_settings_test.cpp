@@ -43,6 +43,6 @@ TEST(StartupSettings, TheExtrasFileIsReadWithTheConfiguration)
     scoped_data_dir dir;
     dir.write(EXTRAS_FILE, "audio=off\n");
     game_startup_settings();
-    EXPECT_EQ(extras_get_bool("audio"), 0);
+    EXPECT_EQ(extras_get(setting::audio), 0);
     EXPECT_EQ(dir.read(EXTRAS_FILE), "audio=off\n");
 }

@@ -7,35 +7,20 @@
 #include "engine/player.h"
 #include "engine/world.h"
 
-namespace {
-
-const char *const strength_names[] = {"person", "easy", "normal", "hard", "expert"};
-const char *const seat_keys[PLAYERS_MAX] = {"computer_p1", "computer_p2", "computer_p3", "computer_p4"};
-const char *const seat_labels[PLAYERS_MAX] = {"PLAYER 1", "PLAYER 2", "PLAYER 3", "PLAYER 4"};
-
-// Defined during static initialisation, so the settings exist before the
-// extras file is read.
-int define_seats()
-{
-    for (int p = 0; p < PLAYERS_MAX; p++)
-        extras_define_enum(seat_keys[p], seat_labels[p], strength_names, COMPUTER_STRENGTHS, COMPUTER_PERSON);
-    return 1;
-}
-[[maybe_unused]] const int seats_defined = define_seats();
-
-}  // namespace
+static_assert(setting::computer_seat.size == PLAYERS_MAX, "a seat setting for each player");
+static_assert(extras_table[setting::computer_seat.first].max == COMPUTER_STRENGTHS - 1, "every strength is a choice");
 
 int computer_seat(int p)
 {
     if (p < 0 || p >= PLAYERS_MAX)
         return COMPUTER_PERSON;
-    return extras_get_enum(seat_keys[p]);
+    return extras_get(setting::computer_seat.at(p));
 }
 
 void computer_set_seat(int p, int strength)
 {
     if (p >= 0 && p < PLAYERS_MAX && strength >= COMPUTER_PERSON && strength < COMPUTER_STRENGTHS)
-        extras_set_int(seat_keys[p], strength);
+        extras_set(setting::computer_seat.at(p), strength);
 }
 
 int computer_plays(int p)
