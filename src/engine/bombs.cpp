@@ -142,7 +142,7 @@ void game_bomb_pickup(world &w, int p, int tx, int ty)
 }
 
 // The blast range of the bomb at (x, y): 1, or its owner's range in BOMBERDASH.
-static int bomb_range(const world &w, int owner)
+int bomb_range(const world &w, int owner)
 {
     int range = 1;
     if (w.mode_ID == BOMBERDASH && owner >= 1 && owner <= PLAYERS_MAX)
@@ -164,7 +164,7 @@ void game_bomb_pass(world &w)
         }
         if (fuse > 0 && w.frame > 59)
             fuse++;
-        if (fuse > 20) {
+        if (fuse > BOMB_FUSE_LAST) {
             int owner = w.object_from_playerid.at(x, y);
             int range = bomb_range(w, owner);
             if (debug_on())
@@ -173,6 +173,19 @@ void game_bomb_pass(world &w)
             bomb_owner_set(w, x, y, 0);
         }
     });
+}
+
+int bomb_ticks_left(const world &w, int fuse)
+{
+    // The fuse grows in the bomb pass of every tick after the freeze (the
+    // frame counts two a tick) and the bomb goes off when it passes the last.
+    int j = 0;
+    while (fuse <= BOMB_FUSE_LAST && j < 4 * BOMB_FUSE_LAST + 64) {
+        j++;
+        if (w.frame + 2 * (j - 1) > 59)
+            fuse++;
+    }
+    return j;
 }
 
 // Does a cross arm take in this cell (and stop there)?
@@ -203,7 +216,9 @@ static bool arm_takes(const world &w, int x, int y)
 // Length of one arm of a cross: free cells carry it on, the first other
 // cell ends it, included when the blast can take it. The level's edge ends
 // an arm like the border does.
-static int arm_length(const world &w, int x0, int y0, int dx, int dy, int range)
+// With players_gone a player without a bomb under it counts as free floor
+// (for those who look ahead: players walk on).
+int bomb_arm_length(const world &w, int x0, int y0, int dx, int dy, int range, bool players_gone)
 {
     int len = 0;
     for (int k = 1; k <= range; k++) {
@@ -211,7 +226,8 @@ static int arm_length(const world &w, int x0, int y0, int dx, int dy, int range)
         int y = y0 + k * dy;
         if (!in_level(w, x, y))
             break;
-        if (w.map.at(x, y) == OBJ_FREE) {
+        int code = w.map.at(x, y);
+        if (code == OBJ_FREE || (players_gone && code == OBJ_PLAYER && w.map_layer3.at(x, y) != OBJ_BOMB)) {
             len = k;
             continue;
         }
@@ -242,10 +258,10 @@ void game_explosion(world &w, int x0, int y0, int kind, int range)
     int a, b, c, d;
     bool cross = w.mode_ID == BOMBERDASH;
     if (cross) {
-        a = arm_length(w, x0, y0, -1, 0, range);
-        b = arm_length(w, x0, y0, 1, 0, range);
-        c = arm_length(w, x0, y0, 0, -1, range);
-        d = arm_length(w, x0, y0, 0, 1, range);
+        a = bomb_arm_length(w, x0, y0, -1, 0, range, false);
+        b = bomb_arm_length(w, x0, y0, 1, 0, range, false);
+        c = bomb_arm_length(w, x0, y0, 0, -1, range, false);
+        d = bomb_arm_length(w, x0, y0, 0, 1, range, false);
     } else {
         a = b = c = d = range;
     }
@@ -289,7 +305,7 @@ void game_explosion(world &w, int x0, int y0, int kind, int range)
             }
             if ((i != 0 || j != 0) && w.map_layer3.at(x, y) == OBJ_BOMB) {
                 // A chain reaction is credited to the owner of the first bomb.
-                bomb_fuse_set(w, x, y, 19);
+                bomb_fuse_set(w, x, y, BOMB_FUSE_CHAINED);
                 bomb_owner_set(w, x, y, centre_owner);
             } else {
                 if (code == OBJ_WALL)

@@ -43,6 +43,16 @@ int game_player_turn(world &w, int x, int y);
 
 // Bombs and explosions (bombs.cpp).
 void game_explosion(world &w, int x0, int y0, int kind, int range);
+// A bomb is lit with fuse 1 (19 when a blast sets it off) and goes off in
+// the bomb pass that takes its fuse past 20.
+#define BOMB_FUSE_CHAINED 19
+#define BOMB_FUSE_LAST 20
+// The range of a bomb whose owner is owner (player + 1; 0 none).
+int bomb_range(const world &w, int owner);
+// How far one arm of a cross blast from (x0, y0) reaches, in cells.
+int bomb_arm_length(const world &w, int x0, int y0, int dx, int dy, int range, bool players_gone);
+// Ticks from now until a lit bomb with this fuse goes off in w.
+int bomb_ticks_left(const world &w, int fuse);
 // p's bombs in the level, counted cell by cell.
 int game_count_lit_bombs(const world &w, int p);
 // Lays p's bomb on (x, y) when dig, stock, count and the target (tx, ty) allow.

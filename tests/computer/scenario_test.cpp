@@ -103,6 +103,8 @@ TEST_P(ComputerScenario, GoesAroundADeadlyMonsterToTheDiamond)
     play(150, COMPUTER_HARD, [&](int k) {
         if (died < 0 && player_get_dead(0))
             died = k;
+        if (getenv("SHOW"))
+            printf("%d\n%s\n", k, scenario_map().c_str());
     });
     EXPECT_EQ(died, -1);
     EXPECT_EQ(player_get_score(0), 1) << "the diamond behind the monster is taken";

@@ -140,6 +140,8 @@ TEST(ComputerTournament, HardBeatsEasyInBomberdash)
         bool win = o.finisher == hard || (o.died_at[easy] >= 0 && (o.died_at[hard] < 0 || o.died_at[hard] > o.died_at[easy]));
         hard_wins += win;
         log += win ? "W" : "-";
+        if (getenv("SHOW"))
+            printf("game %d: hard %d fin %d died %d/%d ticks %d\n", g, hard, o.finisher, o.died_at[0], o.died_at[1], o.ticks);
     }
     printf("HARD against EASY in BOMBERDASH: %d of %d won (%s)\n", hard_wins, games, log.c_str());
     EXPECT_GE(hard_wins * 10, games * 7);

@@ -8,40 +8,35 @@
 #include "engine/game.h"
 #include "engine/objects.h"
 #include "engine/player.h"
+#include "engine/rules.h"
 #include "engine/world.h"
 
 namespace {
 
-// A bomb laid now goes off in the bomb pass of the 20th tick from now.
-const int own_bomb_ticks = 20;
-
 bool is_item(int c) { return c == OBJ_ITEM_BOMBRANGE || c == OBJ_ITEM_MAX_BOMBS || c == OBJ_ITEM_INVULNERABLE; }
 
-bool opponent_at(int p, int x, int y)
+bool opponent_at(const world &w, int p, int x, int y)
 {
-    if (grid_get(game_world.map, x, y) != OBJ_PLAYER)
+    if (grid_get(w.map, x, y) != OBJ_PLAYER)
         return false;
     for (int q = 0; q < PLAYERS_MAX; q++)
-        if (q != p && player_get_dead(q) == 0) {
-            int qx, qy;
-            player_get_position(q, &qx, &qy);
-            if (qx == x && qy == y)
-                return true;
-        }
+        if (q != p && w.players[q].dead == 0 && w.players[q].x == x && w.players[q].y == y)
+            return true;
     return false;
 }
 
 // What a bomb of p's at (x, y) would be worth.
 int bomb_worth(const computer_turn &t, int x, int y, std::vector<int> &cells)
 {
+    const world &w = *t.w;
     cells.clear();
-    view_blast_cells(x, y, player_get_bombrange(t.p), cells);
+    view_blast_cells(w, x, y, bomb_range(w, t.p + 1), cells);
     int worth = 0;
     for (int c : cells) {
         int cx = c / GRID_SIZE, cy = c % GRID_SIZE;
         if (cx == x && cy == y)
             continue;
-        int code = game_world.map[cx][cy];
+        int code = w.map.at(cx, cy);
         if (code == OBJ_WALL)
             worth += 3;
         else if (code == OBJ_DIRT)
@@ -52,7 +47,7 @@ int bomb_worth(const computer_turn &t, int x, int y, std::vector<int> &cells)
             worth -= 3;
         else if (code == OBJ_MONSTER_B || code == OBJ_MONSTER_F)
             worth += 2;
-        else if (code == OBJ_PLAYER && opponent_at(t.p, cx, cy))
+        else if (code == OBJ_PLAYER && opponent_at(w, t.p, cx, cy))
             worth += t.traits->attack;
     }
     // An opponent a step beside the blast may still walk into it.
@@ -68,16 +63,19 @@ struct bomber_goal : search_goal {
     {
         if (code == OBJ_EXIT)
             return want_exit ? 80 : -1;
+        if (computer_given_up(*t, x, y))
+            return -1;
+        int taste = computer_taste(*t, x, y) + (t->mind->claim == x * GRID_SIZE + y ? 3 : 0);
         if (is_item(code))
-            return 14;
+            return 14 + taste;
         if (code == OBJ_DIAMOND && !want_exit)
-            return 10;
+            return 10 + taste;
         if (!can_bomb || (x == t->mind->no_bomb_x && y == t->mind->no_bomb_y))
             return -1;
         int w = bomb_worth(*t, x, y, cells);
-        return w >= 3 ? (w > 12 ? 12 : w) : -1;
+        return w >= 3 ? (w > 12 ? 12 : w) + taste : -1;
     }
-    int max_value() override { return 80; }
+    int max_value() override { return 80 + 3 + t->traits->slack; }
 };
 
 struct escape_goal : search_goal {
@@ -91,10 +89,8 @@ struct escape_goal : search_goal {
 int own_lit_bombs(const computer_view &v, int p)
 {
     int n = 0;
-    for (int x = v.x0; x < v.x0 + v.w; x++)
-        for (int y = v.y0; y < v.y0 + v.h; y++)
-            if (v.bomb[(size_t)v.at(x, y)] != 0 && game_world.object_from_playerid[x][y] == p + 1)
-                n++;
+    for (const view_bomb &b : v.bombs)
+        n += b.owner == p + 1;
     return n;
 }
 
@@ -103,36 +99,39 @@ int own_lit_bombs(const computer_view &v, int p)
 input_record computer_bomber(computer_turn &t)
 {
     const computer_view &v = *t.view;
+    const world &w = *t.w;
     input_record none = {0, 0, 1};
     uint32_t here = search_lethal(v, t.rules, t.x, t.y);
-    int success = player_get_success(t.p);
+    int success = player_get_success(w, t.p);
     t.rules.exit_open = success != 0;
 
     // Harm on the way: go where it can stay.
     if ((here >> 1) != 0) {
         escape_goal g;
-        search_result r = search_run(v, t.x, t.y, t.rules, g);
+        search_result r = search_run(*t.space, v, t.x, t.y, t.rules, g);
         if (!r.found) {
             search_rules near_rules = t.rules;
             near_rules.sees &= 0x7u;
-            r = search_run(v, t.x, t.y, near_rules, g);
+            r = search_run(*t.space, v, t.x, t.y, near_rules, g);
         }
         int dir = r.found ? r.dir : computer_any_safe_step(t);
         return {(uint8_t)dir, 0, 1};
     }
 
-    bool can_bomb = player_get_bombs(t.p) > 0 && own_lit_bombs(v, t.p) < player_get_max_active_bombs(t.p) &&
-                    game_world.map_layer3[t.x][t.y] != OBJ_BOMB;
+    bool can_bomb = player_get_bombs(w, t.p) > 0 && own_lit_bombs(v, t.p) < player_get_max_active_bombs(w, t.p) &&
+                    w.map_layer3.at(t.x, t.y) != OBJ_BOMB;
 
     // A bomb here, when it is worth it and a way out exists.
-    static std::vector<int> blast;
+    std::vector<int> blast;
     if (can_bomb && !(t.x == t.mind->no_bomb_x && t.y == t.mind->no_bomb_y) && bomb_worth(t, t.x, t.y, blast) >= 3) {
+        // A bomb laid now is lit in this tick and goes off as any lit bomb.
+        const int own_bomb_ticks = bomb_ticks_left(w, 1);
         search_rules r = t.rules;
         r.own_blast = &blast;
         r.own_bits = (1u << own_bomb_ticks) | (1u << (own_bomb_ticks + 1));
         r.max_ticks = own_bomb_ticks - 3;
         escape_goal g;
-        search_result e = search_run(v, t.x, t.y, r, g);
+        search_result e = search_run(*t.space, v, t.x, t.y, r, g);
         if (e.found && e.dir != 0)
             return {(uint8_t)e.dir, (uint8_t)(OBJ_BOMB + 1), 1};
         t.mind->no_bomb_x = t.x;
@@ -143,7 +142,11 @@ input_record computer_bomber(computer_turn &t)
     g.t = &t;
     g.can_bomb = can_bomb;
     g.want_exit = success != 0;
-    search_result r = search_run(v, t.x, t.y, t.rules, g);
+    search_result r = search_run(*t.space, v, t.x, t.y, t.rules, g);
+    if (r.found) {
+        t.goal = r.x * GRID_SIZE + r.y;
+        t.goal_cost = r.cost;
+    }
     if (r.found && r.dir != 0)
         return {(uint8_t)r.dir, 0, 1};
     if (r.found && r.dir == 0) {

@@ -12,34 +12,39 @@
 #include "engine/player.h"
 #include "engine/world.h"
 
-int computer_claims[4] = {-1, -1, -1, -1};
-
 namespace {
 
 struct collect_goal : search_goal {
-    int p = 0;
+    const computer_turn *t = nullptr;
     bool want_exit = false;
     bool want_diamonds = true;
     std::vector<int> targets;  // grid cells, for near
 
     bool claimed(int x, int y) const
     {
-        if (game_world.mode_ID != COOP)
+        if (t->w->mode_ID != COOP)
             return false;
-        for (int q = 0; q < 4; q++)
-            if (q != p && computer_claims[q] == x * GRID_SIZE + y)
+        for (int q = 0; q < PLAYERS_MAX; q++)
+            if (q != t->p && t->claims[q] == x * GRID_SIZE + y)
                 return true;
         return false;
     }
-    int value(int x, int y, int code) override
+    bool wanted(int x, int y, int code) const
     {
         if (code == OBJ_EXIT)
-            return want_exit ? 60 : -1;
-        if (code == OBJ_DIAMOND && want_diamonds && !claimed(x, y))
-            return 0;
-        return -1;
+            return want_exit;
+        return code == OBJ_DIAMOND && want_diamonds && !claimed(x, y) && !computer_given_up(*t, x, y);
     }
-    int max_value() override { return want_exit ? 60 : 0; }
+    int value(int x, int y, int code) override
+    {
+        if (!wanted(x, y, code))
+            return -1;
+        // What it went for last tick stays a little dearer: no changing its
+        // mind between two goals of the same worth.
+        int keep = t->mind->claim == x * GRID_SIZE + y ? 3 : 0;
+        return (code == OBJ_EXIT ? 60 : 0) + keep + computer_taste(*t, x, y);
+    }
+    int max_value() override { return (want_exit ? 60 : 0) + 3 + t->traits->slack; }
     int near(int x, int y) override
     {
         int best = INT_MAX;
@@ -86,41 +91,46 @@ static int flee_step(computer_turn &t)
     if ((here >> 1) == 0)
         return 0;
     flee_goal g;
-    search_result r = search_run(*t.view, t.x, t.y, t.rules, g);
+    search_result r = search_run(*t.space, *t.view, t.x, t.y, t.rules, g);
     if (r.found)
         return r.dir;
     // Nowhere is safe for good: at least out of the next ticks' harm.
     search_rules near_rules = t.rules;
     near_rules.sees &= 0x3fu;
-    r = search_run(*t.view, t.x, t.y, near_rules, g);
+    r = search_run(*t.space, *t.view, t.x, t.y, near_rules, g);
     return r.found ? r.dir : computer_any_safe_step(t);
 }
 
 input_record computer_collect(computer_turn &t)
 {
     const computer_view &v = *t.view;
+    const world &w = *t.w;
     collect_goal g;
-    g.p = t.p;
-    int success = player_get_success(t.p);
+    g.t = &t;
+    int success = player_get_success(w, t.p);
     g.want_exit = success != 0;
-    g.want_diamonds = game_world.mode_ID != SPEEDRUN && !success;
+    g.want_diamonds = w.mode_ID != SPEEDRUN && !success;
     t.rules.exit_open = success != 0;
-    search_result r = search_run(v, t.x, t.y, t.rules, g);
+    search_result r = search_run(*t.space, v, t.x, t.y, t.rules, g);
     if (!r.found) {
-        for (int x = v.x0; x < v.x0 + v.w; x++)
-            for (int y = v.y0; y < v.y0 + v.h; y++) {
-                int c = v.code[(size_t)v.at(x, y)];
-                if ((g.want_exit && c == OBJ_EXIT) || (g.want_diamonds && c == OBJ_DIAMOND && !g.claimed(x, y)))
+        for (int y = v.y0; y < v.y0 + v.h && g.targets.size() < 64; y++)
+            for (int x = v.x0; x < v.x0 + v.w && g.targets.size() < 64; x++)
+                if (g.wanted(x, y, v.code[(size_t)v.at(x, y)]))
                     g.targets.push_back(x * GRID_SIZE + y);
-                if (g.targets.size() >= 64)
-                    break;
-            }
         g.use_near = !g.targets.empty();
         if (g.use_near)
-            r = search_run(v, t.x, t.y, t.rules, g);
+            r = search_run(*t.space, v, t.x, t.y, t.rules, g);
+        if (g.use_near && (r.dir != 0 || r.cost > 0)) {
+            // The nearest it can come: what it measures its progress by.
+            t.goal = -2;
+            t.goal_cost = g.near(r.x, r.y) * 4 + r.cost;
+        }
     }
-    if (r.found)
-        computer_claims[t.p] = r.x * GRID_SIZE + r.y;
+    if (r.found) {
+        t.claims[t.p] = r.x * GRID_SIZE + r.y;
+        t.goal = r.x * GRID_SIZE + r.y;
+        t.goal_cost = r.cost;
+    }
     int dir = r.dir;
     if (dir == 0)
         dir = flee_step(t);

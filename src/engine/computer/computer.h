@@ -9,6 +9,8 @@
 
 #include "engine/input.h"
 
+struct world;
+
 enum computer_strength {
     COMPUTER_PERSON = 0,  // the seat is played by a person
     COMPUTER_EASY = 1,
@@ -22,15 +24,18 @@ enum computer_strength {
 // computer_p4; tests and tools may set it for the running program.
 int computer_seat(int p);
 void computer_set_seat(int p, int strength);
-// 1 when seat p takes part in the running game and the computer plays it.
+// 1 when seat p takes part in the running game (of w) and the computer
+// plays it.
 int computer_plays(int p);
+int computer_plays(const world &w, int p);
 // 1 when any seat that takes part is the computer's.
 int computer_any();
 
 // The tick source: fills the records of every playing computer seat from the
-// world as it stands. Always returns 1. A new level (seen by the frame
-// counter going back, or a new tape) starts the players afresh, with their
-// generators seeded from the level's seed.
+// world as it stands (the game's world without w). Always returns 1. A new
+// level (seen by the frame counter going back, or a new tape) starts the
+// players afresh, with their generators seeded from the level's seed.
+int computer_fill(const world &w, tick_input *in);
 int computer_fill(tick_input *in);
 
 // Starts every computer player afresh for a level played from seed (tests
@@ -44,6 +49,7 @@ void computer_set_seed(uint32_t seed);
 
 // The record seat p asks for this tick, whatever computer_seat says, at the
 // given strength (tests).
+input_record computer_decide(const world &w, int p, int strength);
 input_record computer_decide(int p, int strength);
 
 #endif

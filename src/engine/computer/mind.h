@@ -4,49 +4,77 @@
 #define KORVADEL_COMPUTER_MIND_H
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/computer/rng.h"
 #include "engine/computer/search.h"
 #include "engine/computer/view.h"
 #include "engine/input.h"
 
-// What a strength changes.
+struct world;
+
+// What a strength changes: what people differ in.
 struct computer_traits {
-    int react;          // ticks from one decision to the next (it stands still between)
-    int hesitate;       // per mille of ticks it stands still for no reason
+    int delay;          // ticks before a danger it sees acts on its input
+    int hesitate;       // per mille of calm decisions it stands still for
     int blunder;        // per mille of decisions made blind to danger
-    int sees;           // lethal ticks foreseen (1 .. 31)
+    int sees;           // deadly ticks it looks ahead (1 .. 31)
+    int fuse_sees;      // of those, the ticks ahead it heeds a blast (a fuse's time)
     int margin_cost;    // how much it shuns the ticks around a deadly one
     int zone_cost;      // how much it shuns the ways of deadly monsters
     int attack;         // worth of an opponent in a blast
     int max_nodes;      // cells its road finder looks at
+    int slack;          // how far off the best goal its choice may be (route quality)
+    int patience;       // ticks without coming nearer a goal before it changes plan
 };
 
 const computer_traits &computer_traits_of(int strength);
 
+// The lethal bits of the next ticks: bit k, deadly k ticks from now, for
+// k = 0 .. ticks.
+uint32_t computer_ticks_mask(int ticks);
+
+// A goal given up for a while.
+struct given_up {
+    int cell;   // grid cell, x * 512 + y
+    int until;  // the decision count it may be taken again at
+};
+
 struct computer_mind {
     computer_rng rng;
-    input_record last = {0, 0, 0};
-    int wait = 0;           // ticks left before the next fresh decision
+    uint32_t taste = 0;     // its own leaning among goals (route quality)
+    int decisions = 0;      // decisions made in this level
     int still = 0;          // ticks it has not moved
     int last_x = -1, last_y = -1;
     int wander_dir = 0, wander_ticks = 0;
     int no_bomb_x = -1, no_bomb_y = -1;  // a spot where a bomb had no way out
+    int claim = -1;         // the goal cell it went for last
+    // Coming nearer: the cheapest road to a goal since it last got anything,
+    // the ticks since then, and what it had then.
+    int best_cost = 1 << 30;
+    int since_progress = 0;
+    int progress_key = -1;
+    std::vector<given_up> given;
+    std::vector<uint32_t> known;  // the deadly ticks as it knows them
+    int alarm = 0;                // ticks it watches danger as it happens
 };
 
 // Everything a decider needs in one tick.
 struct computer_turn {
     int p;
     int x, y;
+    const world *w;
     const computer_traits *traits;
     computer_mind *mind;
     const computer_view *view;
+    search_space *space;
     search_rules rules;
-    bool blind;  // this decision ignores danger
+    bool blind;          // this decision ignores danger
+    int *claims;         // the goal cell of each seat this tick (-1 none)
+    // What the decider went for: the goal cell and the road's cost (-1 none).
+    int goal = -1;
+    int goal_cost = -1;
 };
-
-// The claims of this tick's computer players (COOP shares the diamonds).
-extern int computer_claims[4];
 
 // The modes' deciders: the record for this tick.
 input_record computer_collect(computer_turn &t);
@@ -55,5 +83,10 @@ input_record computer_bomber(computer_turn &t);
 // A step of direction d from (x, y) that is possible and not deadly next
 // tick, at random; 0 when there is none.
 int computer_any_safe_step(computer_turn &t);
+
+// True when the goal cell may not be gone for now, and the little extra the
+// seat's taste gives a goal cell (0 .. slack).
+bool computer_given_up(const computer_turn &t, int x, int y);
+int computer_taste(const computer_turn &t, int x, int y);
 
 #endif

@@ -188,7 +188,7 @@ struct sim {
     void tick(int k)
     {
         std::fill(check.begin(), check.end(), 0);
-        bool gravity_on = game_world.mode_ID != BOMBERDASH;
+        bool gravity_on = v.from->mode_ID != BOMBERDASH;
         for (int y = v.y0; y < v.y0 + v.h; y++)
             for (int x = v.x0; x < v.x0 + v.w; x++) {
                 size_t i = (size_t)idx(x, y);
@@ -246,12 +246,12 @@ struct sim {
                 continue;
             bool drop = o == OBJ_DIAMOND || o == OBJ_BOULDER || falling(o);
             bool deadly = o == OBJ_MONSTER_B || o == OBJ_MONSTER_F;
-            int s = game_world.map_state_layer2[x][y];
+            int s = v.from->map_state_layer2.at(x, y);
             int want = s % 2 == 0 ? s + 1 : s - 1;
             int first = -1;
             for (int d : teleporter_cells) {
                 int dx = d / GRID_SIZE, dy = d % GRID_SIZE;
-                if (game_world.map_state_layer2[dx][dy] != want || get(dx, dy) != OBJ_FREE)
+                if (v.from->map_state_layer2.at(dx, dy) != want || get(dx, dy) != OBJ_FREE)
                     continue;
                 if (first < 0)
                     first = d;
@@ -272,8 +272,8 @@ struct sim {
     // Marks what the state after tick k means for a player standing there.
     void mark_state(int k)
     {
-        for (int x = v.x0; x < v.x0 + v.w; x++)
-            for (int y = v.y0; y < v.y0 + v.h; y++) {
+        for (int y = v.y0; y < v.y0 + v.h; y++)
+            for (int x = v.x0; x < v.x0 + v.w; x++) {
                 int c = code[(size_t)idx(x, y)];
                 if (falling(c))
                     mark(x, y + 1, k);
@@ -297,17 +297,18 @@ void view_predict(computer_view &v, int ticks)
     s.amount.resize(n);
     s.check.assign(n, 0);
     s.arrived.assign(n, 0);
+    const world &w = *v.from;
     for (int y = v.y0; y < v.y0 + v.h; y++)
         for (int x = v.x0; x < v.x0 + v.w; x++) {
             size_t i = (size_t)v.at(x, y);
-            s.state[i] = game_world.map_state[x][y];
-            s.amount[i] = game_world.map_generate_amount[x][y];
-            s.arrived[i] = (uint8_t)(game_world.map_teleported[x][y] != 0);
-            if (game_world.map_layer2[x][y] == OBJ_TELEPORTER)
+            s.state[i] = w.map_state.at(x, y);
+            s.amount[i] = w.map_generate_amount.at(x, y);
+            s.arrived[i] = (uint8_t)(w.map_teleported.at(x, y) != 0);
+            if (w.map_layer2.at(x, y) == OBJ_TELEPORTER)
                 s.teleporter_cells.push_back(x * GRID_SIZE + y);
         }
     s.mark_state(0);
-    if (game_world.frame <= 59)
+    if (w.frame <= 59)
         return;  // nothing moves during the freeze at the level's start
     for (int k = 1; k <= ticks && k < VIEW_TICKS; k++) {
         s.tick(k);

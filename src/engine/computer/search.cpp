@@ -1,10 +1,11 @@
 // Cheapest roads over the view (Dijkstra on a binary heap, with a visit
-// stamp per cell so a search costs only what it looks at).
+// stamp per cell so a search costs only what it looks at). Of two roads of
+// equal cost the one to the lower cell index comes first, so every build
+// takes the same roads.
 #include "engine/computer/search.h"
 
 #include <algorithm>
 #include <climits>
-#include <queue>
 
 #include "engine/game.h"
 #include "engine/objects.h"
@@ -15,24 +16,8 @@ const int search_dy[5] = {0, -1, 0, 1, 0};
 
 namespace {
 
-struct node_info {
-    uint32_t stamp;
-    int cost;
-    int ticks;
-    uint8_t first;
-    uint8_t chased;  // a falling thing follows it down this column
-};
-
-std::vector<node_info> nodes;
-uint32_t stamp = 0;
-
-// Cheapest first; of equal costs the lower cell index, so the order is the
-// same whatever heap the standard library keeps.
-struct entry {
-    int cost;
-    int index;
-    bool operator<(const entry &o) const { return cost != o.cost ? cost > o.cost : index > o.index; }
-};
+// The heap's order: cheapest on top, of equal costs the lower cell index.
+bool later(const std::pair<int, int> &a, const std::pair<int, int> &b) { return a > b; }
 
 bool drops(int code)
 {
@@ -51,13 +36,14 @@ int partner_state(int s) { return s % 2 == 0 ? s + 1 : s - 1; }
 // higher cost. Returns the extra cost; (tx, ty) stay when it is none.
 int teleport_to(const computer_view &v, int x, int y, int *tx, int *ty)
 {
-    if (game_world.map_layer2[x][y] != OBJ_TELEPORTER)
+    const world &w = *v.from;
+    if (w.map_layer2.at(x, y) != OBJ_TELEPORTER)
         return 0;
-    int want = partner_state(game_world.map_state_layer2[x][y]);
-    int num = std::min(game_world.teleporters_num, TELEPORTERS_MAX);
+    int want = partner_state(w.map_state_layer2.at(x, y));
+    int num = std::min(w.teleporters_num, TELEPORTERS_MAX);
     int busy = -1;
     for (int k = 0; k < num; k++) {
-        const teleporter_record &t = game_world.teleporters[k];
+        const teleporter_record &t = w.teleporters[k];
         if (t.state != want || !v.inside(t.x, t.y) || (t.x == 0 && t.y == 0))
             continue;
         if (v.code_at(t.x, t.y) == OBJ_FREE) {
@@ -70,8 +56,8 @@ int teleport_to(const computer_view &v, int x, int y, int *tx, int *ty)
     }
     if (busy < 0)
         return 0;
-    *tx = game_world.teleporters[busy].x;
-    *ty = game_world.teleporters[busy].y;
+    *tx = w.teleporters[busy].x;
+    *ty = w.teleporters[busy].y;
     return 20;
 }
 
@@ -79,7 +65,9 @@ int teleport_to(const computer_view &v, int x, int y, int *tx, int *ty)
 
 uint32_t search_lethal(const computer_view &v, const search_rules &r, int x, int y)
 {
-    uint32_t bits = v.lethal_at(x, y) & r.sees;
+    if (!v.inside(x, y))
+        return 0;
+    uint32_t bits = (r.known != nullptr ? r.known[v.at(x, y)] : v.lethal[(size_t)v.at(x, y)]) & r.sees;
     if (r.own_blast != nullptr)
         for (int c : *r.own_blast)
             if (c == x * GRID_SIZE + y)
@@ -112,33 +100,41 @@ static bool safe_stay(uint32_t bits, int tick, int stay)
     return (from & span) == 0;
 }
 
-search_result search_run(const computer_view &v, int sx, int sy, const search_rules &r, search_goal &g)
+search_result search_run(search_space &space, const computer_view &v, int sx, int sy, const search_rules &r,
+                         search_goal &g)
 {
     search_result best, nearest;
     if (!v.inside(sx, sy))
         return best;
+    std::vector<search_node> &nodes = space.nodes;
     size_t n = v.code.size();
     if (nodes.size() < n)
         nodes.resize(n);
-    if (++stamp == 0) {
-        for (node_info &i : nodes)
+    if (++space.stamp == 0) {
+        for (search_node &i : nodes)
             i.stamp = 0;
-        stamp = 1;
+        space.stamp = 1;
     }
+    const uint32_t stamp = space.stamp;
     int own_cell = r.own_blast != nullptr ? v.at(sx, sy) : -1;
-    std::priority_queue<entry> open;
+    std::vector<std::pair<int, int>> &open = space.open;
+    open.clear();
+    auto push = [&open](int cost, int index) {
+        open.push_back({cost, index});
+        std::push_heap(open.begin(), open.end(), later);
+    };
     int start = v.at(sx, sy);
     nodes[(size_t)start] = {stamp, 0, 0, 0, 0};
-    open.push({0, start});
+    push(0, start);
     // Standing on a teleporter that has not just brought it: it goes on as
     // soon as a partner is free.
-    if (game_world.map_teleported[sx][sy] == 0) {
+    if (v.from->map_teleported.at(sx, sy) == 0) {
         int tx = sx, ty = sy;
         int extra = teleport_to(v, sx, sy, &tx, &ty);
         if (extra > 0 && !(tx == sx && ty == sy)) {
             int ti = v.at(tx, ty);
             nodes[(size_t)ti] = {stamp, 2 + extra, 1, 0, 0};
-            open.push({2 + extra, ti});
+            push(2 + extra, ti);
         }
     }
     int best_score = INT_MAX, near_best = INT_MAX, near_cost = INT_MAX;
@@ -160,16 +156,19 @@ search_result search_run(const computer_view &v, int sx, int sy, const search_ru
     };
 
     while (!open.empty()) {
-        entry e = open.top();
-        open.pop();
-        node_info cur = nodes[(size_t)e.index];
+        std::pop_heap(open.begin(), open.end(), later);
+        struct {
+            int cost, index;
+        } e = {open.back().first, open.back().second};
+        open.pop_back();
+        search_node cur = nodes[(size_t)e.index];
         if (e.cost != cur.cost)
             continue;  // a cheaper road to it came first
         if (best_score != INT_MAX && e.cost - max_value > best_score)
             break;
         if (++looked > r.max_nodes)
             break;
-        int x = v.x0 + e.index / v.h, y = v.y0 + e.index % v.h;
+        int x = v.x_of(e.index), y = v.y_of(e.index);
         int here = v.code[(size_t)e.index];
         uint32_t bits = search_lethal(v, r, x, y);
         bool stay_ok = safe_stay(bits, cur.ticks, g.stay_ticks()) && !cur.chased;
@@ -253,17 +252,17 @@ search_result search_run(const computer_view &v, int sx, int sy, const search_ru
             if (v.zone[(size_t)ti] != 0)
                 cost += r.zone_cost;
             uint8_t chased = 0;
-            if (game_world.mode_ID != BOMBERDASH && d == 3 && (cur.chased || drops(v.code_at(x, y - 1)))) {
+            if (v.from->mode_ID != BOMBERDASH && d == 3 && (cur.chased || drops(v.code_at(x, y - 1)))) {
                 chased = 1;
                 cost += 1;  // a road without something on its heels is better
             }
             int ncost = cur.cost + cost;
-            node_info &ni_info = nodes[(size_t)ti];
+            search_node &ni_info = nodes[(size_t)ti];
             if (ni_info.stamp == done_stamp &&
                 (ni_info.cost < ncost || (ni_info.cost == ncost && ni_info.chased <= chased)))
                 continue;
             ni_info = {done_stamp, ncost, nt, (uint8_t)(cur.first ? cur.first : d), chased};
-            open.push({ncost, ti});
+            push(ncost, ti);
         }
     }
     if (best.found)

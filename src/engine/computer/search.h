@@ -6,12 +6,16 @@
 #define KORVADEL_COMPUTER_SEARCH_H
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/computer/view.h"
 
 struct search_rules {
     uint32_t sees = 0xffffffffu;   // the lethal bits the player heeds
+    // The deadly ticks as the player knows them, cell by cell like the
+    // view's own (nullptr: the view's).
+    const uint32_t *known = nullptr;
     int dirt_cost = 1;              // extra cost of a step into earth
     int margin_cost = 0;            // extra cost of a step near a deadly tick
     int zone_cost = 0;              // extra cost of a step where a deadly monster can come
@@ -38,6 +42,21 @@ struct search_goal {
     virtual int stay_ticks() { return 2; }
 };
 
+// What a search works in, kept from one search to the next so a search
+// costs only what it looks at.
+struct search_node {
+    uint32_t stamp;
+    int cost;
+    int ticks;
+    uint8_t first;
+    uint8_t chased;  // a falling thing follows it down this column
+};
+struct search_space {
+    std::vector<search_node> nodes;
+    uint32_t stamp = 0;
+    std::vector<std::pair<int, int>> open;  // the heap: (cost, cell)
+};
+
 struct search_result {
     bool found = false;     // a goal was reached
     int dir = 0;            // first step: 0 none (already there), 1 up, 2 right, 3 down, 4 left
@@ -48,7 +67,8 @@ struct search_result {
 
 // From (sx, sy), on the view. When no goal is reached and the goal has a
 // nearness, the result is the road to the nearest safe cell (found false).
-search_result search_run(const computer_view &v, int sx, int sy, const search_rules &r, search_goal &g);
+search_result search_run(search_space &space, const computer_view &v, int sx, int sy, const search_rules &r,
+                         search_goal &g);
 
 // The lethal bits of (x, y) as the rules see them (mask, own bomb).
 uint32_t search_lethal(const computer_view &v, const search_rules &r, int x, int y);

@@ -23,10 +23,12 @@ void computer_set_seat(int p, int strength)
         extras_set(setting::computer_seat.at(p), strength);
 }
 
-int computer_plays(int p)
+int computer_plays(const world &w, int p)
 {
-    return p >= 0 && p < game_world.players_num && p < PLAYERS_MAX && computer_seat(p) != COMPUTER_PERSON;
+    return p >= 0 && p < w.players_num && p < PLAYERS_MAX && computer_seat(p) != COMPUTER_PERSON;
 }
+
+int computer_plays(int p) { return computer_plays(game_world, p); }
 
 int computer_any()
 {

@@ -8,17 +8,19 @@
 #include "engine/game.h"
 #include "engine/objects.h"
 #include "engine/player.h"
+#include "engine/rules.h"
 #include "engine/world.h"
 
-static bool in_level(int x, int y)
+static bool in_level(const world &w, int x, int y)
 {
-    return x >= 0 && y >= 0 && x < game_world.level_w && y < game_world.level_h && grid_inside(x, y);
+    return x >= 0 && y >= 0 && x < w.level_w && y < w.level_h && grid_inside(x, y);
 }
 
-void view_build(computer_view &v, int x0, int y0, int w, int h, int ticks)
+void view_build(computer_view &v, const world &w, int x0, int y0, int width, int height, int ticks)
 {
-    int lw = std::min(game_world.level_w, GRID_SIZE), lh = std::min(game_world.level_h, GRID_SIZE);
-    int x1 = std::min(x0 + w, lw), y1 = std::min(y0 + h, lh);
+    int lw = std::min(w.level_w, GRID_SIZE), lh = std::min(w.level_h, GRID_SIZE);
+    int x1 = std::min(x0 + width, lw), y1 = std::min(y0 + height, lh);
+    v.from = &w;
     v.x0 = std::max(x0, 0);
     v.y0 = std::max(y0, 0);
     v.w = std::max(x1 - v.x0, 0);
@@ -29,12 +31,16 @@ void view_build(computer_view &v, int x0, int y0, int w, int h, int ticks)
     v.lethal.assign(n, 0);
     v.blast.assign(n, 0);
     v.sim_ticks = 0;
-    for (int x = v.x0; x < v.x0 + v.w; x++)
-        for (int y = v.y0; y < v.y0 + v.h; y++) {
-            size_t i = (size_t)v.at(x, y);
-            v.code[i] = game_world.map[x][y];
-            v.bomb[i] = game_world.map_layer3[x][y] == OBJ_BOMB ? (game_world.map_state_layer3[x][y] > 0 ? 2 : 1) : 0;
+    for (int y = v.y0; y < v.y0 + v.h; y++) {
+        const int16_t *codes = w.map.row(y);
+        const uint8_t *layer3 = w.map_layer3.row(y);
+        const uint8_t *fuses = w.map_state_layer3.row(y);
+        size_t i = (size_t)v.at(v.x0, y);
+        for (int x = v.x0; x < v.x0 + v.w; x++, i++) {
+            v.code[i] = codes[x];
+            v.bomb[i] = layer3[x] == OBJ_BOMB ? (fuses[x] > 0 ? 2 : 1) : 0;
         }
+    }
     view_monster_zone(v);
     view_predict(v, ticks);
     view_blasts(v);
@@ -42,9 +48,10 @@ void view_build(computer_view &v, int x0, int y0, int w, int h, int ticks)
 
 void view_monster_zone(computer_view &v)
 {
+    const world &w = *v.from;
     size_t n = v.code.size();
     v.zone.assign(n, 0);
-    static std::vector<int> open;
+    std::vector<int> &open = v.scratch;
     open.clear();
     for (size_t i = 0; i < n; i++)
         if (v.code[i] == OBJ_MONSTER_B || v.code[i] == OBJ_MONSTER_F) {
@@ -53,7 +60,7 @@ void view_monster_zone(computer_view &v)
         }
     // The free cells the monsters walk, then the cells beside them.
     for (size_t k = 0; k < open.size(); k++) {
-        int x = v.x0 + open[k] / v.h, y = v.y0 + open[k] % v.h;
+        int x = v.x_of(open[k]), y = v.y_of(open[k]);
         static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
         for (const auto &s : step) {
             int nx = x + s[0], ny = y + s[1];
@@ -67,7 +74,7 @@ void view_monster_zone(computer_view &v)
         }
     }
     for (int c : open) {
-        int x = v.x0 + c / v.h, y = v.y0 + c % v.h;
+        int x = v.x_of(c), y = v.y_of(c);
         for (int j = -1; j <= 1; j++)
             for (int i = -1; i <= 1; i++)
                 if (v.inside(x + i, y + j) && v.zone[(size_t)v.at(x + i, y + j)] == 0)
@@ -75,14 +82,14 @@ void view_monster_zone(computer_view &v)
     }
     // Below a working generator and below a falling thing things keep
     // coming down (and roll off the heaps they make).
-    if (game_world.mode_ID == BOMBERDASH)
+    if (w.mode_ID == BOMBERDASH)
         return;
-    for (int x = v.x0; x < v.x0 + v.w; x++)
-        for (int y = v.y0; y < v.y0 + v.h; y++) {
+    for (int y = v.y0; y < v.y0 + v.h; y++)
+        for (int x = v.x0; x < v.x0 + v.w; x++) {
             int c = v.code[(size_t)v.at(x, y)];
             bool source = c == OBJ_FALLING_DIAMOND || c == OBJ_FALLING_BOULDER ||
                           ((c == OBJ_DIAMOND_GENERATOR || c == OBJ_BOULDER_GENERATOR) &&
-                           game_world.map_generate_amount[x][y] > 0);
+                           w.map_generate_amount.at(x, y) > 0);
             if (!source)
                 continue;
             for (int yy = y + 1; v.inside(x, yy); yy++) {
@@ -97,112 +104,57 @@ void view_monster_zone(computer_view &v)
         }
 }
 
-int view_fuse_ticks(int fuse)
+void view_blast_cells(const world &w, int x0, int y0, int range, std::vector<int> &out)
 {
-    // The fuse grows in the bomb pass of every tick after the freeze and
-    // the bomb goes off when it passes 20.
-    int j = 0;
-    while (fuse <= 20 && j < 64) {
-        j++;
-        if (game_world.frame + 2 * (j - 1) > 59)
-            fuse++;
-    }
-    return j;
-}
-
-// Would a cross arm take in this cell (and stop there)?
-static bool arm_takes(int x, int y)
-{
-    int c = game_world.map[x][y];
-    switch (c) {
-    case OBJ_WALL:
-    case OBJ_DIRT:
-    case OBJ_DIAMOND:
-    case OBJ_BOULDER:
-    case OBJ_MONSTER_B:
-    case OBJ_MONSTER_F:
-    case OBJ_MONSTER_M:
-    case OBJ_MONSTER_SMALL_M:
-    case OBJ_ITEM_BOMBRANGE:
-    case OBJ_ITEM_MAX_BOMBS:
-    case OBJ_ITEM_INVULNERABLE:
-        return true;
-    default:
-        return game_world.map_layer3[x][y] == OBJ_BOMB;
-    }
-}
-
-void view_blast_cells(int x0, int y0, int range, std::vector<int> &out)
-{
-    if (game_world.mode_ID != BOMBERDASH) {
-        for (int j = -1; j <= 1; j++)
-            for (int i = -1; i <= 1; i++)
-                if (in_level(x0 + i, y0 + j))
+    if (w.mode_ID != BOMBERDASH) {
+        for (int j = -range; j <= range; j++)
+            for (int i = -range; i <= range; i++)
+                if (in_level(w, x0 + i, y0 + j))
                     out.push_back((x0 + i) * GRID_SIZE + y0 + j);
         return;
     }
-    if (in_level(x0, y0))
+    if (in_level(w, x0, y0))
         out.push_back(x0 * GRID_SIZE + y0);
     static const int arms[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (const auto &a : arms)
-        for (int k = 1; k <= range; k++) {
-            int x = x0 + k * a[0], y = y0 + k * a[1];
-            if (!in_level(x, y))
-                break;
-            // Players walk on: the arm is taken as if they were gone.
-            int c = game_world.map[x][y];
-            if ((c == OBJ_FREE || c == OBJ_PLAYER) && game_world.map_layer3[x][y] != OBJ_BOMB) {
-                out.push_back(x * GRID_SIZE + y);
-                continue;
-            }
-            if (arm_takes(x, y) || game_world.map[x][y] == OBJ_FREE)
-                out.push_back(x * GRID_SIZE + y);
-            break;
-        }
+    for (const auto &a : arms) {
+        int len = bomb_arm_length(w, x0, y0, a[0], a[1], range, true);
+        for (int k = 1; k <= len; k++)
+            out.push_back((x0 + k * a[0]) * GRID_SIZE + y0 + k * a[1]);
+    }
 }
-
-namespace {
-
-struct bomb_at {
-    int x, y, range;
-    int when;  // ticks from now, VIEW_TICKS * 2 when not lit
-};
-
-}  // namespace
 
 void view_blasts(computer_view &v)
 {
-    static std::vector<bomb_at> bombs;
-    bombs.clear();
-    for (int x = v.x0; x < v.x0 + v.w; x++)
-        for (int y = v.y0; y < v.y0 + v.h; y++) {
+    const world &w = *v.from;
+    v.bombs.clear();
+    v.view_cells.clear();
+    for (int y = v.y0; y < v.y0 + v.h; y++)
+        for (int x = v.x0; x < v.x0 + v.w; x++) {
             size_t i = (size_t)v.at(x, y);
             if (v.bomb[i] == 0)
                 continue;
-            int owner = game_world.object_from_playerid[x][y];
-            int range = 1;
-            if (game_world.mode_ID == BOMBERDASH && owner >= 1 && owner <= PLAYERS_MAX)
-                range = std::max(1, player_get_bombrange(owner - 1));
-            int fuse = game_world.map_state_layer3[x][y];
-            bombs.push_back({x, y, range, fuse > 0 ? view_fuse_ticks(fuse) : VIEW_TICKS * 2});
+            int owner = w.object_from_playerid.at(x, y);
+            int fuse = w.map_state_layer3.at(x, y);
+            view_bomb b = {x, y, bomb_range(w, owner), owner, fuse > 0 ? bomb_ticks_left(w, fuse) : VIEW_TICKS * 2,
+                           (int)v.view_cells.size(), 0};
+            view_blast_cells(w, x, y, b.range, v.view_cells);
+            b.count = (int)v.view_cells.size() - b.first;
+            v.bombs.push_back(b);
         }
-    if (bombs.empty())
+    if (v.bombs.empty())
         return;
     // A blast lights the bombs it reaches; they go off one or two ticks later.
-    static std::vector<int> cells;
     bool changed = true;
-    for (int round = 0; changed && round < (int)bombs.size() + 1; round++) {
+    for (int round = 0; changed && round < (int)v.bombs.size() + 1; round++) {
         changed = false;
-        for (const bomb_at &b : bombs) {
+        for (const view_bomb &b : v.bombs) {
             if (b.when >= VIEW_TICKS)
                 continue;
-            cells.clear();
-            view_blast_cells(b.x, b.y, b.range, cells);
-            for (bomb_at &o : bombs) {
+            for (view_bomb &o : v.bombs) {
                 if (&o == &b || o.when <= b.when + 1)
                     continue;
-                for (int c : cells)
-                    if (c == o.x * GRID_SIZE + o.y) {
+                for (int k = b.first; k < b.first + b.count; k++)
+                    if (v.view_cells[(size_t)k] == o.x * GRID_SIZE + o.y) {
                         o.when = b.when + 1;
                         changed = true;
                         break;
@@ -210,15 +162,14 @@ void view_blasts(computer_view &v)
             }
         }
     }
-    for (const bomb_at &b : bombs) {
+    for (const view_bomb &b : v.bombs) {
         if (b.when >= VIEW_TICKS)
             continue;
-        cells.clear();
-        view_blast_cells(b.x, b.y, b.range, cells);
         uint32_t bits = 1u << b.when;
         if (b.when + 1 < VIEW_TICKS)
             bits |= 1u << (b.when + 1);  // a chained bomb may go off a tick later
-        for (int c : cells) {
+        for (int k = b.first; k < b.first + b.count; k++) {
+            int c = v.view_cells[(size_t)k];
             int x = c / GRID_SIZE, y = c % GRID_SIZE;
             if (!v.inside(x, y))
                 continue;
