@@ -63,6 +63,7 @@ struct players_state {
     uint32_t last_seed = 0;
     uint32_t extra_seed = 0;
     bool started = false;
+    bool pinned = false;  // started by computer_begin_level from outside
 };
 
 players_state state;
@@ -252,11 +253,15 @@ input_record decide(const world &w, int p, int strength)
     return rec;
 }
 
+// A new level: the frame counter went back, or the level's seed changed
+// (unless a caller started the players with a seed of its own).
 void notice_level_start(const world &w)
 {
     uint32_t seed = tape_active() ? tape_current().seed : (uint32_t)w.level;
-    if (!state.started || w.frame < state.last_frame || seed != state.last_seed)
+    if (!state.started || w.frame < state.last_frame || (seed != state.last_seed && !state.pinned)) {
         computer_begin_level(seed);
+        state.pinned = false;
+    }
     state.last_frame = w.frame;
 }
 
@@ -297,7 +302,9 @@ void computer_begin_level(uint32_t seed)
     state.history_count = 0;
     state.history_head = 0;
     state.last_seed = seed;
+    state.last_frame = -1;
     state.started = true;
+    state.pinned = true;
 }
 
 void computer_set_seed(uint32_t seed)
