@@ -3,10 +3,24 @@
 #ifndef KORVADEL_CONFIGFILE_H
 #define KORVADEL_CONFIGFILE_H
 
+#include <string>
+
 // Start-up: reads the file (after the default names, before sdl_init).
 void configfile_load();
-// Options menu: writes the nine lines from the live settings.
+// Options menu: writes the nine lines from the live settings; 0 when the
+// file was written.
 int configfile_save();
+
+// The DISPLAY screen's full screen: the file as it stands with the key's
+// line set to key=value (its other lines kept as they are), or the nine
+// lines when there is no file yet. 0 when written; -1, with a line on
+// stderr, when the file cannot be read whole (not a plain file, larger than
+// CONFIGFILE_EDIT_MAX bytes) or written.
+#define CONFIGFILE_EDIT_MAX (64 * 1024)
+int configfile_save_line(const char *key, int value);
+// The text of a configuration file with every line of key (as the reader
+// takes them) gone and key=value in place of the first, or at the end.
+std::string configfile_with_line(const std::string &text, const char *key, int value);
 
 // The debug switch's raw value; the rules ask for it in their hot paths,
 // so the question is a plain read.

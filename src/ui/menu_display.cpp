@@ -1,18 +1,22 @@
 // The DISPLAY screen of the extras: smooth motion, the pixel scale of play
 // and full screen, each changed with Left / Right or Return and in effect at
-// once; SAVE writes korvadel-extras.cfg, BACK (or Escape, F11) leaves.
+// once; SAVE writes the first two to korvadel-extras.cfg and full screen to
+// its own line of korvadel.cfg (the one the game starts with), and says so;
+// BACK (or Escape, F11) leaves.
 #include "ui/menu.h"
 
 #include <cstdio>
 
+#include "engine/configfile.h"
 #include "engine/extras.h"
+#include "engine/settings.h"
 #include "platform/sdl_video.h"
 #include "ui/text.h"
 
 namespace {
 
 struct display_data {
-    int saved;  // 1: the file holds what is shown, -1: the last save failed
+    int saved;  // 1: both files hold what is shown, -1: the last save failed
 };
 
 // Rows 1 and 2 are settings of the table, row 3 is korvadel.cfg's full screen.
@@ -45,7 +49,8 @@ void fullscreen_text(menu_screen *, char *out, int size)
 
 void save_text(menu_screen *s, char *out, int size)
 {
-    snprintf(out, (size_t)size, "%s", menu_save_word(((const display_data *)s->data)->saved));
+    const int saved = ((const display_data *)s->data)->saved;
+    snprintf(out, (size_t)size, "%s", saved > 0 ? "SAVED: EXTRAS AND KORVADEL.CFG" : menu_save_word(saved));
 }
 
 int smooth_key(menu_screen *s, int key)
@@ -69,24 +74,32 @@ int scale_key(menu_screen *s, int key)
     return MENU_STAY;
 }
 
-int fullscreen_key(menu_screen *, int key)
+int fullscreen_key(menu_screen *s, int key)
 {
-    if (step_of(key) != 0)
+    if (step_of(key) != 0) {
         sdl_toggle_fullscreen();
+        ((display_data *)s->data)->saved = 0;
+    }
     return MENU_STAY;
 }
 
 int save_key(menu_screen *s, int key)
 {
-    if (key == MENU_KEY_RETURN)
-        ((display_data *)s->data)->saved = extras_save() == 0 ? 1 : -1;
+    if (key != MENU_KEY_RETURN)
+        return MENU_STAY;
+    const int extras = extras_save();
+    const int fullscreen = configfile_save_line("fullscreen", getFullscreen());
+    ((display_data *)s->data)->saved = extras == 0 && fullscreen == 0 ? 1 : -1;
     return MENU_STAY;
 }
 
 void draw_note(menu_screen *s)
 {
     int id = extras_on_row(EXTRAS_ON_DISPLAY, s->selection);
-    const char *note = id >= 0 ? extras_help_of(id) : (s->selection == DROW_FULLSCREEN ? "ALT+RETURN ANYWHERE" : nullptr);
+    const char *note = id >= 0                        ? extras_help_of(id)
+                       : s->selection == DROW_FULLSCREEN ? "ALT+RETURN ANYWHERE"
+                       : s->selection == DROW_SAVE       ? "FULL SCREEN GOES TO KORVADEL.CFG"
+                                                         : nullptr;
     if (note != nullptr)
         text_write(note, menu_screen_w() / 2, menu_screen_h() - 64, 3, 0);
 }

@@ -105,7 +105,8 @@ static void extras_row_text(menu_screen *s, char *out, int size)
 
 static void extras_save_text(menu_screen *s, char *out, int size)
 {
-    snprintf(out, (size_t)size, "%s", menu_save_word(((const extras_data *)s->data)->saved));
+    const int saved = ((const extras_data *)s->data)->saved;
+    snprintf(out, (size_t)size, "%s", saved > 0 ? "SAVED: KORVADEL-EXTRAS.CFG" : menu_save_word(saved));
 }
 
 // A text setting: typed like the NAME row; an empty result keeps the old text.

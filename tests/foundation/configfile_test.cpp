@@ -2,6 +2,7 @@
 // parse report, and the nine-line save that never leaves a broken file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -217,5 +218,82 @@ TEST(ConfigFileSave, KilledMidSaveLoopNeverLeavesABrokenFile)
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         EXPECT_EQ(dir.read("korvadel.cfg"), good) << "round " << round;
+    }
+}
+
+// The DISPLAY screen's full screen goes to its one line: whatever else the
+// file holds stays, and the file reads back with the new value.
+TEST(ConfigFileLine, SetsTheOneLineAndKeepsTheRest)
+{
+    struct line_case {
+        const char *what;
+        const char *before;
+        int value;
+        const char *after;
+    } cases[] = {
+        {"in its place", "name_player1=ANN\nfullscreen=0\nsound_volume=7\n", 1,
+         "name_player1=ANN\nfullscreen=1\nsound_volume=7\n"},
+        {"added at the end", "name_player1=ANN\n# mine\ncheats=1\n", 1, "name_player1=ANN\n# mine\ncheats=1\nfullscreen=1\n"},
+        {"after a last line without its line feed", "music_volume=3", 0, "music_volume=3\nfullscreen=0\n"},
+        {"an empty file", "", 1, "fullscreen=1\n"},
+        {"every line the reader takes for it goes, the first gives its place",
+         "fullscreen=1\r\nscreen_width=800\n  fullscreen 1\n\tfullscreen=\nfullscreen1\n", 0,
+         "fullscreen=0\nscreen_width=800\n"},
+        {"lines that only start like it stay", "fullscreenx=1\nfull screen=1\n# fullscreen=1\n", 1,
+         "fullscreenx=1\nfull screen=1\n# fullscreen=1\nfullscreen=1\n"},
+    };
+    for (const line_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(configfile_with_line(c.before, "fullscreen", c.value), c.after);
+        scoped_data_dir dir;
+        dir.write("korvadel.cfg", c.before);
+        setFullscreen(1 - c.value);
+        ASSERT_EQ(configfile_save_line("fullscreen", c.value), 0);
+        EXPECT_EQ(dir.read("korvadel.cfg"), c.after);
+        setFullscreen(1 - c.value);
+        configfile_load();
+        EXPECT_EQ(getFullscreen(), c.value) << "the next start";
+    }
+}
+
+TEST(ConfigFileLine, WithoutAFileTheNineLinesAreWritten)
+{
+    scoped_data_dir dir;
+    configfile_load();
+    setFullscreen(1);
+    ASSERT_EQ(configfile_save_line("fullscreen", 1), 0);
+    const std::string file = dir.read("korvadel.cfg");
+    EXPECT_EQ(file.compare(0, 13, "name_player1="), 0) << file;
+    EXPECT_NE(file.find("\nfullscreen=1\n"), std::string::npos) << file;
+    setFullscreen(0);
+    configfile_load();
+    EXPECT_EQ(getFullscreen(), 1);
+}
+
+TEST(ConfigFileLine, AFileThatCannotBeReadWholeIsLeftAlone)
+{
+    struct refusal {
+        const char *what;
+        void (*make)(const scoped_data_dir &);
+        const char *why;
+    } cases[] = {
+        {"a FIFO", [](const scoped_data_dir &d) { ASSERT_EQ(mkfifo(d.data_path("korvadel.cfg").c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a folder", [](const scoped_data_dir &d) { ASSERT_EQ(mkdir(d.data_path("korvadel.cfg").c_str(), 0755), 0); },
+         "not a regular file"},
+        {"too large",
+         [](const scoped_data_dir &d) { d.write("korvadel.cfg", std::string(CONFIGFILE_EDIT_MAX + 1, '#')); },
+         "larger than 64 KiB"},
+    };
+    for (const refusal &c : cases) {
+        SCOPED_TRACE(c.what);
+        scoped_data_dir dir;
+        c.make(dir);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(configfile_save_line("fullscreen", 1), -1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(dir.exists("korvadel.cfg.tmp"));
     }
 }

@@ -12,6 +12,8 @@
 
 static void load(void *) { configfile_load(); }
 static void save(void *) { configfile_save(); }
+static int line_saved = 0;
+static void save_line(void *value) { line_saved = configfile_save_line("fullscreen", *(int *)value); }
 
 // What a name becomes when it is written and read back: the reader trims
 // the line, so trailing white space is lost, and an empty one falls back
@@ -92,6 +94,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(getScreenWidth() == w && getScreenHeight() == h && getFullscreen() == fs);
     for (int p = 0; p < 4; p++)
         FUZZ_CHECK(player_get_name(p) == reread_name(names[p], p));
+    configfile_set_switches(0, 0, 0, 0);
+
+    // The same bytes with only the full screen line set from the DISPLAY
+    // screen: everything else reads as before, full screen as set.
+    fuzz_write_data_file("korvadel.cfg", data, size);
+    setScreenWidth(640);
+    setScreenHeight(480);
+    setFullscreen(1);
+    FUZZ_CHECK(fuzz_guarded(load, nullptr) == -1);
+    const int debug = get_config_debug_value(), cheats = get_config_cheats_value();
+    const int sound = get_config_sound_volume(), music = get_config_music_volume();
+    for (int p = 0; p < 4; p++)
+        names[p] = player_get_name(p);
+    w = getScreenWidth(), h = getScreenHeight();
+    int want = 1 - getFullscreen();
+    configfile_set_switches(0, 0, 0, 0);
+    FUZZ_CHECK(fuzz_guarded(save_line, &want) == -1);
+    FUZZ_CHECK(line_saved == 0 || size > CONFIGFILE_EDIT_MAX);
+    setScreenWidth(640);
+    setScreenHeight(480);
+    setFullscreen(1);
+    FUZZ_CHECK(fuzz_guarded(load, nullptr) == -1);
+    check_loaded_settings();
+    if (line_saved == 0)
+        FUZZ_CHECK(getFullscreen() == want);
+    FUZZ_CHECK(getScreenWidth() == w && getScreenHeight() == h);
+    FUZZ_CHECK(get_config_debug_value() == debug && get_config_cheats_value() == cheats);
+    FUZZ_CHECK(get_config_sound_volume() == sound && get_config_music_volume() == music);
+    for (int p = 0; p < 4; p++)
+        FUZZ_CHECK(names[p] == player_get_name(p));
     configfile_set_switches(0, 0, 0, 0);
     return 0;
 }

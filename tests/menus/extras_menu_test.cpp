@@ -8,6 +8,7 @@
 
 #include "engine/configfile.h"
 #include "engine/extras.h"
+#include "engine/settings.h"
 #include "menus/menu_harness.h"
 #include "ui/menu.h"
 
@@ -60,7 +61,7 @@ TEST_F(ExtrasScreen, SaveWritesTheFileAndSaysSo)
     const auto &t = menu_trace();
     ASSERT_EQ(t.size(), 20u);
     EXPECT_EQ(t[6].rows[6], "SAVE");
-    EXPECT_EQ(t[7].rows[6], "SAVED");
+    EXPECT_EQ(t[7].rows[6], "SAVED: KORVADEL-EXTRAS.CFG") << "says what it saved";
     EXPECT_EQ(t[13].rows[6], "SAVE") << "a change after saving is not in the file";
     // The players' controls and the network's settings are kept in the
     // same file; beside them:
@@ -124,4 +125,33 @@ TEST(ExtrasSave, AFailedSaveSaysNotSavedOnItsRow)
         EXPECT_EQ(t[c.downs + 1].rows[row], "NOT SAVED");
         EXPECT_NE(err.find("Error"), std::string::npos) << err;
     }
+}
+
+// DISPLAY: FULL SCREEN on, then SAVE: the row says where it went, the
+// extras file has the other two rows, korvadel.cfg's own line holds full
+// screen (the rest of that file as it was), and the next start reads it.
+TEST_F(ExtrasScreen, DisplaySaveKeepsFullScreenInTheConfigurationFile)
+{
+    world.dir().write("korvadel.cfg", "name_player1=ANN\nscreen_width=640\nscreen_height=480\nfullscreen=0\n");
+    configfile_load();
+    ASSERT_EQ(getFullscreen(), 0);
+    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT, SDLK_DOWN, SDLK_RETURN, SDLK_UP, SDLK_LEFT, SDLK_F11});
+    menu_show_display_extras();
+    EXPECT_EQ(keys_left(), 0u);
+    const auto &t = menu_trace();
+    ASSERT_EQ(t.size(), 8u);
+    EXPECT_EQ(t[3].rows[3], "FULL SCREEN: ON");
+    EXPECT_EQ(t[4].rows[4], "SAVE");
+    EXPECT_EQ(t[5].rows[4], "SAVED: EXTRAS AND KORVADEL.CFG");
+    EXPECT_EQ(t[7].rows[4], "SAVE") << "full screen off again is not in the file";
+    EXPECT_EQ(world.dir().read("korvadel.cfg"),
+              "name_player1=ANN\nscreen_width=640\nscreen_height=480\nfullscreen=1\n");
+    const std::string extras = world.dir().read(extras_path);
+    EXPECT_NE(extras.find("smooth_motion="), std::string::npos) << extras;
+    EXPECT_EQ(extras.find("fullscreen"), std::string::npos) << "one setting, one file: " << extras;
+    // The next start.
+    setFullscreen(0);
+    configfile_load();
+    EXPECT_EQ(getFullscreen(), 1);
+    setFullscreen(0);
 }
