@@ -14,8 +14,7 @@ add_library(korvadel_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(korvadel_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
 # Node: the replayer reads tapes and levels from the real file system.
-add_executable(korvadel-replay ${CMAKE_SOURCE_DIR}/tools/replay/main.cpp
-               ${CMAKE_SOURCE_DIR}/tools/levelcheck/quiet_edge.cpp)
+add_executable(korvadel-replay ${CMAKE_SOURCE_DIR}/tools/replay/main.cpp)
 target_link_libraries(korvadel-replay PRIVATE korvadel_engine)
 target_link_options(korvadel-replay PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                     -sENVIRONMENT=node)

@@ -150,8 +150,8 @@ int configfile_save()
              "name_player1=%s\nname_player2=%s\nname_player3=%s\nname_player4=%s\n"
              "screen_width=%d\nscreen_height=%d\nfullscreen=%d\nsound_volume=%d\nmusic_volume=%d\n",
              player_get_name(0), player_get_name(1), player_get_name(2), player_get_name(3),
-             getScreenWidth(), getScreenHeight(), getFullscreen(), get_sound_volume(),
-             get_music_volume());
+             getScreenWidth(), getScreenHeight(), getFullscreen(), edge_get_sound_volume(),
+             edge_get_music_volume());
     if (get_config_bool_debug())
         printf("%s", text);
     if (utils_write_file_atomic(utils_write_name("korvadel.cfg"), text, strlen(text)) != 0) {

@@ -52,8 +52,8 @@ static FILE *open_level(const char *pack, int number)
 // The mappack is played through: its highscore, the end score, level 1 again.
 static FILE *close_mappack(const char *pack)
 {
-    load_music("highscore.mod");
-    play_music(-1);
+    edge_load_music("highscore.mod");
+    edge_play_music(-1);
     game_world.level = 1;
     FILE *f = open_level(pack, game_world.level);
     if (f == nullptr) {
@@ -68,12 +68,12 @@ static FILE *close_mappack(const char *pack)
         player_init(p, 0, 0, 0, 0);
     }
     highscore_save_mappack_highscore(game_world.mappack_ID, game_world.mode_ID);
-    show_endscore();
+    edge_show_endscore();
     player_null_score();
     if (get_config_bool_debug())
         highscore_debug_show_mappack_hiscore();
     game_world.mappack_end_reaced = 1;
-    music_fadeout(1500);
+    edge_music_fadeout(1500);
     return f;
 }
 
@@ -181,13 +181,13 @@ void game_level_load_relative(int step)
     place_players();
     tape_level_started(seed);
 
-    sdl_reset_keyboard();
+    edge_reset_keyboard();
     game_world.frame = 0;
 }
 
 void game_level_load_next()
 {
-    next_music();
+    edge_next_music();
     game_level_load_relative(1);
 }
 

@@ -30,7 +30,7 @@ static bool is_game_world(const world &w) { return &w == &game_world; }
 void world_sounds_play(world &w)
 {
     if (w.sounds_num > 0)
-        play_sounds(w.sounds, w.sounds_num);
+        edge_play_sounds(w.sounds, w.sounds_num);
     w.sounds_num = 0;
 }
 

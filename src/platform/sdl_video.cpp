@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/edge.h"
 #include "engine/extras.h"
 #include "engine/utils.h"
 #include "platform/sdl_frame.h"
@@ -47,6 +46,8 @@ static void sdl_close_at_exit()
 #endif
     sdl_close();
 }
+
+void (*sdl_after_init)() = nullptr;
 
 void sdl_init()
 {
@@ -84,7 +85,8 @@ void sdl_init()
     SDL_WM_SetCaption("Korvadel", "Korvadel");
     SDL_ShowCursor(0);
     SDL_EnableKeyRepeat(500, 30);
-    sdl_reset_keyboard();
+    if (sdl_after_init)
+        sdl_after_init();
     srand((unsigned int)time(nullptr));
 }
 

@@ -22,6 +22,9 @@ extern SDL_Surface *sdl_main_display;
 
 // Start-up, the display options and a window resize: (re)open the video mode.
 void sdl_init();
+// Called last in sdl_init, once the window is open; the screens put their
+// keyboard reset here (ui/events.cpp). Null: nothing.
+extern void (*sdl_after_init)();
 // Counts the video modes opened: pictures kept in the screen's format are
 // good while it stays the same.
 int sdl_display_generation();

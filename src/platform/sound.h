@@ -3,7 +3,7 @@
 #ifndef KORVADEL_SOUND_H
 #define KORVADEL_SOUND_H
 
-#include "engine/edge.h"  // play_sound, the music calls the engine makes, volumes
+#include "engine/edge.h"  // sound_request
 
 #define SOUNDS_MAX 20
 #define MUSIC_FILES_MAX 1000
@@ -14,6 +14,22 @@ int sound_open_audio();
 // Start-up: 0 when the extras file says audio=off; the game then never opens
 // audio and every sound and music call is a no-op.
 int sound_audio_wanted();
+
+// Plays effect id (0..11) once on a mixing channel, -1 = first free one.
+void play_sound(int id, int channel);
+// Plays a tick's requests in their order, as play_sound would one by one.
+void play_sounds(const sound_request *list, int n);
+// The volumes last set, 0..128.
+int get_sound_volume();
+int get_music_volume();
+// Step the playlist and play the new track once.
+void next_music();
+// Load the named file of the music directory as the stream.
+void load_music(const char *name);
+// Start the loaded stream with a fade-in; loops -1 = for ever.
+void play_music(int loops);
+// Begin fading out over ms milliseconds.
+void music_fadeout(int ms);
 
 void load_sounds();
 // Releases the loaded track (tests, before the mixer is closed).

@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "ui/events.h"
 #include "platform/sdl_video.h"
+#include "platform/sound.h"
 #include "ui/boxes.h"
 #include "ui/display_scale.h"
 #include "ui/sheets.h"

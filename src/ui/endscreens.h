@@ -3,11 +3,11 @@
 #ifndef KORVADEL_ENDSCREENS_H
 #define KORVADEL_ENDSCREENS_H
 
-#include "engine/edge.h"  // show_endscore
-
 // The end-score box with the players' totals, best first, drawn on the
 // screen without flipping (show_endscore draws it, then waits for a key).
 void endscore_draw();
+// Draws the end-score box, waits for a key; 1 when left with Return.
+int show_endscore();
 
 // The play loop on Escape: 1 when the player confirmed with Return.
 int show_back_to_menu();

@@ -296,6 +296,9 @@ void sdl_reset_keyboard()
     sdl_last_pad = 0;
 }
 
+// The window opens with a clear keyboard.
+static const bool reset_after_init = (sdl_after_init = sdl_reset_keyboard, true);
+
 int sdl_pressed_key()
 {
     if (sdl_last_key != 0)

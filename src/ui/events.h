@@ -4,9 +4,11 @@
 #ifndef KORVADEL_EVENTS_H
 #define KORVADEL_EVENTS_H
 
-#include "engine/edge.h"  // sdl_reset_keyboard
 #include "engine/input.h"
 #include "platform/sdl_events.h"
+
+// Handles pending events, then clears the latched key flags.
+void sdl_reset_keyboard();
 
 extern int sdl_last_key;
 // 1 when sdl_last_key came from the key repeat of a key held down.

@@ -14,6 +14,7 @@
 #include "engine/utils.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
+#include "ui/events.h"
 #include "ui/tape_watch.h"
 #include "ui/text.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/configfile.h"
-#include "engine/edge.h"
+#include "platform/sound.h"
 #include "engine/game.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"

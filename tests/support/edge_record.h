@@ -20,6 +20,18 @@ extern int edge_music_volume;
 extern int edge_endscore_calls;   // show_endscore calls
 extern int edge_endscore_result;  // what show_endscore returns
 
+// The recording calls themselves (the engine reaches them through the
+// installed edge; a test may call them as the edge would).
+void play_sound(int id, int channel);
+void next_music();
+void load_music(const char *name);
+void play_music(int loops);
+void music_fadeout(int ms);
+int get_sound_volume();
+int get_music_volume();
+void sdl_reset_keyboard();
+int show_endscore();
+
 // Forgets every recorded call (sounds, music, keyboard, end score).
 void edge_record_clear();
 // Number of play_sound calls with this id (and channel, unless -2).

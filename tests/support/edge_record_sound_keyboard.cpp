@@ -3,6 +3,10 @@
 
 #include "engine/edge.h"
 
+// The engine's calls come here (installed before main).
+void play_sound(int id, int channel);
+void play_sounds(const sound_request *list, int n);
+
 std::vector<sound_call> edge_sounds;
 std::vector<std::string> edge_music;
 int edge_keyboard_resets = 0;
@@ -41,3 +45,16 @@ void play_sounds(const sound_request *list, int n)
     for (int i = 0; i < n; i++)
         play_sound(list[i].id, list[i].channel);
 }
+
+static const engine_edge record_edge = {
+    play_sounds,
+    [] { return edge_sound_volume; },
+    [] { return edge_music_volume; },
+    next_music,
+    load_music,
+    play_music,
+    music_fadeout,
+    sdl_reset_keyboard,
+    show_endscore,
+};
+static const bool installed = (engine_edge_install(record_edge), true);
