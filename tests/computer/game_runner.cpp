@@ -149,6 +149,11 @@ game_outcome play_game(const game_setup &s)
     }
     game_tick_restart();
     int totals[4], still[4] = {0, 0, 0, 0}, px[4], py[4];
+    struct dither_stretch {
+        int x, y, got, since, moves;
+    } dither[4];
+    for (dither_stretch &d : dither)
+        d = {-10, -10, -1, 0, 0};
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_get_position(p, &px[p], &py[p]);
     for (int tick = 0; tick < s.max_ticks; tick++) {
@@ -158,6 +163,8 @@ game_outcome play_game(const game_setup &s)
         }
         for (int p = 0; p < PLAYERS_MAX; p++)
             totals[p] = player_get_total_score(p);
+        for (int p = 0; p < s.players; p++)
+            out.score[p] = player_get_score(p);
         tick_input in = {};
         computer_fill(&in);
         int exit_candidates = 0, exit_by = -1;
@@ -207,6 +214,18 @@ game_outcome play_game(const game_setup &s)
             still[p] = (x == px[p] && y == py[p] && game_world.frame > 59) ? still[p] + 1 : 0;
             if (!player_get_dead(p) && still[p] > out.longest_still[p])
                 out.longest_still[p] = still[p];
+            // Walking to and fro: moving, within two cells of where the
+            // stretch began, and getting nothing.
+            dither_stretch &d = dither[p];
+            int got = player_get_score(p) * 2 + player_get_success(p);
+            bool moved = x != px[p] || y != py[p];
+            if (got != d.got || abs(x - d.x) > 2 || abs(y - d.y) > 2 || player_get_dead(p) || game_world.frame <= 59) {
+                d = {x, y, got, tick, 0};
+            } else if (moved) {
+                d.moves++;
+            }
+            if (d.moves >= 4 && tick - d.since > out.longest_dither[p])
+                out.longest_dither[p] = tick - d.since;
             px[p] = x;
             py[p] = y;
         }

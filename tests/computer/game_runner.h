@@ -25,7 +25,11 @@ struct game_outcome {
     bool all_dead = false;        // nobody was left
     int died_at[4] = {-1, -1, -1, -1};  // tick each seat died, -1 alive
     int longest_still[4] = {0, 0, 0, 0}; // most ticks in a row a seat stood still
+    // Most ticks in a row a seat walked to and fro (moving, never more than
+    // two cells from where it began, getting nothing).
+    int longest_dither[4] = {0, 0, 0, 0};
     int bombs_laid[4] = {0, 0, 0, 0};
+    int score[4] = {0, 0, 0, 0};         // each seat's diamonds as the last tick began
     bool records_valid = true;    // every record the computer wrote was in range
     std::vector<tick_input> inputs;      // what the computer asked each tick
     std::string why;              // set when the level could not be played

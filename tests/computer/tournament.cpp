@@ -1,0 +1,147 @@
+// The tournament; see tournament.h.
+#include "computer/tournament.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "computer/game_runner.h"
+#include "engine/computer/computer.h"
+#include "engine/objects.h"
+
+namespace {
+
+const char *const mode_names[5] = {"VERSUS", "COOP", "SPEEDRUN", "RACE", "BOMBERDASH"};
+const char *const strength_names[5] = {"", "EASY", "NORMAL", "HARD", "EXPERT"};
+
+// Who won a game of two seats: 0 or 1, -1 a draw. Leaving through the exit
+// wins; else outliving the other; else the higher score.
+int winner(const game_outcome &o, const int score[2])
+{
+    if (o.finisher == 0 || o.finisher == 1)
+        return o.finisher;
+    bool dead0 = o.died_at[0] >= 0, dead1 = o.died_at[1] >= 0;
+    if (dead0 != dead1)
+        return dead0 ? 1 : 0;
+    if (dead0 && o.died_at[0] != o.died_at[1])
+        return o.died_at[0] < o.died_at[1] ? 1 : 0;
+    if (score[0] != score[1])
+        return score[0] > score[1] ? 0 : 1;
+    return -1;
+}
+
+void note_dither(tournament_report &r, const game_setup &s, const game_outcome &o)
+{
+    for (int p = 0; p < s.players; p++)
+        if (o.longest_dither[p] > r.longest_dither) {
+            r.longest_dither = o.longest_dither[p];
+            r.dither_where = s.pack + " level " + std::to_string(s.level) + " " + mode_names[s.mode] + " seat " +
+                             std::to_string(p + 1) + " " + strength_names[s.seats[p]];
+        }
+}
+
+}  // namespace
+
+int alone_figures::median() const
+{
+    if (ticks.empty())
+        return -1;
+    std::vector<int> t = ticks;
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+std::vector<std::string> tournament_packs() { return {"1-first-steps", "5-deep-mines", "6-race-tracks", "7-arenas"}; }
+
+tournament_report tournament_run(const tournament_plan &plan)
+{
+    tournament_report r;
+    unsigned seed = plan.seed;
+    for (const std::string &pack : plan.packs) {
+        int levels = shipped_levels(pack);
+        if (plan.levels > 0)
+            levels = std::min(levels, plan.levels);
+        for (int level = 1; level <= levels; level++) {
+            for (int mode : plan.pair_modes)
+                for (int weaker = COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++)
+                    for (int swap = 0; swap < 2; swap++) {
+                        game_setup s;
+                        s.pack = pack;
+                        s.level = level;
+                        s.mode = mode;
+                        s.players = 2;
+                        s.seats[swap] = weaker + 1;
+                        s.seats[1 - swap] = weaker;
+                        s.seed = seed++;
+                        s.max_ticks = plan.max_ticks;
+                        game_outcome o = play_game(s);
+                        if (!o.why.empty())
+                            continue;
+                        r.games++;
+                        note_dither(r, s, o);
+                        int w = winner(o, o.score);
+                        pair_figures &f = r.pairs[mode][weaker];
+                        f.games++;
+                        f.stronger_won += w == swap;
+                        f.weaker_won += w == 1 - swap;
+                    }
+            for (int mode : plan.alone_modes)
+                for (int strength = COMPUTER_EASY; strength <= COMPUTER_EXPERT; strength++) {
+                    game_setup s;
+                    s.pack = pack;
+                    s.level = level;
+                    s.mode = mode;
+                    s.players = 1;
+                    s.seats[0] = strength;
+                    s.seed = seed++;
+                    s.max_ticks = plan.max_ticks;
+                    game_outcome o = play_game(s);
+                    if (!o.why.empty())
+                        continue;
+                    r.games++;
+                    note_dither(r, s, o);
+                    alone_figures &f = r.alone[mode][strength];
+                    f.games++;
+                    if (o.finisher >= 0) {
+                        f.finished++;
+                        f.ticks.push_back(o.ticks);
+                    } else if (o.died_at[0] >= 0) {
+                        f.deaths++;
+                    } else {
+                        f.timed_out++;
+                    }
+                }
+        }
+    }
+    return r;
+}
+
+std::string tournament_report::text() const
+{
+    std::string out;
+    char line[256];
+    out += "against the next weaker one (games, stronger won, weaker won, stronger's share):\n";
+    for (int mode = 0; mode < 5; mode++)
+        for (int weaker = COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++) {
+            const pair_figures &f = pairs[mode][weaker];
+            if (f.games == 0)
+                continue;
+            snprintf(line, sizeof line, "  %-10s %-6s > %-6s %4d %4d %4d  %3d %%\n", mode_names[mode],
+                     strength_names[weaker + 1], strength_names[weaker], f.games, f.stronger_won, f.weaker_won,
+                     100 * f.stronger_won / f.games);
+            out += line;
+        }
+    out += "alone (games, finished, median ticks, timed out, deaths):\n";
+    for (int mode = 0; mode < 5; mode++)
+        for (int s = COMPUTER_EASY; s <= COMPUTER_EXPERT; s++) {
+            const alone_figures &f = alone[mode][s];
+            if (f.games == 0)
+                continue;
+            snprintf(line, sizeof line, "  %-10s %-6s %4d %4d %5d %4d %4d\n", mode_names[mode], strength_names[s],
+                     f.games, f.finished, f.median(), f.timed_out, f.deaths);
+            out += line;
+        }
+    snprintf(line, sizeof line, "longest walk to and fro: %d ticks (%s); %d games\n", longest_dither,
+             dither_where.empty() ? "none" : dither_where.c_str(), games);
+    out += line;
+    return out;
+}

@@ -1,0 +1,55 @@
+// A tournament of the computer players' strengths on the shipped levels:
+// each strength against the next weaker one in the modes where seats play
+// against each other, and each strength alone; fixed seeds throughout.
+#ifndef KORVADEL_TEST_COMPUTER_TOURNAMENT_H
+#define KORVADEL_TEST_COMPUTER_TOURNAMENT_H
+
+#include <string>
+#include <vector>
+
+// Which games: every level of the packs (or the first `levels` of each,
+// when above 0), each pair of neighbouring strengths in each mode with the
+// seats swapped, and each strength alone.
+struct tournament_plan {
+    std::vector<std::string> packs;
+    int levels = 0;
+    std::vector<int> pair_modes;   // modes of the games against each other
+    std::vector<int> alone_modes;  // modes of the games alone
+    int max_ticks = 3000;
+    unsigned seed = 1;
+};
+
+// The stronger of strengths s + 1 and s against each other in one mode.
+struct pair_figures {
+    int games = 0;
+    int stronger_won = 0;
+    int weaker_won = 0;  // the rest were drawn
+};
+
+// One strength alone in one mode.
+struct alone_figures {
+    int games = 0;
+    int finished = 0;
+    int timed_out = 0;
+    int deaths = 0;
+    std::vector<int> ticks;  // of the games it finished
+    int median() const;
+};
+
+struct tournament_report {
+    // [mode][weaker strength 1 .. 3]: EASY-NORMAL, NORMAL-HARD, HARD-EXPERT.
+    pair_figures pairs[5][5];
+    // [mode][strength 1 .. 4].
+    alone_figures alone[5][5];
+    int longest_dither = 0;     // ticks, any seat, any game
+    std::string dither_where;   // the game it was in
+    int games = 0;
+    std::string text() const;   // the figures as a table
+};
+
+tournament_report tournament_run(const tournament_plan &plan);
+
+// The shipped packs.
+std::vector<std::string> tournament_packs();
+
+#endif
