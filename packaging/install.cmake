@@ -37,13 +37,31 @@ foreach(page ${korvadel_pages})
   install(FILES ${pkg_out}/man/${page}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
 
-# The data as shipped: what a player saves in a working copy stays out.
-install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/korvadel
-  PATTERN "korvadel.cfg" EXCLUDE
-  PATTERN "korvadel-extras.cfg" EXCLUDE
-  PATTERN "*.his" EXCLUDE
-  PATTERN "*.tape" EXCLUDE
-  PATTERN "*.tmp" EXCLUDE)
+# The data as shipped: the files the repository tracks, so what a player
+# makes or saves in a working copy (their own mappacks too) stays out. The
+# list is taken when CMake runs and again whenever git's index changes.
+# Without git (a source tree from an archive, where nobody has played) the
+# folder less what a player saves.
+include(${pkg}/data_files.cmake)
+korvadel_data_files(${CMAKE_CURRENT_SOURCE_DIR} korvadel_data OUT_INDEX korvadel_git_index)
+if(korvadel_data)
+  if(korvadel_git_index AND EXISTS ${korvadel_git_index})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${korvadel_git_index})
+  endif()
+  foreach(f ${korvadel_data})
+    get_filename_component(dir ${f} DIRECTORY)
+    string(REGEX REPLACE "^data/?" "" dir "${dir}")
+    install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${f} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvadel/${dir})
+  endforeach()
+else()
+  message(STATUS "No git checkout: the package takes data/ as it is, less a player's saves")
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/korvadel
+    PATTERN "korvadel.cfg" EXCLUDE
+    PATTERN "korvadel-extras.cfg" EXCLUDE
+    PATTERN "*.his" EXCLUDE
+    PATTERN "*.tape" EXCLUDE
+    PATTERN "*.tmp" EXCLUDE)
+endif()
 
 # Menu entry, AppStream metadata, icons drawn by the asset generator.
 # The menu entry starts the game in its data directory, wherever the prefix

@@ -39,6 +39,13 @@ for size in 16 32 48 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/korvadel.png
   [ "$(file -b "$icon" | grep -o '[0-9]* x [0-9]*')" = "$size x $size" ] || fail "icon ${size}x${size}: $(file -b "$icon")"
 done
+# The data is what the repository tracks under data/, not whatever the
+# working copy's folder holds (a player's own mappack, highscores, tapes).
+if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  shipped=$(cd "$root/usr/share/korvadel" && find . -type f | sed 's|^\./|data/|' | sort)
+  tracked=$(cd "$src" && git ls-files data | while read -r f; do [ -f "$f" ] && echo "$f"; done | sort)
+  [ "$shipped" = "$tracked" ] || fail "the packaged data is not the tracked data/: $(diff <(echo "$tracked") <(echo "$shipped") | head -5)"
+fi
 for prog in "$root"/usr/games/*; do
   [ -f "$root/usr/share/man/man6/$(basename "$prog").6.gz" ] || fail "no manual page for $(basename "$prog")"
 done
