@@ -276,6 +276,10 @@ std::string balance_text(const std::vector<level_figures> &figures)
                 row.pop_back();
             line(row);
         }
+        if (f.checked)
+            line(f.violations.empty() ? "  inside the thresholds" : "  outside the thresholds:");
+        for (const std::string &v : f.violations)
+            line("    " + v);
         // The pack's curve after its last level.
         const bool last = i + 1 == figures.size() || figures[i + 1].level.pack != f.level.pack;
         if (!last)
@@ -304,7 +308,7 @@ std::string balance_text(const std::vector<level_figures> &figures)
 std::string balance_json(const level_figures &f)
 {
     std::string o = "{\"level\":" + json_string(f.level.path) + ",\"pack\":" + json_string(f.level.pack) +
-                    ",\"number\":" + std::to_string(f.level.level) + ",\"width\":" + std::to_string(f.width) +
+                    ",\"number\":" + std::to_string(f.level.level) + ",\"hash\":" + json_string(f.level.hash) + ",\"width\":" + std::to_string(f.width) +
                     ",\"height\":" + std::to_string(f.height) + ",\"diamonds\":" + std::to_string(f.diamonds) +
                     ",\"modes\":{";
     for (size_t k = 0; k < f.modes.size(); k++) {
@@ -337,5 +341,12 @@ std::string balance_json(const level_figures &f)
                  std::to_string(m.pair.wins) + ",\"median_ticks\":" + json_int(m.pair.median_ticks) + "}";
         o += "}";
     }
-    return o + "}}";
+    o += "}";
+    if (f.checked) {
+        o += ",\"violations\":[";
+        for (size_t k = 0; k < f.violations.size(); k++)
+            o += (k ? "," : "") + json_string(f.violations[k]);
+        o += "]";
+    }
+    return o + "}";
 }

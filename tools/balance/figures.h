@@ -16,6 +16,8 @@ struct balance_level {
     std::string scratch_pack;  // the mappack of the scratch copy it is played in, as level 1
     std::string tape_dir;  // where its planned tapes would be, "" for none
     std::vector<int> modes;  // the modes it is played in
+    int taped_players[5] = {0, 0, 0, 0, 0};  // per mode, a bit for each player count with a planned tape
+    std::string hash;        // of the level file, as a tape has it (16 hex digits)
 };
 
 // Games of each kind, per level and mode.
@@ -50,6 +52,8 @@ struct level_figures {
     balance_level level;
     int width = 0, height = 0, diamonds = 0;
     std::vector<mode_figures> modes;
+    std::vector<std::string> violations;  // thresholds it misses (balance_check)
+    bool checked = false;
 };
 
 // The games to play for the levels in their modes, in a fixed order.

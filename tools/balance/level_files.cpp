@@ -81,20 +81,21 @@ std::string lower(std::string s)
     return s;
 }
 
-// The modes of the level's planned tapes, level<L>-<mode>-<P>p.tape; all
-// five when there are none.
-std::vector<int> taped_modes(const balance_level &l)
+// The modes of the level's planned tapes, level<L>-<mode>-<P>p.tape, and
+// their player counts; all five modes when there are none.
+std::vector<int> taped_modes(balance_level &l)
 {
     std::vector<int> modes;
-    for (int m = 0; m < 5; m++)
+    for (int m = 0; m < 5; m++) {
         for (int p = 1; p <= 4; p++) {
             const std::string path = l.tape_dir + "/level" + std::to_string(l.level) + "-" +
                                      lower(balance_mode_name(m)) + "-" + std::to_string(p) + "p.tape";
-            if (access(path.c_str(), R_OK) == 0) {
-                modes.push_back(m);
-                break;
-            }
+            if (access(path.c_str(), R_OK) == 0)
+                l.taped_players[m] |= 1 << (p - 1);
         }
+        if (l.taped_players[m] != 0)
+            modes.push_back(m);
+    }
     if (modes.empty())
         modes = {0, 1, 2, 3, 4};
     return modes;
@@ -177,6 +178,12 @@ int scratch_levels::make(const std::vector<level_input> &inputs, const std::stri
             *why = "cannot write into " + dir;
             return 0;
         }
+        uint64_t hash = 0;
+        if (!tape_hash_file((dir + "/level1.lev").c_str(), &hash, why))
+            return 0;
+        char hex[17];
+        snprintf(hex, sizeof hex, "%016llx", (unsigned long long)hash);
+        l.hash = hex;
         levels.push_back(l);
         texts.push_back(text);
     }
@@ -226,16 +233,12 @@ void scratch_levels::describe(level_figures *f) const
             in_map = f->height == 0;
         }
     }
-    uint64_t hash = 0;
     std::string why;
-    const std::string copy = root + "/data/levels/" + levels[k].scratch_pack + "/level1.lev";
-    if (!tape_hash_file(copy.c_str(), &hash, &why))
-        return;
     for (mode_figures &m : f->modes) {
         const std::string path = levels[k].tape_dir + "/level" + std::to_string(levels[k].level) + "-" +
                                  lower(balance_mode_name(m.mode)) + "-1p.tape";
         tape t;
-        if (access(path.c_str(), R_OK) != 0 || !tape_read_file(path.c_str(), &t, &why) || t.level_hash != hash)
+        if (access(path.c_str(), R_OK) != 0 || !tape_read_file(path.c_str(), &t, &why) || t.level_hash != strtoull(levels[k].hash.c_str(), nullptr, 16))
             continue;
         m.tape_ticks = (int)t.ticks.size();
         const int hard = m.alone[COMPUTER_HARD].median_ticks;

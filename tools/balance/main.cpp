@@ -2,7 +2,8 @@
 // game's rules and reports, per level and mode, the figures a level
 // designer judges a level by (docs/balance.md).
 //
-//   korvadel-balance [--json] [--games N] [--jobs J] [--modes LIST] [--tapes DIR] LEVELFILE | MAPPACKDIR...
+//   korvadel-balance [--json] [--games N] [--jobs J] [--modes LIST] [--tapes DIR] [--check] [--quick]
+//                    [--report FILE] LEVELFILE | MAPPACKDIR...
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,20 +16,29 @@
 #include "figures.h"
 #include "level_files.h"
 #include "pool.h"
+#include "report_file.h"
+#include "thresholds.h"
 
 namespace {
+
+const int quick_games = 4;
 
 void usage(FILE *to)
 {
     fprintf(to,
-            "usage: korvadel-balance [--json] [--games N] [--jobs J] [--modes LIST] [--tapes DIR] LEVELFILE | MAPPACKDIR...\n"
+            "usage: korvadel-balance [--json] [--games N] [--jobs J] [--modes LIST] [--tapes DIR] [--check] [--quick]\n"
+            "                        [--report FILE] LEVELFILE | MAPPACKDIR...\n"
             "  --json        one JSON object per level and line instead of the table\n"
             "  --games N     games of each kind per level and mode (default %d)\n"
             "  --jobs J      games played at once (default: every core)\n"
             "  --modes LIST  the modes, comma-separated (default: those of the level's planned tapes,\n"
             "                all five when it has none)\n"
-            "  --tapes DIR   where the planned tapes are, DIR/<pack>/level<L>-<mode>-1p.tape (default tests/tapes)\n",
-            balance_counts().games);
+            "  --tapes DIR   where the planned tapes are, DIR/<pack>/level<L>-<mode>-<P>p.tape (default tests/tapes)\n"
+            "  --check       hold the figures to the thresholds (exit status 1 when a level misses one)\n"
+            "  --quick       the quick check: %d games of a kind, the thresholds with a margin (implies --check)\n"
+            "  --report FILE plays nothing: wants a line of FILE (a --json --check report) for every level,\n"
+            "                measured on the level as it is, inside the thresholds\n",
+            balance_counts().games, quick_games);
 }
 
 bool number(const char *s, long lo, long hi, long *out)
@@ -64,7 +74,8 @@ bool parse_modes(const std::string &list, std::vector<int> *modes)
 
 int main(int argc, char **argv)
 {
-    bool json = false;
+    bool json = false, check = false, quick = false, games_given = false;
+    std::string report;
     balance_counts counts;
     long jobs = sysconf(_SC_NPROCESSORS_ONLN);
     std::vector<int> modes;  // none given: each level's own
@@ -80,8 +91,10 @@ int main(int argc, char **argv)
             usage(stdout);
             return 0;
         }
-        if (strcmp(o, "--json") == 0) {
-            json = true;
+        if (strcmp(o, "--json") == 0 || strcmp(o, "--check") == 0 || strcmp(o, "--quick") == 0) {
+            json = json || o[2] == 'j';
+            check = check || o[2] != 'j';
+            quick = quick || o[2] == 'q';
             continue;
         }
         const char *v = i + 1 < argc ? argv[++i] : nullptr;
@@ -90,12 +103,15 @@ int main(int argc, char **argv)
         if (ok && strcmp(o, "--games") == 0 && (ok = number(v, 1, 10000, &n))) {
             counts.games = (int)n;
             counts.entry_games = n < 4 ? 1 : (int)(n / 4);
+            games_given = true;
         } else if (ok && strcmp(o, "--jobs") == 0 && (ok = number(v, 1, 1024, &n)))
             jobs = n;
         else if (ok && strcmp(o, "--modes") == 0)
             ok = parse_modes(v, &modes);
         else if (ok && strcmp(o, "--tapes") == 0)
             tapes = v;
+        else if (ok && strcmp(o, "--report") == 0)
+            report = v;
         else
             ok = false;
         if (!ok) {
@@ -110,6 +126,10 @@ int main(int argc, char **argv)
     }
     if (jobs < 1)
         jobs = 1;
+    if (quick && !games_given) {
+        counts.games = quick_games;
+        counts.entry_games = 1;
+    }
 
     std::vector<level_input> inputs;
     std::string why;
@@ -123,12 +143,23 @@ int main(int argc, char **argv)
         fprintf(stderr, "korvadel-balance: %s\n", why.c_str());
         return 2;
     }
+    if (!report.empty()) {
+        const std::vector<std::string> problems = balance_report_problems(report, scratch.levels);
+        for (const std::string &p : problems)
+            printf("%s\n", p.c_str());
+        return problems.empty() ? 0 : 1;
+    }
     const std::vector<balance_game> games = balance_plan(scratch.levels, counts);
     const std::vector<balance_result> results = balance_run_all(games, (int)jobs, isatty(2) != 0);
     std::vector<level_figures> figures = balance_figures(scratch.levels, counts, results);
     int status = 0;
     for (level_figures &f : figures)
         scratch.describe(&f);
+    if (check) {
+        balance_check(figures, quick ? balance_quick : balance_exact);
+        for (const level_figures &f : figures)
+            status = f.violations.empty() ? status : 1;
+    }
     for (size_t k = 0; k < scratch.levels.size(); k++)
         if (!scratch.playable(k, results, games)) {
             fprintf(stderr, "korvadel-balance: %s: the level could not be played\n", scratch.levels[k].path.c_str());
