@@ -37,7 +37,7 @@ void usage(FILE *to)
             "  --check       hold the figures to the thresholds (exit status 1 when a level misses one)\n"
             "  --quick       the quick check: %d games of a kind, the thresholds with a margin (implies --check)\n"
             "  --report FILE plays nothing: wants a line of FILE (a --json --check report) for every level,\n"
-            "                measured on the level as it is, inside the thresholds\n",
+            "                measured on the level as it is; with --check, inside the thresholds\n",
             balance_counts().games, quick_games);
 }
 
@@ -144,7 +144,7 @@ int main(int argc, char **argv)
         return 2;
     }
     if (!report.empty()) {
-        const std::vector<std::string> problems = balance_report_problems(report, scratch.levels);
+        const std::vector<std::string> problems = balance_report_problems(report, scratch.levels, check);
         for (const std::string &p : problems)
             printf("%s\n", p.c_str());
         return problems.empty() ? 0 : 1;

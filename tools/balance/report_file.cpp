@@ -41,7 +41,8 @@ struct committed {
 
 }  // namespace
 
-std::vector<std::string> balance_report_problems(const std::string &path, const std::vector<balance_level> &levels)
+std::vector<std::string> balance_report_problems(const std::string &path, const std::vector<balance_level> &levels,
+                                                 bool inside)
 {
     std::vector<std::string> problems;
     FILE *f = fopen(path.c_str(), "rb");
@@ -85,7 +86,7 @@ std::vector<std::string> balance_report_problems(const std::string &path, const 
             problems.push_back(path + ": the line for " + l.path + " was measured on another version of it");
         else if (!it->second.checked)
             problems.push_back(path + ": the line for " + l.path + " was not checked against the thresholds");
-        else if (!it->second.inside)
+        else if (inside && !it->second.inside)
             problems.push_back(path + ": " + l.path + " is outside the thresholds");
     }
     return problems;

@@ -10,8 +10,9 @@
 #include "figures.h"
 
 // One line per problem: a level without a line, a line of an older level
-// (another hash), a line without its threshold check or outside the
-// thresholds, a file that cannot be read.
-std::vector<std::string> balance_report_problems(const std::string &path, const std::vector<balance_level> &levels);
+// (another hash), a line without its threshold check, a file that cannot be
+// read; with inside, also a line outside the thresholds.
+std::vector<std::string> balance_report_problems(const std::string &path, const std::vector<balance_level> &levels,
+                                                 bool inside);
 
 #endif
