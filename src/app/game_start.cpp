@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 
 #include "app/play_loop.h"
@@ -13,7 +14,6 @@
 #include "engine/extras.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
-#include "engine/paths.h"
 #include "engine/menu_state.h"
 #include "engine/player.h"
 #include "engine/tape_recorder.h"
@@ -44,6 +44,19 @@ void game_startup_settings()
 int game_startup_sound_volume() { return first_start ? FIRST_START_SOUND_VOLUME : get_config_sound_volume(); }
 int game_startup_music_volume() { return first_start ? FIRST_START_MUSIC_VOLUME : get_config_music_volume(); }
 
+// A path as a shell command takes it: as it is when it holds only plain
+// characters, else in single quotes.
+static std::string shell_quoted(const std::string &path)
+{
+    if (path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+") ==
+        std::string::npos)
+        return path;
+    std::string out = "'";
+    for (char c : path)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 void game_startup()
 {
     game_startup_settings();
@@ -52,9 +65,11 @@ void game_startup()
     if (sound_audio_wanted() && sound_open_audio() != 0) {
         printf("Unable to open audio!\n");
         fflush(stdout);
-        const std::string &saves = paths_current().user_dir;
-        fprintf(stderr, "To play without sound, put the line audio=off in %s/%s\n",
-                saves.empty() ? "data" : saves.c_str(), EXTRAS_FILE);
+        // The file's folder is made first (an installed game makes its save
+        // folder only when it first saves), so the line can go in as said.
+        const std::string extras = utils_write_name(EXTRAS_FILE);
+        fprintf(stderr, "To play without sound, put the line audio=off in %s (echo audio=off >> %s)\n",
+                extras.c_str(), shell_quoted(extras).c_str());
         exit(1);
     }
     set_sound_volume(game_startup_sound_volume());
