@@ -11,6 +11,7 @@ export NODE_PATH=/usr/share/nodejs
 JOBS=$(nproc 2>/dev/null || echo 2)
 cmake --build build --target korvadel-webpictures -j"$JOBS" >/dev/null
 web/stage_data.sh build/korvadel-webpictures build-web/data
+web/xmp.sh
 xmp=()
 if [ -f build-web/xmp/lib/libxmp.a ]; then xmp=(-DKORVADEL_XMP_DIR="$PWD/build-web/xmp"); fi
 if [ ! -f build-web/CMakeCache.txt ]; then

@@ -5,13 +5,23 @@
 #include "engine/mappack.h"
 #include "engine/paths.h"
 #include "engine/player.h"
+#include "engine/random.h"
 #include "platform/sound.h"
 #include "platform/web/web_keys.h"
 #include "ui/events.h"
 #include "ui/menu.h"
 
+#include <emscripten.h>
+
+// ?seed=N on the page's address starts every level from seed N, so a test
+// sees the same entries and colours as a native picture of that seed.
+EM_JS(int, web_page_seed, (), { return Module.korvadelSeed || 0; });
+static uint32_t page_seed() { return (uint32_t)web_page_seed(); }
+
 int main()
 {
+    if (web_page_seed() != 0)
+        game_seed_source = page_seed;
     paths_choice where;
     where.data_dir = "/share/korvadel";
     where.user_dir = "/save/korvadel";

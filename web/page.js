@@ -16,6 +16,7 @@ function keepFromBrowser(e) {
 
 var Module = {
   canvas: canvas,
+  korvadelSeed: parseInt(new URLSearchParams(location.search).get('seed') || '0', 10) || 0,
   noInitialRun: true,
   print: function (text) { console.log(text); },
   printErr: function (text) { console.warn(text); },

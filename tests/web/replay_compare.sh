@@ -13,24 +13,30 @@ node=(node --no-experimental-fetch)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# The levels a tape replays on: the folder of its pack beside the tapes'
-# own fixtures, else the shipped one.
+# The levels a tape replays on: the rule tapes' own (tests/tapes/rules/data),
+# else the shipped ones.
 levels_of() {
-  local pack=$1
-  if [ -d "$root/tests/tapes/levels/$pack" ]; then echo "$root/tests/tapes/levels/$pack"
-  else echo "$root/data/levels/$pack"; fi
+  local tape=$1 pack
+  pack=$(basename "$(dirname "$tape")")
+  case "$tape" in
+    "$root"/tests/tapes/rules/*) echo "$root/tests/tapes/rules/data/levels/$pack" ;;
+    *) echo "$root/data/levels/$pack" ;;
+  esac
 }
 
-# Runs one tape (path $1) with both replayers; $2 says what it is.
+# Runs one tape (path $1, replayed on the levels of the tape at $3) with
+# both replayers; $2 says what it is.
 compare() {
-  local tape=$1 what=$2 pack
+  local tape=$1 what=$2 levels pack
+  levels=$(levels_of "$3")
   pack=$(basename "$(dirname "$tape")")
   local out_n out_w st_n st_w
   for side in native web; do
     rm -rf "$scratch/$side" && mkdir -p "$scratch/$side/data/levels/$pack"
-    cp "$(levels_of "$pack")"/level*.lev "$scratch/$side/data/levels/$pack/" 2>/dev/null
+    cp "$levels"/level*.lev "$scratch/$side/data/levels/$pack/" 2>/dev/null
   done
   out_n=$(cd "$scratch/native" && "$native" --check --json "$tape" 2>&1); st_n=$?
+  last_status=$st_n
   out_w=$(cd "$scratch/web" && "${node[@]}" "$web" --check --json "$tape" 2>&1); st_w=$?
   if [ "$out_n" != "$out_w" ] || [ $st_n -ne $st_w ]; then
     echo "DIFFERENT ($what) $tape"
@@ -42,19 +48,21 @@ compare() {
   return 0
 }
 
-fails=0 count=0 damaged=0
+fails=0 count=0 damaged=0 last_status=0
 while IFS= read -r tape; do
   count=$((count + 1))
-  compare "$tape" "as recorded" || fails=$((fails + 1))
+  compare "$tape" "as recorded" "$tape" || fails=$((fails + 1))
+  # As recorded, every tape must replay (a level not found fails alike in both).
+  [ "$last_status" -eq 0 ] || { echo "  (it does not replay natively either)"; fails=$((fails + 1)); }
   if [ $((count % 10)) -eq 1 ]; then
     pack=$(basename "$(dirname "$tape")")
     mkdir -p "$scratch/damaged/$pack"
     bad="$scratch/damaged/$pack/$(basename "$tape")"
     python3 "$root/tests/web/damage_tape.py" "$tape" "$bad" || { fails=$((fails + 1)); continue; }
     damaged=$((damaged + 1))
-    compare "$bad" "damaged" || fails=$((fails + 1))
+    compare "$bad" "damaged" "$tape" || fails=$((fails + 1))
     # A damaged tape that still passes would show nothing.
-    (cd "$scratch/native" && "$native" --check "$bad" >/dev/null 2>&1) && {
+    [ "$last_status" -ne 0 ] || {
       echo "the damaged copy of $tape still passes"; fails=$((fails + 1)); }
   fi
 done < <(find "$root/tests/tapes" -name '*.tape' | sort)

@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# The browser build's part of the test command: builds build-web/ and
-# replays every committed tape in WebAssembly under Node against the
-# native replayer (build/korvadel-replay).
+# The browser build's part of the test command: builds build-web/, replays
+# every committed tape in WebAssembly under Node against the native replayer,
+# and plays the page in headless chromium against the native game's
+# pictures of the same screens. Needs the native build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 echo "== the browser build (WebAssembly) =="
 web/build.sh
 tests/web/replay_compare.sh build/korvadel-replay build-web/korvadel-replay.js | tail -1
+
+echo "== the page in headless chromium =="
+(cd tests/web/browser && [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent)
+frames=$(mktemp -d /tmp/korvadel-web-frames-XXXXXX)
+trap 'rm -rf "$frames"' EXIT
+seed=7
+tests/web/native_frames.sh build/korvadel build/tests/e2e_flows/korvadel-shot build-web/data "$frames"
+build/tools/render/korvadel-render --root build-web --level build-web/data/levels/1-first-steps/level1.lev \
+  --mode 4 --players 1 --seed $seed --frame 300 --names PLAYER1 --out "$frames/level.png"
+node tests/web/browser/page_test.js build-web/site "$frames" "$frames/level.png" $seed

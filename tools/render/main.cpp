@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/player.h"
 #include "render.h"
 #include "platform/sdl_video.h"
 #include "ui/sheets.h"
@@ -21,7 +22,7 @@ void usage()
     fprintf(stderr,
             "usage: korvadel-render (--level FILE | --scene FILE) --out FILE.png|FILE.bmp\n"
             "         [--mode 0-4] [--players 1-4] [--frame N] [--size WxH] [--seed N]\n"
-            "         [--debug] [--still] [--single] [--blend] [--root DIR] [--time N]\n"
+            "         [--debug] [--still] [--single] [--blend] [--root DIR] [--time N] [--names A,B,C,D]\n"
             "  --level   a level file, read by the game's reader; players start on random entries\n"
             "  --scene   ASCII rows with the extra scene characters of tools/render/render.h\n"
             "  --mode    0 VERSUS, 1 COOP, 2 SPEEDRUN, 3 RACE, 4 BOMBERDASH (default 4)\n"
@@ -35,6 +36,7 @@ void usage()
             "  --size    screen size (default 640x480)\n"
             "  --seed    seed of the generator for diamond colours and entries (default 1)\n"
             "  --debug   the debug switch on\n"
+            "  --names   the players' names, comma-separated (default P1,P2,P3,P4)\n"
             "  --root    directory holding data/ (default: the current one)\n"
             "  --time    afterwards draw N more frames and print the mean time of one\n"
             "            display_update in milliseconds\n");
@@ -82,6 +84,7 @@ int main(int argc, char **argv)
     int mode = 4, players = 1, frame = 80, width = 640, height = 480, debug = 0, single = 0, timed = 0, still = 0,
         blend = 0;
     unsigned seed = 1;
+    std::string names[4];
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto value = [&](void) -> const char * {
@@ -100,6 +103,15 @@ int main(int argc, char **argv)
         else if (a == "--frame") frame = atoi(value());
         else if (a == "--seed") seed = (unsigned)strtoul(value(), nullptr, 10);
         else if (a == "--debug") debug = 1;
+        else if (a == "--names") {
+            // Up to four names, comma-separated, in place of P1 .. P4.
+            std::string list = value();
+            for (int p = 0; p < 4 && !list.empty(); p++) {
+                size_t comma = list.find(',');
+                names[p] = list.substr(0, comma);
+                list = comma == std::string::npos ? "" : list.substr(comma + 1);
+            }
+        }
         else if (a == "--single") single = 1;
         else if (a == "--still") still = 1;
         else if (a == "--blend") blend = 1;
@@ -131,6 +143,9 @@ int main(int argc, char **argv)
 
     render_open_display(width, height);
     render_setup_game(mode, players, debug);
+    for (int p = 0; p < 4; p++)
+        if (!names[p].empty())
+            player_set_name(p, names[p].c_str());
     display_set_opaque_copy(blend ? 0 : 1);
     display_load_titles();
     level_path = level;
