@@ -37,6 +37,7 @@ std::vector<level_figures> measure(const std::vector<std::string> &paths, const 
         balance_counts counts;
         counts.games = games;
         counts.entry_games = 1;
+        balance_take_probes(scratch.levels, counts, balance_run_all(balance_probes(scratch.levels, counts), 2, false));
         const std::vector<balance_game> plan = balance_plan(scratch.levels, counts);
         const std::vector<balance_result> results = balance_run_all(plan, 2, false);
         figures = balance_figures(scratch.levels, counts, results);
@@ -69,6 +70,7 @@ TEST(BalanceFigures, OneEntryPlainlyNearerShowsInTheSpreadAndTheWinningSeat)
     EXPECT_EQ(f[0].diamonds, 4);
     const mode_figures &s = mode(f[0], SPEEDRUN);
     ASSERT_TRUE(s.entries_measured);
+    ASSERT_EQ(s.entry_ticks.size(), 4u) << "the four entries of the map";
     int fastest = 0;
     for (int seat = 0; seat < 4; seat++) {
         ASSERT_GT(s.entry_ticks[seat], balance_freeze_ticks) << "seat " << seat;
@@ -80,12 +82,12 @@ TEST(BalanceFigures, OneEntryPlainlyNearerShowsInTheSpreadAndTheWinningSeat)
             EXPECT_GE(s.entry_ticks[seat] - balance_freeze_ticks, 5 * (s.entry_ticks[fastest] - balance_freeze_ticks));
         }
     }
+    EXPECT_EQ(fastest, 0) << "the first entry in reading order is the near one";
     EXPECT_GT(s.entry_spread, 40);
-    // Among four HARD players the near seat wins every game.
+    // Four HARD players start at entries the level seed picks: whoever gets
+    // the near one wins.
     ASSERT_TRUE(s.four_measured);
     EXPECT_EQ(s.four_decided, 3);
-    EXPECT_EQ(s.top_seat, fastest);
-    EXPECT_EQ(s.top_share, 100);
     // Every strength finds the exit alone, the weaker ones later.
     for (int st = COMPUTER_EASY; st <= COMPUTER_EXPERT; st++)
         EXPECT_EQ(s.alone[st].wins, 3) << "strength " << st;
@@ -101,14 +103,16 @@ TEST(BalanceFigures, OneEntryPlainlyNearerShowsInTheSpreadAndTheWinningSeat)
 TEST(BalanceFigures, PlayersWhoMustMeetInTheMiddleAreCountedNearEachOther)
 {
     // Four arms of equal length lead to the diamonds around the exit.
-    const std::vector<level_figures> f = measure({fixture("meet")}, {VERSUS}, 3);
+    const std::vector<level_figures> f = measure({fixture("meet")}, {VERSUS, SPEEDRUN}, 3);
     ASSERT_EQ(f.size(), 1u);
     const mode_figures &v = mode(f[0], VERSUS);
     ASSERT_TRUE(v.four_measured);
     EXPECT_EQ(v.normal_games, 3);
     EXPECT_GT(v.contact, 25) << "the players meet at the exit";
-    ASSERT_TRUE(v.entries_measured);
-    EXPECT_LE(v.entry_spread, 10) << "the arms are equally long";
+    const mode_figures &s = mode(f[0], SPEEDRUN);
+    ASSERT_TRUE(s.entries_measured);
+    ASSERT_EQ(s.entry_ticks.size(), 4u);
+    EXPECT_LE(s.entry_spread, 10) << "the arms to the exit are equally long";
     EXPECT_EQ(v.deaths_per_game, 0);
     EXPECT_GT(v.normal_median_ticks, balance_freeze_ticks);
     EXPECT_EQ(v.alone[COMPUTER_NORMAL].wins, 3);

@@ -40,8 +40,7 @@ level_figures arena(const char *pack = "arenas", int number = 1)
     b.alone[COMPUTER_NORMAL] = won(9, 10, 400);
     b.alone[COMPUTER_HARD] = b.alone[COMPUTER_EXPERT] = won(10, 10, 300);
     b.entries_measured = true;
-    for (int seat = 0; seat < 4; seat++)
-        b.entry_ticks[seat] = 200 + 5 * seat;
+    b.entry_ticks = {200, 205, 210, 215, 220};
     b.entry_spread = 10;
     b.four_measured = true;
     b.four_decided = 10;

@@ -35,7 +35,7 @@ void each_game(const balance_level &l, int mode, const balance_counts &c, Visit 
             g.seed = seed_of(k);
             visit(g, 'a', s, k);
         }
-    if (has_entry_games(mode))
+    if (has_entry_games(mode) && mode == RACE)
         for (int seat = 0; seat < 4; seat++)
             for (int k = 0; k < c.entry_games; k++) {
                 g.players = 4;
@@ -43,6 +43,15 @@ void each_game(const balance_level &l, int mode, const balance_counts &c, Visit 
                     g.seats[p] = p == seat ? COMPUTER_HARD : COMPUTER_PERSON;
                 g.seed = seed_of(k);
                 visit(g, 'e', seat, k);
+            }
+    else if (has_entry_games(mode))
+        for (size_t e = 0; e < l.entries.size(); e++)
+            for (size_t k = 0; e < l.entry_seeds[mode].size() && k < l.entry_seeds[mode][e].size() &&
+                               (int)k < c.entry_games; k++) {
+                g.players = 1;
+                g.seats[0] = COMPUTER_HARD;
+                g.seed = l.entry_seeds[mode][e][k];
+                visit(g, 'e', (int)e, (int)k);
             }
     if (has_four_games(mode))
         for (int s : {COMPUTER_HARD, COMPUTER_NORMAL})
@@ -123,15 +132,18 @@ void four_figures(mode_figures &m, const std::vector<balance_result> &hard, cons
     m.contact = moving > 0 ? 100.0 * contact / moving : 0;
 }
 
-void entry_figures(mode_figures &m, const std::vector<balance_result> (&by_seat)[4])
+// by_entry: the games from each entry; a win is seat's own, or seat 1's
+// (-1).
+void entry_figures(mode_figures &m, const std::vector<std::vector<balance_result>> &by_entry, bool by_seat)
 {
     m.entries_measured = true;
+    m.entry_ticks.assign(by_entry.size(), -1);
     int fastest = -1, slowest = -1;
-    bool all = true;
-    for (int seat = 0; seat < 4; seat++) {
+    bool all = !by_entry.empty();
+    for (size_t seat = 0; seat < by_entry.size(); seat++) {
         std::vector<int> ticks;
-        for (const balance_result &r : by_seat[seat])
-            if (r.ok && r.finisher == seat)
+        for (const balance_result &r : by_entry[seat])
+            if (r.ok && r.finisher == (by_seat ? (int)seat : 0))
                 ticks.push_back(r.ticks);
         m.entry_ticks[seat] = median(ticks);
         if (m.entry_ticks[seat] < 0) {
@@ -183,6 +195,47 @@ int balance_mode_of(const std::string &name)
     return -1;
 }
 
+std::vector<balance_game> balance_probes(const std::vector<balance_level> &levels, const balance_counts &counts)
+{
+    std::vector<balance_game> probes;
+    for (const balance_level &l : levels)
+        for (int mode : l.modes) {
+            if (!has_entry_games(mode) || mode == RACE)
+                continue;
+            const int n = std::min(400, counts.probes_per_entry * (int)l.entries.size());
+            for (int k = 0; k < n; k++) {
+                balance_game g;
+                g.pack = l.scratch_pack;
+                g.mode = mode;
+                g.seats[0] = COMPUTER_HARD;
+                g.seed = seed_of(k);
+                g.max_ticks = 0;
+                probes.push_back(g);
+            }
+        }
+    return probes;
+}
+
+void balance_take_probes(std::vector<balance_level> &levels, const balance_counts &counts,
+                         const std::vector<balance_result> &results)
+{
+    size_t next = 0;
+    for (balance_level &l : levels)
+        for (int mode : l.modes) {
+            if (!has_entry_games(mode) || mode == RACE)
+                continue;
+            l.entry_seeds[mode].assign(l.entries.size(), {});
+            const int n = std::min(400, counts.probes_per_entry * (int)l.entries.size());
+            for (int k = 0; k < n; k++, next++) {
+                if (next >= results.size() || !results[next].ok)
+                    continue;
+                for (size_t e = 0; e < l.entries.size(); e++)
+                    if (l.entries[e].first == results[next].start_x && l.entries[e].second == results[next].start_y)
+                        l.entry_seeds[mode][e].push_back(seed_of(k));
+            }
+        }
+}
+
 std::vector<balance_game> balance_plan(const std::vector<balance_level> &levels, const balance_counts &counts)
 {
     std::vector<balance_game> games;
@@ -201,7 +254,8 @@ std::vector<level_figures> balance_figures(const std::vector<balance_level> &lev
         level_figures lf;
         lf.level = l;
         for (int mode : l.modes) {
-            std::vector<balance_result> alone[5], seats[4], hard, normal, pair;
+            std::vector<balance_result> alone[5], hard, normal, pair;
+            std::vector<std::vector<balance_result>> seats(mode == RACE ? 4 : l.entries.size());
             each_game(l, mode, counts, [&](const balance_game &, char kind, int which, int) {
                 const balance_result r = next < results.size() ? results[next] : balance_result();
                 next++;
@@ -219,7 +273,7 @@ std::vector<level_figures> balance_figures(const std::vector<balance_level> &lev
             for (int s = COMPUTER_EASY; s <= COMPUTER_EXPERT; s++)
                 m.alone[s] = wins_of(alone[s], mode == COOP ? 4 : 0);
             if (has_entry_games(mode))
-                entry_figures(m, seats);
+                entry_figures(m, seats, mode == RACE);
             if (has_four_games(mode))
                 four_figures(m, hard, normal);
             if (mode == COOP) {
@@ -256,7 +310,7 @@ std::string balance_text(const std::vector<level_figures> &figures)
             row += buf;
             std::string entries;
             if (m.entries_measured)
-                for (int seat = 0; seat < 4; seat++)
+                for (size_t seat = 0; seat < m.entry_ticks.size(); seat++)
                     entries += (seat ? " " : "") + or_dash(m.entry_ticks[seat]);
             snprintf(buf, sizeof buf, "%-22s%-8s", entries.c_str(),
                      m.entries_measured ? (m.entry_spread < 0 ? "never" : format("%.0f%%", m.entry_spread).c_str()) : "");
@@ -324,7 +378,7 @@ std::string balance_json(const level_figures &f)
         o += "},\"tape_ticks\":" + json_int(m.tape_ticks) + ",\"hard_to_tape\":" + json_number(m.hard_to_tape, "%.3f");
         if (m.entries_measured) {
             o += ",\"entry_ticks\":[";
-            for (int seat = 0; seat < 4; seat++)
+            for (size_t seat = 0; seat < m.entry_ticks.size(); seat++)
                 o += (seat ? "," : "") + json_int(m.entry_ticks[seat]);
             o += "],\"entry_spread\":" + json_number(m.entry_spread);
         }

@@ -18,12 +18,16 @@ struct balance_level {
     std::vector<int> modes;  // the modes it is played in
     int taped_players[5] = {0, 0, 0, 0, 0};  // per mode, a bit for each player count with a planned tape
     std::string hash;        // of the level file, as a tape has it (16 hex digits)
+    std::vector<std::pair<int, int>> entries;  // (column, row) of each entry, in reading order
+    // Per mode and entry, seeds whose level start puts a lone player there.
+    std::vector<std::vector<uint32_t>> entry_seeds[5];
 };
 
 // Games of each kind, per level and mode.
 struct balance_counts {
     int games = 10;     // alone per strength, four HARD, four NORMAL, two HARD in COOP
     int entry_games = 2;  // HARD alone from each entry
+    int probes_per_entry = 8;  // level starts tried per entry to find seeds that start there
 };
 
 struct strength_figures {
@@ -37,7 +41,7 @@ struct mode_figures {
     int tape_ticks = -1;        // the planned tape alone, -1 when there is none
     double hard_to_tape = -1;   // HARD's median over the tape's ticks
     bool entries_measured = false;
-    int entry_ticks[4] = {-1, -1, -1, -1};  // HARD from each entry, median; -1 never won
+    std::vector<int> entry_ticks;  // HARD alone from each entry (RACE: each copy), median; -1 never won
     double entry_spread = -1;   // (slowest - fastest) / fastest, in %; -1 when an entry never won
     bool four_measured = false;
     int four_decided = 0, top_seat = -1, top_wins = 0;  // four HARD players
@@ -55,6 +59,13 @@ struct level_figures {
     std::vector<std::string> violations;  // thresholds it misses (balance_check)
     bool checked = false;
 };
+
+// Level starts that find, per level and mode, seeds starting a lone player
+// at each entry (where the loader puts a player is the level seed's
+// choice); balance_take_probes keeps them in the levels.
+std::vector<balance_game> balance_probes(const std::vector<balance_level> &levels, const balance_counts &counts);
+void balance_take_probes(std::vector<balance_level> &levels, const balance_counts &counts,
+                         const std::vector<balance_result> &results);
 
 // The games to play for the levels in their modes, in a fixed order.
 std::vector<balance_game> balance_plan(const std::vector<balance_level> &levels, const balance_counts &counts);

@@ -77,6 +77,7 @@ balance_result balance_play(const balance_game &g)
         tape_level_ended(TAPE_END_NONE);
     game_tick_reload_level = nullptr;  // a level nobody is left in ends the game
     out.ok = 1;
+    player_get_position(0, &out.start_x, &out.start_y);
     bool dead[4] = {false, false, false, false};
     for (int tick = 0; tick < g.max_ticks; tick++) {
         if (game_tick_begin())

@@ -81,6 +81,46 @@ std::string lower(std::string s)
     return s;
 }
 
+struct level_shape {
+    int width = 0, height = 0, diamonds = 0;
+    std::vector<std::pair<int, int>> entries;
+};
+
+// The header values, the map's size and its entries as the loader reads
+// the file (spaces at both ends of a line dropped).
+level_shape shape_of(const std::string &text)
+{
+    level_shape out;
+    bool in_map = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        size_t lead = line.find_first_not_of(" \t");
+        line = lead == std::string::npos ? "" : line.substr(lead);
+        if (in_map) {
+            if (line.empty()) {
+                in_map = false;
+                continue;
+            }
+            for (size_t x = 0; x < line.size(); x++)
+                if (line[x] == 'E')
+                    out.entries.push_back({(int)x, out.height});
+            out.height++;
+            if ((int)line.size() > out.width)
+                out.width = (int)line.size();
+        } else if (line.compare(0, 9, "diamonds ") == 0) {
+            out.diamonds = atoi(line.c_str() + 9);
+        } else if (line.compare(0, 6, "level ") == 0) {
+            in_map = out.height == 0;
+        }
+    }
+    return out;
+}
+
 // The modes of the level's planned tapes, level<L>-<mode>-<P>p.tape, and
 // their player counts; all five modes when there are none.
 std::vector<int> taped_modes(balance_level &l)
@@ -184,6 +224,7 @@ int scratch_levels::make(const std::vector<level_input> &inputs, const std::stri
         char hex[17];
         snprintf(hex, sizeof hex, "%016llx", (unsigned long long)hash);
         l.hash = hex;
+        l.entries = shape_of(text).entries;
         levels.push_back(l);
         texts.push_back(text);
     }
@@ -207,32 +248,10 @@ void scratch_levels::describe(level_figures *f) const
         k++;
     if (k == levels.size())
         return;
-    // The header values and the map's size as the file has them.
-    const std::string &text = texts[k];
-    bool in_map = false;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        at = end == std::string::npos ? text.size() : end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-            line.pop_back();
-        size_t lead = line.find_first_not_of(" \t");
-        line = lead == std::string::npos ? "" : line.substr(lead);
-        if (in_map) {
-            if (line.empty()) {
-                in_map = false;
-                continue;
-            }
-            f->height++;
-            if ((int)line.size() > f->width)
-                f->width = (int)line.size();
-        } else if (line.compare(0, 9, "diamonds ") == 0) {
-            f->diamonds = atoi(line.c_str() + 9);
-        } else if (line.compare(0, 6, "level ") == 0) {
-            in_map = f->height == 0;
-        }
-    }
+    const level_shape shape = shape_of(texts[k]);
+    f->width = shape.width;
+    f->height = shape.height;
+    f->diamonds = shape.diamonds;
     std::string why;
     for (mode_figures &m : f->modes) {
         const std::string path = levels[k].tape_dir + "/level" + std::to_string(levels[k].level) + "-" +

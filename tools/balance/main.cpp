@@ -149,8 +149,10 @@ int main(int argc, char **argv)
             printf("%s\n", p.c_str());
         return problems.empty() ? 0 : 1;
     }
+    const bool progress = isatty(2) != 0;
+    balance_take_probes(scratch.levels, counts, balance_run_all(balance_probes(scratch.levels, counts), (int)jobs, progress));
     const std::vector<balance_game> games = balance_plan(scratch.levels, counts);
-    const std::vector<balance_result> results = balance_run_all(games, (int)jobs, isatty(2) != 0);
+    const std::vector<balance_result> results = balance_run_all(games, (int)jobs, progress);
     std::vector<level_figures> figures = balance_figures(scratch.levels, counts, results);
     int status = 0;
     for (level_figures &f : figures)
