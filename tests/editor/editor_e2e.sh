@@ -94,7 +94,8 @@ cell 1 1; cell 10 1; cell 1 6; cell 10 6
 wait_for "finding Number of map exits must be at least one."
 element 7
 cell 5 3
-wait_for "findings 0"
+# A new level wants no diamonds, which leaves the exit open from the start.
+wait_for "finding the diamond target is 0, so every exit is open from the start (in VERSUS, COOP, RACE, BOMBERDASH)"
 
 # Two diamonds, a target of three, then the target the map can give.
 element 4

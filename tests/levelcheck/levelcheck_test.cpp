@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "no exit a player can reach from the entry at (1,3) (in VERSUS, COOP, SPEEDRUN)"},
         broken_case{"too_few_diamonds", level("diamonds 5\n", good_map),
                     "only 4 diamonds can be reached, the target is 5 (in VERSUS, COOP, RACE, BOMBERDASH)"},
+        broken_case{"no_diamonds_to_take", level("leveldesigner=test\ndiamonds 0\n", good_map),
+                    "the diamond target is 0, so every exit is open from the start (in VERSUS, COOP, RACE, BOMBERDASH)"},
         broken_case{"lonely_teleporter", level(good_params, "#########\n#E.*4*.E#\n#.......#\n#E.*X*.E#\n#########\n"),
                     "teleporter '4' has no partner '5'"},
         broken_case{"race_too_wide", level("diamonds 1\n", wide_race_map()), "Level ist 1 too wide! (in RACE)"}),

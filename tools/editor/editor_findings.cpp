@@ -1,36 +1,9 @@
 // The editor's warnings about the level and the live check's findings: when
 // a check is asked for, what comes back, and the finding shown on the map.
 #include "editor_app.h"
+#include "level_warnings.h"
 
-void editor_app::update_warnings()
-{
-    warnings_.clear();
-    const int w = model_.width(), h = model_.height();
-    int entries = 0, exits = 0, teleporters = 0;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            char c = model_.at(x, y);
-            bool inside = x > 0 && y > 0 && x < w - 1 && y < h - 1;
-            if (c == 'E' && inside)
-                entries++;
-            if (c == 'X')
-                exits++;
-            if (c >= '0' && c <= '9')
-                teleporters++;
-        }
-    if (w < 1 || h < 1)
-        warnings_.push_back("NO MAP YET: GIVE IT A WIDTH AND HEIGHT");
-    if (entries < 4)
-        warnings_.push_back(std::to_string(entries) + " ENTRIES INSIDE THE BORDER, FOUR PLAYERS NEED FOUR");
-    if (exits < 1)
-        warnings_.push_back("NO EXIT");
-    if (!model_.doc().header.has_diamonds)
-        warnings_.push_back("NO DIAMONDS LINE: THE GAME REFUSES THE LEVEL");
-    if (w > 128)
-        warnings_.push_back("RACE: " + std::to_string(w) + " COLUMNS, A TRACK HAS AT MOST 128");
-    if (teleporters > 100)
-        warnings_.push_back("RACE: " + std::to_string(teleporters) + " TELEPORTERS, A TRACK HAS AT MOST 100");
-}
+void editor_app::update_warnings() { warnings_ = level_warnings(model_); }
 
 bool editor_app::tick_check(unsigned int now)
 {

@@ -173,6 +173,10 @@ void check_reach(int mode, const region &r, const std::vector<cell> &entries, an
     bool bombs_anyway = mode == BOMBERDASH;
     bool bombs_help = mode != RACE;
     int target = game_world.diamonds;
+    // SPEEDRUN has no target of its own; elsewhere a target of none opens
+    // every exit before anybody has moved.
+    if (mode != SPEEDRUN && target == 0)
+        res.findings.push_back({"diamonds", "the diamond target is 0, so every exit is open from the start"});
 
     std::vector<int> group(entries.size(), -1);
     std::vector<flood_result> results;
