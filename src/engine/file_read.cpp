@@ -20,9 +20,10 @@ FILE *file_open_regular(const char *path, file_read_status *status)
         return nullptr;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
         close(fd);
         st = FILE_READ_NOT_REGULAR;
-        errno = EINVAL;
+        errno = folder ? EISDIR : EINVAL;
         return nullptr;
     }
     int flags = fcntl(fd, F_GETFL);

@@ -17,7 +17,8 @@ enum file_read_status {
 
 // Opens path for reading when it is a regular file. The open itself never
 // waits (it is made non-blocking, then blocking again for the reads). On
-// failure nullptr, and *status (when given) says why.
+// failure nullptr, and *status (when given) says why; errno is the open's,
+// or EISDIR for a folder, EINVAL for anything else not a regular file.
 FILE *file_open_regular(const char *path, file_read_status *status = nullptr);
 
 // Reads at most max bytes of the regular file path into out (replacing it);

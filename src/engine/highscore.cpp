@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/configfile.h"
+#include "engine/highscore_commit.h"
 #include "engine/mappack.h"
 #include "engine/tape_recorder.h"
 #include "engine/utils.h"
@@ -15,8 +16,6 @@ highscore_entry maphighscores[HIGHSCORE_ENTRIES];
 highscore_entry mappackhighscores[HIGHSCORE_ENTRIES];
 highscore_entry mappackendscore[HIGHSCORE_ENDSCORE_ENTRIES];
 
-#define HIGHSCORE_RECORD_BYTES 68
-#define HIGHSCORE_FILE_BYTES (HIGHSCORE_ENTRIES * HIGHSCORE_RECORD_BYTES)
 #define HIGHSCORE_PATH_MAX 200
 
 static int debug_on() { return get_config_bool_debug() == 1; }
@@ -119,7 +118,7 @@ static void path_refused(int mappack)
 
 // A table as its file image: 64 name bytes (zeros after the terminator)
 // and the score as a 32-bit little-endian integer, 16 times.
-static void table_to_image(const highscore_entry *table, unsigned char *image)
+void highscore_table_image(const highscore_entry *table, unsigned char *image)
 {
     for (int i = 0; i < HIGHSCORE_ENTRIES; i++) {
         unsigned char *r = image + i * HIGHSCORE_RECORD_BYTES;
@@ -146,7 +145,7 @@ static void record_from_image(const unsigned char *r, highscore_entry *e)
 static void table_save(const highscore_entry *table, const char *path)
 {
     unsigned char image[HIGHSCORE_FILE_BYTES];
-    table_to_image(table, image);
+    highscore_table_image(table, image);
     // Written beside the old file and renamed over it, so a crash mid-save
     // never leaves a truncated table behind.
     const char *full = utils_write_name(path);
@@ -222,6 +221,9 @@ void highscore_load_map_highscore(int mappack, int level, int mode)
         initMapHighscore();
         return;
     }
+    // A level end cut short is finished (or undone) before the table is read.
+    if (!game_playback)
+        highscore_commit_recover(getMappackName(mappack), level, mode);
     if (table_load(maphighscores, path, 0))
         return;
     if (debug_on()) {

@@ -13,6 +13,8 @@ struct highscore_entry {
 static_assert(sizeof(highscore_entry) == 68, "a highscore record is 68 bytes");
 
 #define HIGHSCORE_ENTRIES 16
+#define HIGHSCORE_RECORD_BYTES 68
+#define HIGHSCORE_FILE_BYTES (HIGHSCORE_ENTRIES * HIGHSCORE_RECORD_BYTES)
 #define HIGHSCORE_ENDSCORE_ENTRIES 5
 
 extern highscore_entry maphighscores[HIGHSCORE_ENTRIES];
@@ -43,6 +45,11 @@ const char *highscore_get_mappackendscore_player_name(int index);
 int highscore_get_mappackendscore_player_score(int index);
 void highscore_debug_show_map_hiscore();
 void highscore_debug_show_mappack_hiscore();
+
+// A table as its file image of HIGHSCORE_FILE_BYTES: 64 name bytes (zeros
+// after the terminator) and the score as a 32-bit little-endian integer, 16
+// times.
+void highscore_table_image(const highscore_entry *table, unsigned char *image);
 
 // The relative file paths ("levels/..."), built into buf; 0 (and buf not
 // to be used) when the mappack name is missing or the path does not fit.

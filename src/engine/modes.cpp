@@ -75,7 +75,7 @@ void game_level_finish(world &w, int p)
     // A tape playing back leaves the tables and the files alone and ends here.
     if (game_playback)
         return;
-    highscore_save_maphighscore(getMenuMappackID(), w.level, w.mode_ID);
-    tape_save_rows(rows, entered);
+    // The table and its rows' tapes, together or not at all.
+    tape_commit_level_end(getMenuMappackID(), w.level, w.mode_ID, rows, entered);
     game_level_load_next();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/byte_io.h"
+#include "engine/file_read.h"
 #include "engine/utils.h"
 #include "engine/world_hash.h"
 
@@ -124,7 +125,9 @@ int tape_decode(const unsigned char *bytes, size_t n, tape *out, std::string *wh
         return refuse("made by a newer version of the game");
     if (version == 0)
         return refuse("an unknown version 0");
-    r.u16();  // flags, none yet
+    const unsigned flags = r.u16();  // none are defined yet
+    if (!r.failed() && flags != 0)
+        return refuse("unknown flags (made by a newer version of the game?)");
     tape t;
     t.mappack = r.str(100);
     t.level = r.u32();
@@ -218,10 +221,11 @@ int tape_decode(const unsigned char *bytes, size_t n, tape *out, std::string *wh
 // Reads a whole file of at most max bytes.
 static int read_file(const char *path, size_t max, std::vector<unsigned char> *out, std::string *why)
 {
-    FILE *f = fopen(path, "rb");
+    file_read_status status;
+    FILE *f = file_open_regular(path, &status);
     if (f == nullptr) {
         if (why)
-            *why = strerror(errno);
+            *why = status == FILE_READ_NOT_REGULAR && errno != EISDIR ? file_read_why(status) : strerror(errno);
         return 0;
     }
     out->clear();

@@ -7,6 +7,8 @@
 #include "engine/computer/computer.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
+#include "engine/highscore.h"
+#include "engine/highscore_commit.h"
 #include "engine/mappack.h"
 #include "engine/player.h"
 #include "engine/utils.h"
@@ -19,6 +21,8 @@ int game_playback = 0;
 static tape running;
 static tape ended;
 static bool active = false;
+// 1 from a level's end to the table commit that takes its tape.
+static bool ended_fresh = false;
 
 int tape_active() { return active ? 1 : 0; }
 const tape &tape_current() { return running; }
@@ -27,6 +31,7 @@ const tape &tape_last_ended() { return ended; }
 void tape_level_started(uint32_t seed)
 {
     active = false;
+    ended_fresh = false;
     if (!tape_recording || game_world.mappack_end_reaced)
         return;
     running = tape();
@@ -104,6 +109,7 @@ void tape_level_ended(int reason)
     ended = running;
     if (game_playback)
         return;
+    ended_fresh = true;
     const char *last = utils_write_name("last.tape");
     if (tape_write_file(last, ended) != 0)
         fprintf(stderr, "Can not write the tape %s\n", last);
@@ -117,43 +123,11 @@ int tape_row_path(char *buf, size_t size, const char *mappack, int level, int mo
     return n > 0 && (size_t)n < size;
 }
 
-void tape_shift_rows(const char *mappack, int level, int mode, int row)
+int tape_commit_level_end(int mappack, int level, int mode, const int *rows, int count)
 {
-    char from[300], to[300];
-    for (int r = 15; r > row; r--) {
-        if (!tape_row_path(from, sizeof from, mappack, level, mode, r - 1) ||
-            !tape_row_path(to, sizeof to, mappack, level, mode, r))
-            return;
-        std::string dst = utils_write_name(to);
-        if (rename(utils_write_name(from), dst.c_str()) != 0)
-            remove(dst.c_str());
-    }
-}
-
-void tape_save_rows(const int *rows, int count)
-{
-    if (game_playback || ended.end_reason != TAPE_END_EXIT)
-        return;
-    const char *pack = ended.mappack.c_str();
-    // Each new row pushes the rows at and below it down, the earlier new
-    // ones among them.
-    int placed[16];
-    int n = 0;
-    for (int i = 0; i < count && n < 16; i++) {
-        if (rows[i] < 0 || rows[i] > 15)
-            continue;
-        tape_shift_rows(pack, (int)ended.level, ended.mode, rows[i]);
-        for (int k = 0; k < n; k++)
-            if (placed[k] >= rows[i])
-                placed[k] = placed[k] < 15 ? placed[k] + 1 : -1;
-        placed[n++] = rows[i];
-    }
-    char rel[300];
-    for (int k = 0; k < n; k++) {
-        if (placed[k] < 0 || !tape_row_path(rel, sizeof rel, pack, (int)ended.level, ended.mode, placed[k]))
-            continue;
-        const char *path = utils_write_name(rel);
-        if (tape_write_file(path, ended) != 0)
-            fprintf(stderr, "Can not write the tape %s\n", path);
-    }
+    // Only a run that reached the exit in this level has a tape for its rows.
+    const bool taped = ended_fresh && ended.end_reason == TAPE_END_EXIT;
+    ended_fresh = false;
+    return highscore_commit_level(getMappackName(mappack), level, mode, maphighscores, rows, count,
+                                  taped ? &ended : nullptr);
 }

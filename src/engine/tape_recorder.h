@@ -32,14 +32,14 @@ void tape_tick_done();                  // the tick's rules ran through
 // as it is now and, unless a tape is playing, data/last.tape is written.
 void tape_level_ended(int reason);
 
-// The level-finish rule: the run entered the level's highscore table in
-// these rows (0-based); its tape is kept beside the table for each.
-void tape_save_rows(const int *rows, int count);
+// The level-finish rule: the run entered the level's highscore table (as it
+// is in maphighscores) in these rows (0-based). The table is written and the
+// run's tape kept beside it for each row, the other rows' tapes moved down
+// with their rows, all together or not at all (engine/highscore_commit.h).
+// 0 when written; -1 after one line on stderr.
+int tape_commit_level_end(int mappack, int level, int mode, const int *rows, int count);
 
 // The data-relative file of row (0-based) of a level's highscore table.
 int tape_row_path(char *buf, size_t size, const char *mappack, int level, int mode, int row);
-// Makes room for a new row: the tapes from row on move one row down, the
-// last falls off.
-void tape_shift_rows(const char *mappack, int level, int mode, int row);
 
 #endif

@@ -256,6 +256,9 @@ void sdl_poll_events()
                 release_code(KEY_RCTRL);
             break;
         case SDL_EVENT_QUIT:
+            // The window closed: a level being played keeps its tape as
+            // data/last.tape, as going back to the menu would.
+            tape_level_ended(TAPE_END_MENU);
             exit(0);
         case SDL_EVENT_KEY_DOWN:
             if (event.key == KEY_RETURN && event.alt) {

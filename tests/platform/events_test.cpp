@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "engine/configfile.h"
+#include "engine/game.h"
+#include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
 #include "engine/world.h"
@@ -14,6 +16,8 @@
 #include "engine/player.h"
 #include "engine/rules.h"
 #include "engine/settings.h"
+#include "engine/tape.h"
+#include "engine/tape_recorder.h"
 #include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "support/sdl_test.h"
@@ -201,4 +205,34 @@ TEST_F(Events, LevelSkipKeysClearTotalsButStayInsideTheMappack)
     EXPECT_EQ(player_get_total_score(1), 0);
     EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(game_world.level_w, 17);
+}
+
+// Closing the window ends the game at once; a level being played leaves
+// its tape as data/last.tape with the end of going back to the menu.
+TEST_F(Events, ClosingTheWindowMidLevelLeavesItsTape)
+{
+    scoped_data_dir dir;
+    dir.write("levels/pack/level1.lev", "diamonds 1\nlevel 1\n##########\n#EEEE....#\n#..O..*.X#\n##########\n");
+    load_mappacks_list();
+    setMenuMappackID(0);
+    setMenuGamemodeID(VERSUS);
+    game_set_players_num(1);
+    game_world.level = 0;
+    tape_recording = 1;
+    game_level_load_next();
+    tape_recording = 0;
+    ASSERT_EQ(tape_active(), 1);
+    EXPECT_EXIT(
+        {
+            SDL_Event quit = {};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            sdl_poll_events();
+        },
+        testing::ExitedWithCode(0), "");
+    tape t;
+    std::string why;
+    ASSERT_EQ(tape_read_file(dir.data_path("last.tape").c_str(), &t, &why), 1) << why;
+    EXPECT_EQ(t.end_reason, TAPE_END_MENU);
+    EXPECT_EQ(t.level, 1u);
 }

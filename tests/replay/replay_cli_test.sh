@@ -93,6 +93,13 @@ err=$("$replay" --check exit.tape 2>&1 >/dev/null); st=$?
 set -e
 [ "$st" -eq 1 ] || fail "changed level: status $st"
 [ "$err" = "exit.tape: level changed since the tape was recorded" ] || fail "changed level: $err"
+# With --json it still gives its line, as every file does.
+set +e
+json=$("$replay" --check --json exit.tape 2>/dev/null); st=$?
+set -e
+[ "$st" -eq 1 ] || fail "changed level, json: status $st"
+[ "$json" = '{"file":"exit.tape","ok":false,"why":"level changed since the tape was recorded"}' ] \
+  || fail "changed level, json: $json"
 rm -rf data/levels/taped && mv data/levels/keep data/levels/taped
 
 
@@ -102,18 +109,49 @@ head -c 40 exit.tape >cut.tape
 printf 'not a tape at all, just words\n' >words.tape
 head -c 8 exit.tape >magic.tape; printf '\x09\x00\x00\x00' >>magic.tape; tail -c +13 exit.tape >>magic.tape
 mkdir dir.tape
+mkfifo fifo.tape
+ln -s /dev/zero zero.tape
+# Flags the format does not have (all 16 set), the checksum made good again.
+python3 - exit.tape flags.tape <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], 'rb').read())
+b[10:12] = b'\xff\xff'
+h = 1469598103934665603
+for c in b[:-8]:
+    h = ((h ^ c) * 1099511628211) % (1 << 64)
+b[-8:] = struct.pack('<Q', h)
+open(sys.argv[2], 'wb').write(b)
+PY
+bad="empty.tape cut.tape words.tape magic.tape missing.tape dir.tape fifo.tape zero.tape flags.tape"
 set +e
-err=$("$replay" --check empty.tape cut.tape words.tape magic.tape missing.tape dir.tape exit.tape 2>&1 >/dev/null); st=$?
+# shellcheck disable=SC2086
+err=$(timeout 20 "$replay" --check $bad exit.tape 2>&1 >/dev/null); st=$?
+# shellcheck disable=SC2086
+json=$(timeout 20 "$replay" --check --json $bad exit.tape 2>/dev/null); st2=$?
 set -e
-[ "$st" -eq 2 ] || fail "bad tapes: status $st"
+[ "$st" -eq 2 ] && [ "$st2" -eq 2 ] || fail "bad tapes: status $st, with --json $st2 (124: it hung)"
 want="empty.tape: empty
 cut.tape: truncated
 words.tape: not a tape (wrong magic)
 magic.tape: made by a newer version of the game
 missing.tape: No such file or directory
-dir.tape: Is a directory"
+dir.tape: Is a directory
+fifo.tape: not a regular file
+zero.tape: not a regular file
+flags.tape: unknown flags (made by a newer version of the game?)"
 [ "$err" = "$want" ] || fail "bad tape lines:
 $err"
+python3 - "$json" "$want" <<'PY' || fail "bad tapes, json: $json"
+import json, sys
+lines = sys.argv[1].splitlines()
+want = sys.argv[2].splitlines()
+assert len(lines) == len(want) + 1, lines
+for line, w in zip(lines, want):
+    o = json.loads(line)
+    name, why = w.split(": ", 1)
+    assert o == {"file": name, "ok": False, "why": why}, (o, w)
+assert json.loads(lines[-1])["ok"] is True, lines[-1]
+PY
 set +e
 "$replay" >/dev/null 2>&1; st=$?
 "$replay" --bogus exit.tape >/dev/null 2>&1; st2=$?

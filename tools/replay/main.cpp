@@ -82,6 +82,14 @@ void print_json(const char *file, const outcome &o)
     printf("}\n");
 }
 
+// With --json every file gives its line, also one that could not be read
+// or played (the reason also goes to stderr as without --json).
+void print_json_refused(bool json, const char *file, const std::string &why)
+{
+    if (json)
+        printf("{\"file\":%s,\"ok\":false,\"why\":%s}\n", json_string(file).c_str(), json_string(why).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -116,11 +124,13 @@ int main(int argc, char **argv)
         std::string why;
         if (!tape_read_file(file, &t, &why)) {
             fprintf(stderr, "%s: %s\n", file, why.c_str());
+            print_json_refused(json, file, why);
             status = 2;
             continue;
         }
         if (!tape_player_run(t, &why)) {
             fprintf(stderr, "%s: %s\n", file, why.c_str());
+            print_json_refused(json, file, why);
             if (status == 0)
                 status = 1;
             continue;
