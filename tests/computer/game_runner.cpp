@@ -214,12 +214,13 @@ game_outcome play_game(const game_setup &s)
             still[p] = (x == px[p] && y == py[p] && game_world.frame > 59) ? still[p] + 1 : 0;
             if (!player_get_dead(p) && still[p] > out.longest_still[p])
                 out.longest_still[p] = still[p];
-            // Walking to and fro: moving, within two cells of where the
-            // stretch began, and getting nothing.
+            // Walking to and fro: moving at least one tick in four, within
+            // two cells of where the stretch began, and getting nothing.
             dither_stretch &d = dither[p];
             int got = player_get_score(p) * 2 + player_get_success(p);
             bool moved = x != px[p] || y != py[p];
-            if (got != d.got || abs(x - d.x) > 2 || abs(y - d.y) > 2 || player_get_dead(p) || game_world.frame <= 59) {
+            if (got != d.got || abs(x - d.x) > 2 || abs(y - d.y) > 2 || d.moves * 4 < tick - d.since - 8 ||
+                player_get_dead(p) || game_world.frame <= 59) {
                 d = {x, y, got, tick, 0};
             } else if (moved) {
                 d.moves++;

@@ -25,8 +25,8 @@ struct game_outcome {
     bool all_dead = false;        // nobody was left
     int died_at[4] = {-1, -1, -1, -1};  // tick each seat died, -1 alive
     int longest_still[4] = {0, 0, 0, 0}; // most ticks in a row a seat stood still
-    // Most ticks in a row a seat walked to and fro (moving, never more than
-    // two cells from where it began, getting nothing).
+    // Most ticks in a row a seat walked to and fro (moving at least one tick
+    // in four, never more than two cells from where it began, getting nothing).
     int longest_dither[4] = {0, 0, 0, 0};
     int bombs_laid[4] = {0, 0, 0, 0};
     int score[4] = {0, 0, 0, 0};         // each seat's diamonds as the last tick began

@@ -35,7 +35,7 @@ void note_dither(tournament_report &r, const game_setup &s, const game_outcome &
         if (o.longest_dither[p] > r.longest_dither) {
             r.longest_dither = o.longest_dither[p];
             r.dither_where = s.pack + " level " + std::to_string(s.level) + " " + mode_names[s.mode] + " seat " +
-                             std::to_string(p + 1) + " " + strength_names[s.seats[p]];
+                             std::to_string(p + 1) + " " + strength_names[s.seats[p]] + " seed " + std::to_string(s.seed);
         }
 }
 

@@ -120,12 +120,21 @@ input_record computer_collect(computer_turn &t)
         g.use_near = !g.targets.empty();
         if (g.use_near)
             r = search_run(*t.space, v, t.x, t.y, t.rules, g);
-        if (g.use_near && (r.dir != 0 || r.cost > 0)) {
-            // The nearest it can come: what it measures its progress by.
-            t.goal = -2;
-            t.goal_cost = g.near(r.x, r.y) * 4 + r.cost;
+        if (g.use_near) {
+            // The target it comes nearest: what it measures its progress by
+            // (and gives up when it comes no nearer).
+            int best = INT_MAX;
+            for (int c : g.targets) {
+                int d = abs(c / GRID_SIZE - r.x) + abs(c % GRID_SIZE - r.y);
+                if (d < best) {
+                    best = d;
+                    t.goal = c;
+                }
+            }
+            t.goal_cost = best * 4 + r.cost;
         }
     }
+    t.claims[t.p] = -1;
     if (r.found) {
         t.claims[t.p] = r.x * GRID_SIZE + r.y;
         t.goal = r.x * GRID_SIZE + r.y;

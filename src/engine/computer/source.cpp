@@ -241,7 +241,9 @@ input_record decide(const world &w, int p, int strength)
         m.since_progress = 0;
         m.still = stuck_ticks;
     }
-    if (m.still >= stuck_ticks) {
+    // Standing still with a goal: a few steps anywhere safe (with none it
+    // waits).
+    if (m.still >= stuck_ticks && t.goal != -1) {
         int d = computer_any_safe_step(t);
         if (d != 0) {
             m.wander_dir = d;
@@ -335,8 +337,11 @@ int computer_fill(const world &w, tick_input *in)
         return 1;
     notice_level_start(w);
     build_view(w, seats, count, ticks);
-    for (int &c : state.claims)
-        c = -1;
+    // A claim holds from tick to tick until its seat goes for something
+    // else (or is gone): the one who went for a diamond first keeps it.
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        if (!computer_plays(w, p) || w.players[p].dead)
+            state.claims[p] = -1;
     for (int i = 0; i < count; i++)
         in->players[seats[i]] = decide(w, seats[i], computer_seat(seats[i]));
     return 1;
