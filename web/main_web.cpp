@@ -6,10 +6,15 @@
 #include "engine/paths.h"
 #include "engine/player.h"
 #include "engine/random.h"
+#include "engine/tape.h"
 #include "platform/sound.h"
 #include "platform/web/web_keys.h"
 #include "ui/events.h"
 #include "ui/menu.h"
+#include "ui/tape_watch.h"
+
+#include <cstdio>
+#include <string>
 
 #include <emscripten.h>
 
@@ -18,8 +23,22 @@
 EM_JS(int, web_page_seed, (), { return Module.korvadelSeed || 0; });
 static uint32_t page_seed() { return (uint32_t)web_page_seed(); }
 
+// The page's WATCH TAPE: the tape it was given, in the game's own display.
+extern void (*web_watch_handler)();
+EM_JS(void, web_tell, (const char *text), { alert(UTF8ToString(text)); });
+static void watch_given_tape()
+{
+    tape t;
+    std::string why;
+    if (!tape_read_file("/save/korvadel/watch.tape", &t, &why) || !tape_watch(t, &why)) {
+        fprintf(stderr, "Can not play the tape: %s\n", why.c_str());
+        web_tell(("Can not play the tape: " + why).c_str());
+    }
+}
+
 int main()
 {
+    web_watch_handler = watch_given_tape;
     if (web_page_seed() != 0)
         game_seed_source = page_seed;
     paths_choice where;

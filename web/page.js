@@ -217,7 +217,8 @@ document.getElementById('upload').addEventListener('change', function (e) {
   file.arrayBuffer().then(function (buf) {
     try { FS.mkdir('/save/korvadel'); } catch (err) {}
     FS.writeFile('/save/korvadel/watch.tape', new Uint8Array(buf));
-    if (Module._web_watch_tape) Module._web_watch_tape();
+    Module._web_watch_request();
+    e.target.value = '';
   });
 });
 

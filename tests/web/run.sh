@@ -17,4 +17,5 @@ seed=7
 tests/web/native_frames.sh build/korvadel build/tests/e2e_flows/korvadel-shot build-web/data "$frames"
 build/tools/render/korvadel-render --root build-web --level build-web/data/levels/1-first-steps/level1.lev \
   --mode 4 --players 1 --seed $seed --frame 300 --names PLAYER1 --out "$frames/level.png"
-node tests/web/browser/page_test.js build-web/site "$frames" "$frames/level.png" $seed
+tape=$(find tests/tapes/1-first-steps -name '*-1p.tape' | sort | head -1)
+node tests/web/browser/page_test.js build-web/site "$frames" "$frames/level.png" $seed "$tape"

@@ -138,8 +138,21 @@ EMSCRIPTEN_KEEPALIVE void web_pad_name(int index, const char *name)
 
 EM_JS(void, web_read_pads, (), { if (Module.korvadelReadPads) Module.korvadelReadPads(); });
 
+// A tape the page was given to watch: played from the next look for events,
+// wherever the game waits (the handler is the game's, web/main_web.cpp).
+void (*web_watch_handler)() = nullptr;
+static bool watch_requested = false;
+extern "C" EMSCRIPTEN_KEEPALIVE void web_watch_request() { watch_requested = true; }
+
 extern "C" int SDL_PollEvent(SDL_Event *event)
 {
+    static bool watching = false;
+    if (watch_requested && web_watch_handler != nullptr && !watching) {
+        watch_requested = false;
+        watching = true;
+        web_watch_handler();
+        watching = false;
+    }
     if (pending.empty()) {
         web_read_pads();
         // The browser runs its own work (keys, audio, drawing) only while

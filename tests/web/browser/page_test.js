@@ -2,7 +2,8 @@
 // 127.0.0.1, plays the page with keys and compares what its canvas shows
 // with the native game's pictures of the same screens, pixel for pixel; then
 // changes a setting, reloads, and wants it kept (IndexedDB).
-//   node page_test.js SITE NATIVE_FRAMES_DIR LEVEL_PICTURE SEED
+// Also watches a tape given with WATCH TAPE.
+//   node page_test.js SITE NATIVE_FRAMES_DIR LEVEL_PICTURE SEED TAPE
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -11,7 +12,7 @@ const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const { PNG } = require('pngjs');
 
-const [site, nativeDir, levelPicture, seed] = process.argv.slice(2);
+const [site, nativeDir, levelPicture, seed, tapeFile] = process.argv.slice(2);
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png'};
 let failures = 0;
 function fail(what) { console.log('FAIL: ' + what); failures++; }
@@ -94,8 +95,27 @@ async function press(page, keys) {
   }
 }
 
+// A pad in the browser's standard layout that the test presses.
+function fakePad() {
+  const buttons = [];
+  for (let i = 0; i < 17; i++) buttons.push({pressed: false, touched: false, value: 0});
+  window.testPad = {id: 'Test Pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+                    timestamp: 0, axes: [0, 0, 0, 0], buttons};
+  navigator.getGamepads = () => [window.testPad];
+}
+
+async function padPress(page, buttons) {
+  for (const b of buttons) {
+    await page.evaluate((k) => { window.testPad.buttons[k].pressed = true; window.testPad.buttons[k].value = 1; }, b);
+    await page.waitForTimeout(150);
+    await page.evaluate((k) => { window.testPad.buttons[k].pressed = false; window.testPad.buttons[k].value = 0; }, b);
+    await page.waitForTimeout(200);
+  }
+}
+
 async function open(context, port, query) {
   const page = await context.newPage();
+  await page.addInitScript(fakePad);
   page.on('pageerror', (e) => fail('page error: ' + e.message));
   await page.goto(`http://127.0.0.1:${port}/${query}`);
   await page.waitForFunction(() => document.getElementById('cover-text').textContent.startsWith('CLICK'),
@@ -115,8 +135,23 @@ async function main() {
   try {
     // The menus, as the native game draws them.
     let page = await open(context, port, '');
-    compare('menu', await steadyCanvas(page, 'the main menu'), path.join(nativeDir, 'menu.png'), [32, 160]);
-    await press(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);
+    const menu = await steadyCanvas(page, 'the main menu');
+    compare('menu', menu, path.join(nativeDir, 'menu.png'), [32, 160]);
+
+    // WATCH TAPE plays a tape of one's own in the game's display; Escape
+    // leaves it for the menu again.
+    page.on('dialog', (d) => { fail('the page says: ' + d.message()); d.dismiss(); });
+    await page.setInputFiles('#upload', tapeFile);
+    await page.waitForTimeout(1500);
+    const watching = await canvasPixels(page);
+    if (watching.data.join(',') === menu.data.join(',')) fail('WATCH TAPE shows no tape');
+    else console.log('WATCH TAPE plays ' + path.basename(tapeFile));
+    await press(page, ['Escape']);
+    compare('menu-after-tape', await steadyCanvas(page, 'the menu after the tape'), path.join(nativeDir, 'menu.png'),
+            [32, 160]);
+    // The pad: the d-pad down four times (the standard layout's button 13)
+    // and button 0 open the options as the keys do.
+    await padPress(page, [13, 13, 13, 13, 0]);
     compare('options', await steadyCanvas(page, 'the options'), path.join(nativeDir, 'options.png'));
 
     // The music plays through the page's mixer.
