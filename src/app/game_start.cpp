@@ -14,6 +14,7 @@
 #include "engine/extras.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
+#include "engine/match.h"
 #include "engine/menu_state.h"
 #include "engine/player.h"
 #include "engine/tape_recorder.h"
@@ -21,6 +22,7 @@
 #include "engine/world.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
+#include "ui/match_screens.h"
 #include "ui/sheets.h"
 
 sdl_sprite *gamebackground = nullptr;
@@ -81,6 +83,7 @@ void game_startup()
     setMenuGamemodeID(BOMBERDASH);
     load_sounds();
     display_load_titles();
+    match_screens_install();
 }
 
 void game_start()
@@ -94,8 +97,12 @@ void game_start()
     tape_recording = 1;
     // Computer players fill their seats after the keyboard and the pads.
     tick_sources_add(20, computer_fill);
+    // A game on this machine alone: with STYLE MODERN a match.
+    match_start();
+    match_local_game = 1;
     game_level_load_next();
     game_play_level();
+    match_local_game = 0;
     tick_sources_remove(computer_fill);
     tape_recording = 0;
     sdl_sprite_free(gamebackground);

@@ -8,6 +8,7 @@
 #include "app/tick_sources.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
+#include "engine/match.h"
 #include "engine/menu_state.h"
 #include "engine/play.h"
 #include "engine/tape_recorder.h"
@@ -15,6 +16,7 @@
 #include "platform/sound.h"
 #include "ui/endscreens.h"
 #include "ui/events.h"
+#include "ui/match_screens.h"
 #include "ui/display_scale.h"
 #include "ui/pacer.h"
 #include "ui/screen.h"
@@ -72,8 +74,16 @@ void game_play_level()
                 tape_level_ended(TAPE_END_MENU);
                 return;
             }
-            if (game_tick_step(input) != TICK_GO_ON)
+            const int end = game_tick_step(input);
+            // A result box's menu question answered yes.
+            if (match_screens_leave) {
+                match_screens_leave = 0;
+                tape_level_ended(TAPE_END_MENU);
+                return;
+            }
+            if (end != TICK_GO_ON)
                 break;
+            match_tick_seen();
             // Heard with the tick's first frame.
             game_tick_sounds_play();
             // The screen may have changed size (Alt+Return, a resize).
@@ -115,6 +125,9 @@ void game_play_level()
                 }
             }
 
+            // Pause and help: between two ticks, the pace starting over after.
+            if (match_pause_or_help())
+                pacer_start(pace, sdl_get_ticks());
             if (sdl_q_pressed() && show_back_to_menu() == 1) {
                 tape_level_ended(TAPE_END_MENU);
                 return;

@@ -15,6 +15,9 @@
 namespace extras_names {
 inline constexpr const char *pixel_scale[] = {"1x", "2x", "3x", "auto"};
 inline constexpr const char *strength[] = {"person", "easy", "normal", "hard", "expert"};
+inline constexpr const char *style[] = {"classic", "modern"};
+inline constexpr const char *match_length[] = {"mappack", "first_to_3", "first_to_5"};
+inline constexpr const char *mode[] = {"versus", "coop", "speedrun", "race", "bomberdash"};
 }  // namespace extras_names
 
 // The rows, by key; a family (one setting per player, pad or seat) is rows
@@ -29,7 +32,7 @@ inline constexpr const char *strength[] = {"person", "easy", "normal", "hard", "
 
 inline constexpr extras_spec extras_table[] = {
     // key, kind, label, default, min, max (text: its length), names, text default, screen, row, help
-    {"audio", EXTRAS_BOOL, "AUDIO", 1, 0, 1, nullptr, nullptr, EXTRAS_ON_EXTRAS, 1,
+    {"audio", EXTRAS_BOOL, "AUDIO", 1, 0, 1, nullptr, nullptr, EXTRAS_ON_EXTRAS, 3,
      "OFF: SILENT FROM THE NEXT START"},
     EXTRAS_SEAT("computer_p1", "PLAYER 1", 1),
     EXTRAS_SEAT("computer_p2", "PLAYER 2", 2),
@@ -43,6 +46,13 @@ inline constexpr extras_spec extras_table[] = {
      "PLAYERS AT THIS MACHINE"},
     {"net_port", EXTRAS_INT, "PORT", 7781, 1024, 65535, nullptr, nullptr, EXTRAS_ON_NETWORK, 4,
      "THE PORT TO HOST ON OR JOIN"},
+    {"match_length", EXTRAS_ENUM, "MATCH", 0, 0, 2, extras_names::match_length, nullptr, EXTRAS_ON_EXTRAS, 2,
+     "MODERN: THE MAPPACK, OR TO 3 OR 5 WINS"},
+    // What the main menu opens on with STYLE MODERN, written as a game starts.
+    {"menu_mappack", EXTRAS_TEXT, "MAPPACK", 0, 0, 63, nullptr, "", EXTRAS_ON_NONE, 0, "THE LAST MAPPACK PLAYED"},
+    {"menu_mode", EXTRAS_ENUM, "GAMEMODE", 4, 0, 4, extras_names::mode, nullptr, EXTRAS_ON_NONE, 0,
+     "THE LAST GAME MODE PLAYED"},
+    {"menu_players", EXTRAS_INT, "PLAYERS", 1, 1, 4, nullptr, nullptr, EXTRAS_ON_NONE, 0, "THE LAST NUMBER OF PLAYERS"},
     EXTRAS_PAD("pad1_player", 1),
     EXTRAS_PAD("pad2_player", 2),
     EXTRAS_PAD("pad3_player", 3),
@@ -85,6 +95,8 @@ inline constexpr extras_spec extras_table[] = {
     EXTRAS_KEY_CODE("player4_next_item", "NEXT ITEM", 111, 7),
     {"smooth_motion", EXTRAS_BOOL, "SMOOTH MOTION", 0, 0, 1, nullptr, nullptr, EXTRAS_ON_DISPLAY, 1,
      "THINGS GLIDE BETWEEN CELLS"},
+    {"style", EXTRAS_ENUM, "STYLE", 0, 0, 1, extras_names::style, nullptr, EXTRAS_ON_EXTRAS, 1,
+     "MODERN: RESULTS, PODIUM, CLOCK, HELP"},
 };
 
 #undef EXTRAS_KEY_CODE
@@ -112,6 +124,11 @@ inline constexpr extras_text net_address = extras_handle<extras_text>("net_addre
 inline constexpr extras_int net_port = extras_handle<extras_int>("net_port");
 inline constexpr extras_int net_players = extras_handle<extras_int>("net_players");
 inline constexpr extras_int net_delay = extras_handle<extras_int>("net_delay");
+inline constexpr extras_enum style = extras_handle<extras_enum>("style");
+inline constexpr extras_enum match_length = extras_handle<extras_enum>("match_length");
+inline constexpr extras_int menu_players = extras_handle<extras_int>("menu_players");
+inline constexpr extras_enum menu_mode = extras_handle<extras_enum>("menu_mode");
+inline constexpr extras_text menu_mappack = extras_handle<extras_text>("menu_mappack");
 
 // Families: the setting of seat p (0-3), pad (0-7), player p's control c
 // (0-6: up, right, down, left, dig, previous item, next item). An index

@@ -12,6 +12,7 @@
 #include "engine/highscore.h"
 #include "engine/level_file.h"
 #include "engine/mappack.h"
+#include "engine/match.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"
 #include "engine/player.h"
@@ -156,7 +157,8 @@ void game_level_load_relative(int step)
     game_world.mappack_end_reaced = 0;
 
     const char *pack = getMappackName(game_world.mappack_ID);
-    FILE *f = open_level(pack, game_world.level);
+    // A match won before the mappack's end ends it there.
+    FILE *f = step > 0 && match_over() ? nullptr : open_level(pack, game_world.level);
     if (f != nullptr) {
         highscore_load_mappack_highscore(game_world.mappack_ID, game_world.mode_ID);
         highscore_load_map_highscore(game_world.mappack_ID, game_world.level, game_world.mode_ID);

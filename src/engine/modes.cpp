@@ -6,6 +6,7 @@
 #include "engine/game.h"
 #include "engine/highscore.h"
 #include "engine/level_start.h"
+#include "engine/match.h"
 #include "engine/menu_state.h"
 #include "engine/player.h"
 #include "engine/tape_recorder.h"
@@ -77,5 +78,6 @@ void game_level_finish(world &w, int p)
         return;
     // The table and its rows' tapes, together or not at all.
     tape_commit_level_end(getMenuMappackID(), w.level, w.mode_ID, rows, entered);
+    match_level_finished(p);
     game_level_load_next();
 }

@@ -12,6 +12,7 @@
 #include "engine/game.h"
 #include "engine/gravity_cell.h"
 #include "engine/level_start.h"
+#include "engine/match.h"
 #include "engine/moves.h"
 #include "engine/pass_groups.h"
 #include "engine/rules.h"
@@ -390,6 +391,7 @@ int game_tick_reload_if_empty(world &w)
         return 1;
     tape_level_ended(TAPE_END_DEAD);
     world_sounds_play(w);
+    match_level_lost();
     if (game_tick_reload_level)
         game_tick_reload_level();
     return 1;

@@ -8,6 +8,7 @@
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/highscore.h"
+#include "engine/match.h"
 #include "engine/player.h"
 #include "engine/settings.h"
 #include "ui/events.h"
@@ -15,6 +16,7 @@
 #include "platform/sound.h"
 #include "ui/boxes.h"
 #include "ui/display_scale.h"
+#include "ui/match_screens.h"
 #include "ui/sheets.h"
 #include "ui/text.h"
 #include "engine/world.h"
@@ -70,6 +72,9 @@ void endscore_draw()
 
 int show_endscore()
 {
+    // With STYLE MODERN a local game's mappack was a match.
+    if (match_modern() && match_local_game)
+        return show_podium();
     endscore_draw();
     sdl_flip();
     // Keys pressed while the list is first shown are dropped by the wait.

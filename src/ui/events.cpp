@@ -37,6 +37,8 @@ int sdl_last_pad = 0;
 int sdl_key_q = 0;
 int sdl_key_esc = 0;
 int sdl_key_space = 0;
+int sdl_key_pause = 0;
+int sdl_key_help = 0;
 tick_input keyboard_input;
 int (*sdl_level_key_hook)(int key) = nullptr;
 
@@ -231,6 +233,12 @@ static void sdl_function_key(int key)
     case KEY_F11:
         sdl_key_esc = 1;
         break;
+    case 'p':
+        sdl_key_pause = 1;
+        break;
+    case KEY_F1:
+        sdl_key_help = 1;
+        break;
     default:
         break;
     }
@@ -295,6 +303,8 @@ void sdl_reset_keyboard()
     sdl_key_q = 0;
     sdl_key_esc = 0;
     sdl_key_space = 0;
+    sdl_key_pause = 0;
+    sdl_key_help = 0;
     sdl_last_key = 0;
     sdl_last_pad = 0;
 }

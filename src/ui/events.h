@@ -17,6 +17,8 @@ extern int sdl_last_pad;   // the pad code of the latest pad press (engine/pad_c
 extern int sdl_key_q;      // raised by Escape
 extern int sdl_key_esc;    // raised by F11
 extern int sdl_key_space;  // raised by Space
+extern int sdl_key_pause;  // raised by P
+extern int sdl_key_help;   // raised by F1
 
 // A network game takes Escape and the level keys F9 to F11 to send them to
 // the other machines: 1 when it took the key. Null otherwise.

@@ -28,10 +28,10 @@ struct extras_opener {
 };
 
 static constexpr extras_opener extras_openers[] = {
-    {2, "DISPLAY", menu_show_display_extras, "SMOOTH MOTION, PIXEL SCALE, FULL SCREEN"},
-    {3, "PLAYERS", menu_show_players, "PERSON OR COMPUTER IN EACH SEAT"},
-    {4, "CONTROLLERS", menu_show_controllers, "PADS: WHO DRIVES WHOM, KEYS, TEST"},
-    {5, "NETWORK", menu_show_network, "PLAY ACROSS MACHINES"},
+    {4, "DISPLAY", menu_show_display_extras, "SMOOTH MOTION, PIXEL SCALE, FULL SCREEN"},
+    {5, "PLAYERS", menu_show_players, "PERSON OR COMPUTER IN EACH SEAT"},
+    {6, "CONTROLLERS", menu_show_controllers, "PADS: WHO DRIVES WHOM, KEYS, TEST"},
+    {7, "NETWORK", menu_show_network, "PLAY ACROSS MACHINES"},
 };
 
 // A row is a setting's or an opener's, never both.

@@ -9,9 +9,11 @@
 #include "engine/computer/computer.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
+#include "engine/match.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"
 #include "engine/player.h"
+#include "engine/times_file.h"
 #include "platform/sdl_frame.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
@@ -303,6 +305,15 @@ void display_status(int player, int x, int y, int w, int h, int tw, int th, int 
     k.invulnerable = player_get_invulnerable(player) != 0;
     snprintf(k.total_line, sizeof k.total_line, "%d", player_get_total_score(player));
     top_strip(player, k, keep);
+    // With STYLE MODERN a SPEEDRUN level's running time, on a frame of its
+    // own below the strip's left end.
+    if (match_modern() && getMenuGamemodeID() == SPEEDRUN) {
+        char clock[16];
+        times_clock_text(match_level_ticks(), clock, sizeof clock);
+        const int n = (int)strlen(clock);
+        display_textframe(n, x + 4 * s, y + 4 * s + fh);
+        text_write(clock, x + 4 * s + (n + 1) * fw / 2, y + 5 * s + fh, player, 0);
+    }
 
     const char *name = player_get_name(player);
     char marked[80];

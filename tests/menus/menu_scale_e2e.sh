@@ -93,11 +93,11 @@ wait_for 30 "the main menu" more_than flip 5 || fail "the main menu did not come
 passes
 shot main_1x 1 1280x960
 
-# OPTIONS (row 4), EXTRAS (Up from PLAYER), DISPLAY (row 2), PIXEL SCALE (row 2).
+# OPTIONS (row 4), EXTRAS (Up from PLAYER), DISPLAY (row 4), PIXEL SCALE (row 2).
 for _ in 1 2 3 4; do tap Down; done
 tap Return                                     # the options wait for a key once drawn
 press Up; press Return
-press Down; press Return
+press Down; press Down; press Down; press Return   # past STYLE and MATCH
 press Down
 shot display_1x 1 1280x960
 press Right                                    # 2X

@@ -114,7 +114,7 @@ to_network_screen() {  # NAME: main menu → OPTIONS → EXTRAS → NETWORK
   until_more "$1" flip 5   # the main menu is up
   key "$1" Down Down Down Down Return   # OPTIONS
   key "$1" Up Return                     # EXTRAS, the last row
-  key "$1" Down Down Down Down Return     # NETWORK, after AUDIO, DISPLAY, PLAYERS, CONTROLLERS
+  key "$1" Down Down Down Down Down Down Return  # NETWORK, after STYLE, MATCH, AUDIO, DISPLAY, PLAYERS, CONTROLLERS
 }
 
 machine ANN

@@ -41,12 +41,12 @@ press() { xdotool key "$1"; sleep 0.3; }
 find_window
 wait_for 30 "the main menu" more_than flip 5 || fail "the main menu did not come up"
 
-# Main menu, OPTIONS (row 4), then EXTRAS (Up from PLAYER), DISPLAY (row 2),
+# Main menu, OPTIONS (row 4), then EXTRAS (Up from PLAYER), DISPLAY (row 4),
 # PIXEL SCALE (row 2) one to the right.
 for _ in 1 2 3 4; do tap Down; done
 tap Return; sleep 0.5
 press Up; press Return
-press Down; press Return
+press Down; press Down; press Down; press Return   # past STYLE and MATCH
 press Down; press Right
 "$shot" "$WIN" "$artifacts/display_screen.png" || fail "no picture of the DISPLAY screen"
 
