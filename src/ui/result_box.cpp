@@ -56,7 +56,7 @@ static void seat_name(const char *name, int cpu, int room, char *out, size_t siz
 }
 
 // Column ends (in glyphs from the inside's left) of the result's rows.
-enum { COL_NAME = 13, COL_DIAMONDS = 17, COL_SCORE = 21, COL_TOTAL = 25, COL_TIME = 32 };
+enum { COL_NAME = 12, COL_DIAMONDS = 15, COL_SCORE = 19, COL_TOTAL = 24, COL_TIME = 32 };
 
 void result_box_draw(const match_level_result &r)
 {
@@ -72,11 +72,11 @@ void result_box_draw(const match_level_result &r)
         snprintf(line, sizeof line, "%s", r.players == 1 ? "YOU DIED" : "NOBODY LEFT");
     }
     text_write(line, getScreenWidth() / 2, b.line(0), 3, 0);
-    text_write("NAME", at(0), b.line(1), 1, 1);
-    text_write("DIA", at(COL_DIAMONDS), b.line(1), 1, -1);
-    text_write("LVL", at(COL_SCORE), b.line(1), 1, -1);
-    text_write("TOT", at(COL_TOTAL), b.line(1), 1, -1);
-    text_write("TIME", at(COL_TIME), b.line(1), 1, -1);
+    text_write("NAME", at(0), b.line(1), 4, 1);
+    text_write("DIA", at(COL_DIAMONDS), b.line(1), 4, -1);
+    text_write("LVL", at(COL_SCORE), b.line(1), 4, -1);
+    text_write("TOT", at(COL_TOTAL), b.line(1), 4, -1);
+    text_write("TIME", at(COL_TIME), b.line(1), 4, -1);
     char died[96] = "";
     for (int p = 0; p < r.players && p < PLAYERS_MAX; p++) {
         const match_level_result::row &row = r.rows[p];
