@@ -31,7 +31,7 @@ int total_before[PLAYERS_MAX];
 
 int playing()
 {
-    return game_players_num < 0 ? 0 : (game_players_num > PLAYERS_MAX ? PLAYERS_MAX : game_players_num);
+    return game_world.players_num < 0 ? 0 : (game_world.players_num > PLAYERS_MAX ? PLAYERS_MAX : game_world.players_num);
 }
 
 bool acting() { return match_local_game && !game_playback && match_modern(); }
@@ -39,7 +39,7 @@ bool acting() { return match_local_game && !game_playback && match_modern(); }
 // A frame counter that went back is a level started (or started again).
 void see_level()
 {
-    if (seen_frame >= 0 && game_frame >= seen_frame)
+    if (seen_frame >= 0 && game_world.frame >= seen_frame)
         return;
     for (int p = 0; p < PLAYERS_MAX; p++) {
         seen_dead[p] = 0;
@@ -65,7 +65,7 @@ void fill_result(int winner)
     r.winner = winner;
     r.ticks = match_level_ticks();
     r.players = playing();
-    r.mode = game_mode_ID;
+    r.mode = game_world.mode_ID;
     for (int p = 0; p < r.players; p++) {
         match_level_result::row &row = r.rows[p];
         snprintf(row.name, sizeof row.name, "%s", player_get_name(p));
@@ -100,17 +100,17 @@ void match_tick_seen()
     see_level();
     see_deaths();
     for (int p = 0; p < playing(); p++) {
-        const int lit = game_lit_bombs[p];
+        const int lit = game_world.lit_bombs[p];
         if (lit > seen_lit[p])
             match_seats[p].bombs += lit - seen_lit[p];
         seen_lit[p] = lit;
     }
-    seen_frame = game_frame;
+    seen_frame = game_world.frame;
 }
 
 int match_level_ticks()
 {
-    const int ticks = game_frame / 2 - 29;
+    const int ticks = game_world.frame / 2 - 29;
     return ticks > 0 ? ticks : 0;
 }
 
@@ -122,12 +122,12 @@ void match_level_finished(int p)
     see_deaths();
     match_seats[p].wins++;
     fill_result(p);
-    if (game_mode_ID == SPEEDRUN) {
+    if (game_world.mode_ID == SPEEDRUN) {
         const char *pack = getMappackName(getMenuMappackID());
         times_table t;
-        times_load(pack, game_level, &t);
+        times_load(pack, game_world.level, &t);
         if (times_add(t, player_get_name(p), match_last.ticks, computer_plays(p)) >= 0)
-            times_save(pack, game_level, t);
+            times_save(pack, game_world.level, t);
     }
     if (match_show_result != nullptr)
         match_show_result(match_last);

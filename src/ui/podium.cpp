@@ -7,6 +7,7 @@
 #include "engine/game.h"
 #include "engine/player.h"
 #include "engine/times_file.h"
+#include "engine/world.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
 #include "ui/display_scale.h"
@@ -25,7 +26,7 @@ void podium_draw()
     auto line_y = [&](int i) { return top + h + 16 * s * i; };
     display_textbox2(16, 5, left, top);
     text_write("PODIUM", W / 2, line_y(0), 3, 0);
-    int players = game_players_num;
+    int players = game_world.players_num;
     if (players > PLAYERS_MAX)
         players = PLAYERS_MAX;
     int order[PLAYERS_MAX];
@@ -55,9 +56,9 @@ int show_podium()
 {
     if (get_config_bool_debug()) {
         int order[PLAYERS_MAX];
-        match_podium(order, game_players_num);
+        match_podium(order, game_world.players_num);
         fprintf(stderr, "PODIUM:");
-        for (int i = 0; i < game_players_num && i < PLAYERS_MAX; i++)
+        for (int i = 0; i < game_world.players_num && i < PLAYERS_MAX; i++)
             fprintf(stderr, " %s %d", player_get_name(order[i]), match_seats[order[i]].wins);
         fprintf(stderr, "\n");
     }

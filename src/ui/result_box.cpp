@@ -10,6 +10,7 @@
 #include "engine/objects.h"
 #include "engine/player.h"
 #include "engine/times_file.h"
+#include "engine/world.h"
 #include "platform/keys.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
@@ -108,7 +109,7 @@ static bool goes_on(int key)
 {
     if (key == KEY_RETURN || key == KEY_RCTRL)
         return true;
-    for (int p = 0; p < game_players_num && p < PLAYERS_MAX; p++) {
+    for (int p = 0; p < game_world.players_num && p < PLAYERS_MAX; p++) {
         int up, right, down, left, dig, previous, next;
         player_get_keys(p, &up, &right, &down, &left, &dig, &previous, &next);
         if (key == dig)
@@ -151,7 +152,7 @@ void show_result_box(const match_level_result &r)
 void show_death_moment()
 {
     // The tick's blast and the dead player, as they are before the reload.
-    display_draw(game_players_num, game_frame);
+    display_draw(game_world.players_num, game_world.frame);
     sdl_flip();
     // The keys pressed meanwhile are events for later; none is a tick.
     sdl_delay(1000);

@@ -33,15 +33,17 @@ protected:
 
 TEST_F(PlayersScreen, OpensFromTheExtrasAndStepsASeat)
 {
-    // Down past AUDIO and DISPLAY to PLAYERS, open it; seat 2: Right four
-    // times (to EXPERT and round to PERSON with the fifth), Left once;
-    // Escape back, Escape out.
-    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT,
-                 SDLK_RIGHT, SDLK_LEFT, SDLK_ESCAPE, SDLK_ESCAPE});
+    // Down past STYLE, MATCH, AUDIO and DISPLAY to PLAYERS, open it; seat 2:
+    // Right four times (to EXPERT and round to PERSON with the fifth), Left
+    // once; Escape back, Escape out.
+    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT,
+                 SDLK_RIGHT, SDLK_RIGHT, SDLK_RIGHT, SDLK_LEFT, SDLK_ESCAPE, SDLK_ESCAPE});
     menu_show_extras();
     EXPECT_EQ(keys_left(), 0u);
-    const auto &t = menu_trace();
-    ASSERT_EQ(t.size(), 12u);
+    const auto &t0 = menu_trace();
+    ASSERT_EQ(t0.size(), 14u);
+    // From the second Down on, as before the two rows above AUDIO came.
+    const std::vector<menu_shown> t(t0.begin() + 2, t0.end());
     EXPECT_EQ(t[2].rows[t[2].selection], "PLAYERS");
     EXPECT_EQ(t[3].rows, (Rows{"PLAYERS", "1 P1: PERSON", "2 P2: PERSON", "3 P3: PERSON", "4 P4: PERSON", "SAVE",
                                "BACK"}));

@@ -132,7 +132,8 @@ TEST(ExtrasTable, FamilyHandlesNameTheirOwnKeys)
     }
     EXPECT_EQ(setting::pad_player.at(8).id, setting::pad_player.at(0).id) << "outside the family: its first";
     EXPECT_EQ(extras_on_row(EXTRAS_ON_DISPLAY, 1), setting::smooth_motion.id);
-    EXPECT_EQ(extras_on_row(EXTRAS_ON_EXTRAS, 1), setting::audio.id);
+    EXPECT_EQ(extras_on_row(EXTRAS_ON_EXTRAS, 1), setting::style.id);
+    EXPECT_EQ(extras_on_row(EXTRAS_ON_EXTRAS, 3), setting::audio.id);
     EXPECT_EQ(extras_on_row(EXTRAS_ON_EXTRAS, 0), -1);
 }
 

@@ -63,7 +63,7 @@ void draw_level(int mode, int players, const char *style)
     render_open_display(640, 480);
     render_setup_game(mode, players, 0);
     extras_reset();
-    extras_set_int("style", std::string(style) == "modern" ? 1 : 0);
+    extras_set(setting::style, std::string(style) == "modern" ? 1 : 0);
     display_load_titles();
     text_font_unload();
     render_load_scene(mine, 12, "Golden Tester");
@@ -72,7 +72,7 @@ void draw_level(int mode, int players, const char *style)
         player_set_name(p, names[p]);
         player_set_default_keys(p);
     }
-    game_level = 3;
+    game_world.level = 3;
     render_play_frames(80);
 }
 

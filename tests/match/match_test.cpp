@@ -44,11 +44,11 @@ protected:
     {
         configfile_set_switches(0, 0, 0, 0);
         extras_reset();
-        ASSERT_EQ(extras_set_int("style", extras_find("style") >= 0 && std::string(style) == "modern" ? 1 : 0), 0);
+        ASSERT_EQ(extras_set(setting::style, std::string(style) == "modern" ? 1 : 0), 0);
         const char *lengths[] = {"mappack", "first_to_3", "first_to_5"};
         for (int i = 0; i < 3; i++)
             if (std::string(length) == lengths[i])
-                extras_set_int("match_length", i);
+                extras_set(setting::match_length, i);
         for (int l = 1; l <= 5; l++)
             dir.write("levels/pack/level" + std::to_string(l) + ".lev", level_text);
         load_mappacks_list();
@@ -69,9 +69,9 @@ protected:
         match_show_death = [] { deaths_shown++; };
         match_start();
         match_local_game = 1;
-        game_level = 0;
+        game_world.level = 0;
         game_level_load_next();
-        ASSERT_EQ(game_level, 1);
+        ASSERT_EQ(game_world.level, 1);
     }
     void TearDown() override
     {
@@ -87,11 +87,11 @@ protected:
     void finish(int p, int n, int ticks)
     {
         for (int i = 0; i < n; i++) {
-            game_level_map[3][2] = OBJ_DIAMOND;
-            game_level_map_state[3][2] = 0;
+            game_world.map[3][2] = OBJ_DIAMOND;
+            game_world.map_state[3][2] = 0;
             game_diamond_pickup(game_world, p, 3, 2);
         }
-        game_frame = 2 * (ticks + 29);
+        game_world.frame = 2 * (ticks + 29);
         game_level_finish(p);
     }
 };
@@ -115,7 +115,7 @@ TEST_F(Match, EveryLevelHandsItsResultAndTheWinsAddUp)
     EXPECT_EQ(r.rows[1].cpu, 1);
     EXPECT_EQ(r.rows[0].cpu, 0);
     EXPECT_EQ(r.rows[0].score, 0);
-    EXPECT_EQ(game_level, 2);
+    EXPECT_EQ(game_world.level, 2);
     // The second level: its score is its own, the total runs on.
     finish(1, 5, 20);
     finish(0, 7, 30);
@@ -130,7 +130,7 @@ TEST_F(Match, EveryLevelHandsItsResultAndTheWinsAddUp)
     match_podium(order, 2);
     EXPECT_EQ(order[0], 1);
     EXPECT_EQ(order[1], 0);
-    EXPECT_EQ(mappack_end_reaced, 0) << "the whole mappack is the match";
+    EXPECT_EQ(game_world.mappack_end_reaced, 0) << "the whole mappack is the match";
 }
 
 TEST_F(Match, AFirstToThreeMatchEndsAtTheThirdWinAndClassicPlaysOn)
@@ -140,13 +140,13 @@ TEST_F(Match, AFirstToThreeMatchEndsAtTheThirdWinAndClassicPlaysOn)
         finish(0, 5, 10);
         finish(1, 5, 10);
         finish(0, 5, 10);
-        EXPECT_EQ(mappack_end_reaced, 0) << style;
+        EXPECT_EQ(game_world.mappack_end_reaced, 0) << style;
         EXPECT_EQ(edge_endscore_calls, 0) << style;
         finish(0, 5, 10);
         const bool modern = std::string(style) == "modern";
-        EXPECT_EQ(mappack_end_reaced, modern ? 1 : 0) << style;
+        EXPECT_EQ(game_world.mappack_end_reaced, modern ? 1 : 0) << style;
         EXPECT_EQ(edge_endscore_calls, modern ? 1 : 0) << style;
-        EXPECT_EQ(game_level, modern ? 1 : 5) << style;
+        EXPECT_EQ(game_world.level, modern ? 1 : 5) << style;
         EXPECT_EQ(results.size(), modern ? 4u : 0u) << style;
     }
 }
@@ -184,14 +184,14 @@ TEST_F(Match, ASpeedrunFinishEntersItsTimeBesideTheUnchangedTable)
 TEST_F(Match, NobodyLeftShowsTheDeathThenTheResultAndCountsIt)
 {
     start("modern", "mappack", VERSUS, 2);
-    game_frame = 2 * (29 + 15);
+    game_world.frame = 2 * (29 + 15);
     match_tick_seen();
     player_dead(1);
-    game_frame += 2;
+    game_world.frame += 2;
     match_tick_seen();  // BOB died in tick 16 of play
-    game_frame += 10;
+    game_world.frame += 10;
     player_dead(0);
-    game_living_count = 0;
+    game_world.living_count = 0;
     game_tick_reload_level = nullptr;
     EXPECT_EQ(game_tick_reload_if_empty(), 1);
     game_tick_reload_level = game_level_reload;
@@ -216,7 +216,7 @@ TEST_F(Match, NothingActsInClassicInPlaybackOrInANetworkGame)
         start(c.style, "first_to_3", VERSUS, 1);
         match_local_game = c.local;
         game_playback = c.playback;
-        game_living_count = 0;
+        game_world.living_count = 0;
         game_tick_reload_level = nullptr;
         game_tick_reload_if_empty();
         game_tick_reload_level = game_level_reload;

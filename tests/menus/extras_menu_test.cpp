@@ -34,18 +34,21 @@ TEST_F(ExtrasScreen, OpensFromTheOptionsAndChangesAudioWithoutWriting)
 {
     // Up from PLAYER to EXTRAS, open it; Right, Left, Return each flip the
     // audio row; Escape goes back to the options, F11 leaves them.
-    script_keys({SDLK_UP, SDLK_RETURN, SDLK_RIGHT, SDLK_LEFT, SDLK_RETURN, SDLK_ESCAPE, SDLK_F11});
+    // (Down past STYLE and MATCH to AUDIO first.)
+    script_keys({SDLK_UP, SDLK_RETURN, SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT, SDLK_LEFT, SDLK_RETURN, SDLK_ESCAPE, SDLK_F11});
     menu_show_options_menu();
     EXPECT_EQ(keys_left(), 0u);
     const auto &t = menu_trace();
-    ASSERT_EQ(t.size(), 7u);
+    ASSERT_EQ(t.size(), 9u);
     EXPECT_EQ(t[1].selection, 6);
-    EXPECT_EQ(t[2].rows, (Rows{"EXTRAS", "AUDIO: ON", "DISPLAY", "PLAYERS", "CONTROLLERS", "NETWORK", "SAVE", "BACK"}));
+    EXPECT_EQ(t[2].rows, (Rows{"EXTRAS", "STYLE: CLASSIC", "MATCH: MAPPACK", "AUDIO: ON", "DISPLAY", "PLAYERS",
+                               "CONTROLLERS", "NETWORK", "SAVE", "BACK"}));
     EXPECT_EQ(t[2].selection, 1);
-    EXPECT_EQ(t[3].rows[1], "AUDIO: OFF");
-    EXPECT_EQ(t[4].rows[1], "AUDIO: ON");
-    EXPECT_EQ(t[5].rows[1], "AUDIO: OFF");
-    EXPECT_EQ(t[6].rows[0], "OPTIONS") << "Escape leaves the extras screen";
+    EXPECT_EQ(t[4].selection, 3);
+    EXPECT_EQ(t[5].rows[3], "AUDIO: OFF");
+    EXPECT_EQ(t[6].rows[3], "AUDIO: ON");
+    EXPECT_EQ(t[7].rows[3], "AUDIO: OFF");
+    EXPECT_EQ(t[8].rows[0], "OPTIONS") << "Escape leaves the extras screen";
     EXPECT_EQ(extras_get(setting::audio), 0) << "the change holds for the running game";
     EXPECT_FALSE(world.dir().exists(extras_path)) << "nothing is written without SAVE";
     EXPECT_FALSE(world.dir().exists("korvadel.cfg"));
@@ -53,16 +56,16 @@ TEST_F(ExtrasScreen, OpensFromTheOptionsAndChangesAudioWithoutWriting)
 
 TEST_F(ExtrasScreen, SaveWritesTheFileAndSaysSo)
 {
-    script_keys({SDLK_LEFT, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_UP, SDLK_UP, SDLK_UP,
-                 SDLK_UP, SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN,
-                 SDLK_RETURN});
+    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_LEFT, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN,
+                 SDLK_UP, SDLK_UP, SDLK_UP, SDLK_UP, SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN,
+                 SDLK_DOWN, SDLK_DOWN, SDLK_RETURN});
     menu_show_extras();
     EXPECT_EQ(keys_left(), 0u) << "Return on BACK leaves";
     const auto &t = menu_trace();
-    ASSERT_EQ(t.size(), 20u);
-    EXPECT_EQ(t[6].rows[6], "SAVE");
-    EXPECT_EQ(t[7].rows[6], "SAVED: KORVADEL-EXTRAS.CFG") << "says what it saved";
-    EXPECT_EQ(t[13].rows[6], "SAVE") << "a change after saving is not in the file";
+    ASSERT_EQ(t.size(), 22u);
+    EXPECT_EQ(t[8].rows[8], "SAVE");
+    EXPECT_EQ(t[9].rows[8], "SAVED: KORVADEL-EXTRAS.CFG") << "says what it saved";
+    EXPECT_EQ(t[15].rows[8], "SAVE") << "a change after saving is not in the file";
     // The players' controls and the network's settings are kept in the
     // same file; beside them:
     std::string file = world.dir().read(extras_path), others;
@@ -73,7 +76,8 @@ TEST_F(ExtrasScreen, SaveWritesTheFileAndSaysSo)
             others += line + "\n";
     }
     EXPECT_EQ(others, "audio=off\ncomputer_p1=person\ncomputer_p2=person\ncomputer_p3=person\n"
-                      "computer_p4=person\npixel_scale=1x\nsmooth_motion=off\n");
+                      "computer_p4=person\nmatch_length=mappack\nmenu_mappack=\nmenu_mode=bomberdash\n"
+                      "menu_players=1\npixel_scale=1x\nsmooth_motion=off\nstyle=classic\n");
     EXPECT_FALSE(world.dir().exists("korvadel.cfg")) << "the nine-line file is not touched";
 }
 
@@ -85,7 +89,7 @@ TEST_F(ExtrasScreen, F11LeavesAndTheSelectionWrapsPastTheTitle)
     std::vector<int> seen;
     for (const menu_shown &m : menu_trace())
         seen.push_back(m.selection);
-    EXPECT_EQ(seen, (std::vector<int>{1, 7, 1, 2}));
+    EXPECT_EQ(seen, (std::vector<int>{1, 9, 1, 2}));
 }
 
 // A save that cannot be written (its temporary file's name taken by a
@@ -99,7 +103,7 @@ TEST(ExtrasSave, AFailedSaveSaysNotSavedOnItsRow)
         const char *before;
         const char *blocked;  // the temporary file made a folder
     } cases[] = {
-        {"extras", menu_show_extras, 5, "SAVE", "korvadel-extras.cfg.tmp"},
+        {"extras", menu_show_extras, 7, "SAVE", "korvadel-extras.cfg.tmp"},
         {"display", menu_show_display_extras, 3, "SAVE", "korvadel-extras.cfg.tmp"},
         {"players", menu_show_players, 4, "SAVE", "korvadel-extras.cfg.tmp"},
         {"options, the nine lines", menu_show_options_menu, 3, "SAVE OPTIONS", "korvadel.cfg.tmp"},
