@@ -30,6 +30,10 @@ void menu_main_enter(int *selection);
 int menu_main_pass(int *selection);
 // Leave: fades the music out and frees logo and curtain.
 void menu_main_leave();
+// STYLE MODERN: START keeps the players, mappack and mode in the extras
+// file; the first menu of a run opens on them (menu_main_enter calls it).
+void menu_main_remember();
+void menu_main_recall();
 // The clock the main menu's key repeat reads (ms): sdl_get_ticks in the
 // game; tests set their own.
 extern unsigned (*menu_clock)();

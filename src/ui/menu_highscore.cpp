@@ -1,6 +1,7 @@
 // The highscore browser: pick a mappack, a game mode, a level and a table
 // type and see the first fifteen records, to the highscore tune; a run that
-// has its tape can be watched.
+// has its tape can be watched, and a run a computer seat made is marked.
+// With STYLE MODERN a SPEEDRUN level has a second page, its best times.
 #include "ui/menu.h"
 
 #include <cstdio>
@@ -9,8 +10,11 @@
 #include "engine/configfile.h"
 #include "engine/highscore.h"
 #include "engine/mappack.h"
+#include "engine/match.h"
+#include "engine/objects.h"
 #include "engine/tape.h"
 #include "engine/tape_recorder.h"
+#include "engine/times_file.h"
 #include "engine/utils.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
@@ -18,7 +22,7 @@
 #include "ui/tape_watch.h"
 #include "ui/text.h"
 
-enum { TYPE_MAP = 0, TYPE_MAPPACK = 1 };
+enum { TYPE_MAP = 0, TYPE_MAPPACK = 1, TYPE_TIMES = 2 };
 
 struct browser_data {
     int mappack;
@@ -29,6 +33,9 @@ struct browser_data {
     // one Space plays (-1: none).
     int has_tape[15];
     int tape_row;
+    // Rows of the level table whose tape says a computer seat scored them.
+    int by_computer[15];
+    times_table times;  // the level's best times (SPEEDRUN, STYLE MODERN)
 };
 
 static int browser_mappacks() { return getMappackEntries(); }
@@ -46,16 +53,32 @@ static int browser_row_tape(const browser_data *d, int j, tape *out)
     return tape_matches_row(*out, highscore_get_map_player_name(j), highscore_get_map_player_score(j));
 }
 
+// 1 when the seat whose name and score a row shows was the computer's.
+static int tape_row_by_computer(const tape &t, const char *name, int score)
+{
+    for (int p = 0; p < t.players && p < PLAYERS_MAX; p++) {
+        const int scored = t.mode == COOP ? t.ends[0].score : t.ends[p].score;
+        if (t.names[p] == name && scored == score && (t.switches & TAPE_COMPUTER_SEAT(p)) != 0)
+            return 1;
+    }
+    return 0;
+}
+
 static void browser_find_tapes(browser_data *d)
 {
     d->tape_row = -1;
     for (int j = 0; j < 15; j++) {
         tape t;
         d->has_tape[j] = browser_mappacks() > 0 && browser_row_tape(d, j, &t);
+        d->by_computer[j] =
+            d->has_tape[j] && tape_row_by_computer(t, highscore_get_map_player_name(j), highscore_get_map_player_score(j));
         if (d->has_tape[j] && d->tape_row < 0)
             d->tape_row = j;
     }
 }
+
+// The times page is there for SPEEDRUN with STYLE MODERN.
+static bool browser_has_times(const browser_data *d) { return match_modern() && d->mode == SPEEDRUN; }
 
 // The tables of what is browsed. With no mappack at all there is no
 // directory to keep highscore files in, so the tables are only emptied.
@@ -68,6 +91,9 @@ static void browser_load_map(browser_data *d)
     }
     highscore_load_map_highscore(d->mappack, d->level, d->mode);
     browser_find_tapes(d);
+    d->times.rows_num = 0;
+    if (browser_has_times(d))
+        times_load(getMappackName(d->mappack), d->level, &d->times);
 }
 
 static void browser_load_mappack(const browser_data *d)
@@ -116,13 +142,16 @@ static void level_text(menu_screen *s, char *out, int size)
 static void type_text(menu_screen *s, char *out, int size)
 {
     const browser_data *d = (const browser_data *)s->data;
-    snprintf(arrow_left, sizeof arrow_left, "%s", d->type == TYPE_MAPPACK ? "MAPPACK" : "MAP");
+    snprintf(arrow_left, sizeof arrow_left, "%s",
+             d->type == TYPE_MAPPACK ? "MAPPACK" : (d->type == TYPE_TIMES ? "TIMES" : "MAP"));
     snprintf(out, (size_t)size, "TYPE: %s", arrow_left);
 }
 
 // A new mappack or mode: both tables again, from level 1.
 static void browser_reload_from_level_1(browser_data *d)
 {
+    if (d->type == TYPE_TIMES && !browser_has_times(d))
+        d->type = TYPE_MAP;
     browser_load_mappack(d);
     d->level = 1;
     browser_load_map(d);
@@ -178,8 +207,18 @@ static int level_key(menu_screen *s, int key)
 static int type_key(menu_screen *s, int key)
 {
     browser_data *d = (browser_data *)s->data;
-    if (key == MENU_KEY_LEFT || key == MENU_KEY_RIGHT)
+    if (key != MENU_KEY_LEFT && key != MENU_KEY_RIGHT)
+        return MENU_STAY;
+    if (!browser_has_times(d)) {
         d->type = d->type == TYPE_MAP ? TYPE_MAPPACK : TYPE_MAP;
+        return MENU_STAY;
+    }
+    // MAP, its TIMES, MAPPACK and round.
+    static const int order[] = {TYPE_MAP, TYPE_TIMES, TYPE_MAPPACK};
+    int at = 0;
+    while (order[at] != d->type)
+        at++;
+    d->type = order[(at + (key == MENU_KEY_RIGHT ? 1 : 2)) % 3];
     return MENU_STAY;
 }
 
@@ -191,6 +230,21 @@ static void browser_draw_table(menu_screen *s)
     int w = menu_screen_w();
     int colour = d->type == TYPE_MAPPACK ? 1 : 3;
     char text[MENU_TEXT_MAX];
+    if (d->type == TYPE_TIMES) {
+        for (int j = 0; j < TIMES_ROWS; j++) {
+            const int y = 144 + 16 * j;
+            const times_row *r = j < d->times.rows_num ? &d->times.rows[j] : nullptr;
+            snprintf(text, sizeof text, "%i. %s%s", j + 1, r != nullptr ? r->name : "-",
+                     r != nullptr && r->cpu ? " (CPU)" : "");
+            text_write(text, 40, y, 2, 1);
+            if (r != nullptr)
+                times_clock_text(r->ticks, text, sizeof text);
+            else
+                snprintf(text, sizeof text, "--:--.-");
+            text_write(text, w - 16 * (int)strlen(text) - 40, y, 2, 1);
+        }
+        return;
+    }
     for (int j = 0; j < 15; j++) {
         const char *name;
         int score;
@@ -203,7 +257,9 @@ static void browser_draw_table(menu_screen *s)
         }
         int y = 144 + 16 * j;
         // A name read from a damaged file need not be terminated.
-        snprintf(text, sizeof text, "%i. %.63s", j + 1, name != nullptr ? name : "");
+        // The stored name stays as it is; the mark is only shown.
+        const bool computer = d->type == TYPE_MAP && d->by_computer[j];
+        snprintf(text, sizeof text, "%i. %.63s%s", j + 1, name != nullptr ? name : "", computer ? " (CPU)" : "");
         text_write(text, 40, y, colour, 1);
         snprintf(text, sizeof text, "%d", score);
         text_write(text, w - 16 * (int)strlen(text) - 40, y, colour, 1);
@@ -260,7 +316,7 @@ static const menu_row browser_rows[] = {
 
 void menu_show_highscore_menu()
 {
-    browser_data d = {0, 0, 1, TYPE_MAP, {}, -1};
+    browser_data d = {0, 0, 1, TYPE_MAP, {}, -1, {}, {}};
     browser_load_map(&d);
     browser_load_mappack(&d);
     if (get_config_bool_debug()) {

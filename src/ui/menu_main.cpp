@@ -5,10 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/configfile.h"
+#include "engine/extras.h"
 #include "engine/game.h"
 #include "engine/mappack.h"
+#include "engine/match.h"
+#include "engine/menu_state.h"
 #include "engine/player.h"
 #include "ui/events.h"
 #include "platform/sdl_video.h"
@@ -101,8 +105,38 @@ void menu_show_exit_menu()
     sdl_reset_keyboard();
 }
 
+// With STYLE MODERN the menu opens on the players, mappack and mode of the
+// last game started (once a program: later the menu keeps them anyway).
+static bool remembered_shown = false;
+
+void menu_main_remember()
+{
+    extras_set(setting::menu_players, menu_players_num);
+    const char *name = getMappackName(getMenuMappackID());
+    extras_set(setting::menu_mappack, name != nullptr ? name : "");
+    extras_set(setting::menu_mode, getMenuGamemodeID());
+    extras_save();
+}
+
+void menu_main_recall()
+{
+    remembered_shown = true;
+    const int players = extras_get(setting::menu_players);
+    menu_players_num = players;
+    game_set_players_num(players);
+    const char *name = extras_get(setting::menu_mappack);
+    for (int id = 0; id < getMappackEntries(); id++) {
+        const char *pack = getMappackName(id);
+        if (pack != nullptr && name[0] != '\0' && strcmp(pack, name) == 0)
+            setMenuMappackID(id);
+    }
+    setMenuGamemodeID(extras_get(setting::menu_mode));
+}
+
 void menu_main_enter(int *selection)
 {
+    if (!remembered_shown && match_modern())
+        menu_main_recall();
     // An entry without a leave before it (a test) keeps no old sheets.
     sdl_sprite_free(logo);
     sdl_sprite_free(tile_curtain);
@@ -258,6 +292,8 @@ int menu_main_pass(int *selection)
         if (getMenuGamemodeID() > 0)
             setMenuGamemodeID(getMenuGamemodeID() - 1);
     } else if (*selection == ROW_START && action == MENU_KEY_RETURN) {
+        if (match_modern())
+            menu_main_remember();
         return 1;
     } else if (*selection == ROW_EXIT && action == MENU_KEY_RETURN) {
         menu_show_exit_menu();

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/configfile.h"
+#include "engine/extras.h"
 #include "engine/highscore.h"
 #include "engine/mappack.h"
+#include "engine/tape.h"
 #include "menus/menu_harness.h"
 #include "ui/menu.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -163,4 +167,88 @@ TEST_F(Browser, PlaysItsOwnTuneAndGivesTheMenuTuneBack)
     EXPECT_EQ(during.find("keyboard_sid"), std::string::npos) << during;
     EXPECT_NE(after.find("loading musicfile /music/00 keyboard_sid.mod\n"), std::string::npos)
         << "BACK brings the main menu tune back: " << after;
+}
+
+namespace {
+
+std::vector<std::string> written;
+
+// Every text the browser writes while it runs the scripted keys.
+std::vector<std::string> texts_of_run(const std::vector<int> &keys)
+{
+    written.clear();
+    text_written = [](const char *text, int, int, int, int) { written.push_back(text); };
+    script_keys(keys);
+    menu_show_highscore_menu();
+    text_written = nullptr;
+    return written;
+}
+
+bool has(const std::vector<std::string> &texts, const std::string &text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+}  // namespace
+
+// A row whose tape says a computer seat scored it is marked in both styles;
+// the stored name stays as it is.
+TEST_F(Browser, ARunAComputerSeatMadeIsMarked)
+{
+    const std::string his = his_file({{"BOB", 5}, {"ANN", 3}});
+    world.dir().write("levels/alpha/level1_0.his", his);
+    for (int row : {1, 2}) {
+        tape t;
+        t.mappack = "alpha";
+        t.level = 1;
+        t.players = 2;
+        t.names[0] = "ANN";
+        t.names[1] = "BOB";
+        t.ends[0].score = 3;
+        t.ends[1].score = 5;
+        t.switches = TAPE_COMPUTER_SEAT(1);
+        t.end_reason = TAPE_END_EXIT;
+        ASSERT_EQ(tape_write_file(world.dir().data_path("levels/alpha/level1_0_" + std::to_string(row) + ".tape").c_str(), t), 0);
+    }
+    for (int style : {0, 1}) {
+        extras_set(setting::style, style);
+        const auto texts = texts_of_run({SDLK_F11});
+        EXPECT_TRUE(has(texts, "1. BOB (CPU)")) << style;
+        EXPECT_TRUE(has(texts, "2. ANN")) << "a person's run is not marked";
+    }
+    extras_reset();
+    EXPECT_EQ(world.dir().read("levels/alpha/level1_0.his"), his);
+}
+
+// With STYLE MODERN a SPEEDRUN level's TYPE goes MAP, TIMES, MAPPACK; the
+// times page shows the best runs, a damaged file an empty page and one
+// line. With CLASSIC there is no such page.
+TEST_F(Browser, ModernSpeedrunHasATimesPage)
+{
+    world.dir().write("levels/alpha/level1_2.times", "korvadel times 1\n46 1 BOB\n194 0 ANN\n");
+    world.dir().write("levels/alpha/level2_2.times", "korvadel times 1\n46 1 BOB\nrubbish\n");
+    const std::vector<int> keys = {SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT, SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT,
+                                   SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_F11};
+    extras_set(setting::style, 0);
+    texts_of_run(keys);
+    EXPECT_EQ(menu_trace().at(6).rows[4], "TYPE: MAPPACK") << "CLASSIC: no times page";
+    extras_set(setting::style, 1);
+    testing::internal::CaptureStderr();
+    const auto texts = texts_of_run(keys);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const auto &t = menu_trace();
+    EXPECT_EQ(t.at(3).rows[2], "GAMEMODE: < SPEEDRUN >");
+    EXPECT_EQ(t.at(6).rows[4], "TYPE: TIMES");
+    EXPECT_EQ(t.at(7).rows[4], "TYPE: MAPPACK");
+    EXPECT_EQ(t.at(8).rows[4], "TYPE: TIMES");
+    EXPECT_EQ(t.at(10).rows[3], "LEVEL: < 2/3 >");
+    EXPECT_TRUE(has(texts, "1. BOB (CPU)"));
+    EXPECT_TRUE(has(texts, "00:04.6"));
+    EXPECT_TRUE(has(texts, "2. ANN"));
+    EXPECT_TRUE(has(texts, "00:19.4"));
+    // Level 2's file is damaged: one line, and the page is empty.
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("level2_2.times: damaged"), std::string::npos) << said;
+    EXPECT_TRUE(has(texts, "--:--.-"));
+    extras_reset();
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/configfile.h"
+#include "engine/extras.h"
 #include "engine/game.h"
 #include "engine/mappack.h"
 #include "menus/menu_harness.h"
@@ -316,4 +317,55 @@ TEST(MainMenuVisit, EnteringLoadsTheSheetsAndLeavingFreesThem)
     menu_main_leave();
     EXPECT_EQ(logo, nullptr);
     EXPECT_EQ(tile_curtain, nullptr);
+}
+
+// With STYLE MODERN, START keeps the players, mappack and mode, and the
+// next run's first menu opens on them; with CLASSIC nothing is written.
+TEST_F(MainMenu, ModernStartIsRememberedForTheNextRun)
+{
+    for (int style : {0, 1}) {
+        SCOPED_TRACE(style);
+        extras_reset();
+        extras_set(setting::style, style);
+        selection = 0;
+        menu_players_num = 1;
+        setMenuMappackID(0);
+        setMenuGamemodeID(4);
+        tap(SDLK_RIGHT);
+        tap(SDLK_RIGHT);  // 3 players
+        tap(SDLK_DOWN);
+        tap(SDLK_RIGHT);  // beta
+        tap(SDLK_DOWN);
+        tap(SDLK_DOWN);
+        tap(SDLK_LEFT);
+        tap(SDLK_LEFT);  // SPEEDRUN
+        tap(SDLK_UP);
+        ASSERT_EQ(main_row(selection), "START");
+        EXPECT_EQ(tap(SDLK_RETURN), 1);
+        const std::string file = world.dir().read("korvadel-extras.cfg");
+        if (style == 0) {
+            EXPECT_EQ(file, "");
+            continue;
+        }
+        EXPECT_NE(file.find("\nmenu_mappack=beta\nmenu_mode=speedrun\nmenu_players=3\n"), std::string::npos) << file;
+    }
+    // The next run: the defaults until the first menu.
+    extras_reset();
+    extras_load();
+    menu_players_num = 1;
+    game_set_players_num(1);
+    setMenuMappackID(0);
+    setMenuGamemodeID(4);
+    menu_main_recall();
+    EXPECT_EQ(menu_players_num, 3);
+    EXPECT_EQ(game_world.players_num, 3);
+    EXPECT_EQ(getMenuMappackID(), 1);
+    EXPECT_EQ(getMenuGamemodeID(), 2);
+    EXPECT_EQ(main_row(2), "START") << "START stays where it is";
+    // A mappack that is gone leaves the first one chosen.
+    extras_set(setting::menu_mappack, "gone");
+    setMenuMappackID(0);
+    menu_main_recall();
+    EXPECT_EQ(getMenuMappackID(), 0);
+    extras_reset();
 }
