@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A first-to-3 match with STYLE MODERN, the real game under Xvfb: ANN (a
 # person, idle) and BOB (a HARD computer seat) play SPEEDRUN on a mappack of
-# four short levels. BOB wins the first three, each level's result box is
-# answered with Return, the match ends before the fourth level with the
-# podium, every level has its times table with BOB's run marked as the
-# computer's, and every level's tape replays headless with --check.
+# four short levels. The pause and the help hold the game; BOB wins the
+# first three levels, each level's result box is answered with Return, the
+# match ends before the fourth level with the podium, every level has its
+# times table with BOB's run marked as the computer's (its time the tape's
+# ticks of play), and every level's tape replays headless with --check.
 #   e2e_match.sh GAME EVENT_LOG_LIB SHOT REPLAY SOURCE_DIR
 set -euo pipefail
 game=$1 eventlib=$2 shot=$3 replay=$4 src=$5
@@ -42,6 +43,19 @@ for _ in 1 2 3 4 5; do tap Left; done
 tap Right; tap Right
 tap Up
 tap Return
+
+# P pauses and F1 shows the help, during the opening freeze of level 1:
+# while either shows, nothing is drawn (no tick runs); any key goes on.
+wait_for 20 "level 1" grep -q '^Level loaded: matchpack/level1.lev' "$dir/game.err" || fail "level 1 did not load"
+for key in p F1; do
+  tap "$key"
+  flips=$(count flip)
+  "$shot" "$WIN" "$artifacts/held_$key.png" || fail "no screenshot"
+  sleep 1
+  [ "$(count flip)" = "$flips" ] || fail "the game ran on while $key held it"
+  tap space
+  wait_for 10 "play after $key" more_than flip "$flips" || fail "the game did not go on after $key"
+done
 
 results() { grep -c '^LEVEL RESULT: winner 1 ' "$dir/game.err" || true; }
 results_at_least() { [ "$(results)" -ge "$1" ]; }
