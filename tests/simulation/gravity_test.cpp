@@ -2,6 +2,9 @@
 // same tick the play loop uses.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "engine/game.h"
 #include "engine/play.h"
 #include "engine/player.h"
@@ -620,7 +623,20 @@ INSTANTIATE_TEST_SUITE_P(
             #######
             # B  o#
             #  .= #
-            #######)"}));
+            #######)"}),
+    [](const ::testing::TestParamInfo<in_place_case> &i) {
+        std::string name;
+        bool up = true;
+        for (const char *c = i.param.what; *c != '\0'; c++) {
+            if (!isalnum((unsigned char)*c)) {
+                up = true;
+                continue;
+            }
+            name += up ? (char)toupper((unsigned char)*c) : *c;
+            up = false;
+        }
+        return name;
+    });
 
 TEST(CheckFall, LooksAtBaseCodesOnly)
 {
