@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "engine/edge.h"
+#include "engine/file_read.h"
 #include "engine/line_reader.h"
 #include "engine/player.h"
 #include "engine/settings.h"
@@ -95,7 +97,12 @@ void configfile_load()
     }
 
     snprintf(filename, sizeof filename, "%s", utils_fullname("korvadel.cfg"));
-    FILE *configfile = fopen(filename, "r+");
+    // A file that may not be written counts as missing (it was opened for
+    // update); only a regular file is read, a FIFO or device is reported.
+    file_read_status status = FILE_READ_MISSING;
+    FILE *configfile = access(filename, R_OK | W_OK) == 0 ? file_open_regular(filename, &status) : nullptr;
+    if (status == FILE_READ_NOT_REGULAR)
+        fprintf(stderr, "%s: %s, not read\n", filename, file_read_why(status));
     if (configfile != nullptr) {
         char data[1000];
         int got = 0, number = 0;

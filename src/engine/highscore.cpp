@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/configfile.h"
+#include "engine/file_read.h"
 #include "engine/highscore_commit.h"
 #include "engine/mappack.h"
 #include "engine/tape_recorder.h"
@@ -169,7 +170,15 @@ static void table_save(const highscore_entry *table, const char *path)
 // only with debug on) as the caller says.
 static int table_load(highscore_entry *table, const char *path, int report_always)
 {
-    FILE *f = fopen(utils_fullname(path), "rb");
+    file_read_status status;
+    FILE *f = file_open_regular(utils_fullname(path), &status);
+    if (f == nullptr && status == FILE_READ_NOT_REGULAR) {
+        // A folder, FIFO or device there is not read at all, and not
+        // replaced by a new table either: as a file that cannot be read.
+        fprintf(stderr, "%s: %s\n", utils_fullname(path),
+                errno == EISDIR ? strerror(errno) : file_read_why(status));
+        return 1;
+    }
     if (f == nullptr) {
         // A missing file is a new table; any other failure is worth a line.
         if (errno != ENOENT)

@@ -49,6 +49,23 @@ static void sdl_close_at_exit()
 
 void (*sdl_after_init)() = nullptr;
 
+// Without a display the video layer falls back to drawing off screen, and
+// the game would sit in its menu unseen: that is only right when asked for
+// by name (SDL_VIDEODRIVER=dummy for tests, say).
+static void sdl_require_display()
+{
+    char driver[32] = "";
+    if (SDL_VideoDriverName(driver, sizeof driver) == nullptr)
+        return;
+    if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0)
+        return;
+    const char *wanted = getenv("SDL_VIDEODRIVER");
+    if (wanted != nullptr && SDL_strcasecmp(wanted, driver) == 0)
+        return;
+    fprintf(stderr, "No display to open the window on (set DISPLAY, or SDL_VIDEODRIVER=dummy to run without one)\n");
+    exit(1);
+}
+
 void sdl_init()
 {
     if (!sdl_close_registered) {
@@ -59,6 +76,7 @@ void sdl_init()
         printf("Could not initialize SDL: %s.\n", SDL_GetError());
         exit(-1);
     }
+    sdl_require_display();
     if (desktop_w == 0) {
         const SDL_VideoInfo *info = SDL_GetVideoInfo();
         if (info != nullptr && info->current_w > 0 && info->current_h > 0) {

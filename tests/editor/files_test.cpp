@@ -63,6 +63,13 @@ TEST(EditorFiles, ReadsAreBoundedAndWritesReplaceTheWholeFile)
     EXPECT_EQ(bytes.size(), 5000u);
     EXPECT_FALSE(read_file_bounded(d.data_path("levels/p"), 100, &bytes, &error)) << "a folder";
     EXPECT_FALSE(read_file_bounded(d.data_path("levels/p/none.lev"), 100, &bytes, &error));
+    // A FIFO nobody writes to is refused at once (an open for reading would
+    // wait for a writer), as is a device.
+    ASSERT_EQ(mkfifo(d.data_path("levels/p/level2.lev").c_str(), 0644), 0);
+    EXPECT_FALSE(read_file_bounded(d.data_path("levels/p/level2.lev"), 100, &bytes, &error));
+    EXPECT_NE(error.find("is not a plain file"), std::string::npos) << error;
+    EXPECT_FALSE(read_file_bounded("/dev/zero", 100, &bytes, &error));
+    EXPECT_NE(error.find("is not a plain file"), std::string::npos) << error;
 
     ASSERT_TRUE(write_file_atomic(path, "short\n", &error)) << error;
     EXPECT_EQ(d.read("levels/p/level1.lev"), "short\n");

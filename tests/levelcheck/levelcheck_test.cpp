@@ -118,6 +118,16 @@ std::string wide_race_map()
     return top + "\n" + mid + "\n" + top + "\n";
 }
 
+// 760 entries (the game takes at most 100; a race track keeps one a lane),
+// four diamonds and an exit.
+std::string many_entries_map()
+{
+    std::string border(40, '#'), map = border + "\n#****X" + std::string(33, '.') + "#\n";
+    for (int row = 0; row < 20; row++)
+        map += "#" + std::string(38, 'E') + "#\n";
+    return map + border + "\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, LevelcheckBroken,
     testing::Values(
@@ -140,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "the diamond target is 0, so every exit is open from the start (in VERSUS, COOP, RACE, BOMBERDASH)"},
         broken_case{"lonely_teleporter", level(good_params, "#########\n#E.*4*.E#\n#.......#\n#E.*X*.E#\n#########\n"),
                     "teleporter '4' has no partner '5'"},
-        broken_case{"race_too_wide", level("diamonds 1\n", wide_race_map()), "Level ist 1 too wide! (in RACE)"}),
+        broken_case{"race_too_wide", level("diamonds 1\n", wide_race_map()), "Level ist 1 too wide! (in RACE)"},
+        broken_case{"many_entries", level(good_params, many_entries_map()), "Level 1 has more than 100 entries. (in VERSUS, COOP, SPEEDRUN, BOMBERDASH)"}),
     [](const testing::TestParamInfo<broken_case> &info) { return std::string(info.param.name); });
 
 TEST(LevelcheckMappack, ReportsTheFirstMissingLevel)

@@ -10,20 +10,21 @@
 #include <cstring>
 #include <set>
 
+#include "engine/file_read.h"
 #include "engine/mappack.h"
 #include "engine/utils.h"
 
 bool read_file_bounded(const std::string &path, size_t max, std::string *bytes, std::string *error)
 {
-    FILE *f = fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        *error = "cannot open " + path + ": " + strerror(errno);
+    // Checked before any read: a FIFO would wait for a writer for ever.
+    file_read_status status;
+    FILE *f = file_open_regular(path.c_str(), &status);
+    if (f == nullptr && status == FILE_READ_NOT_REGULAR) {
+        *error = path + " is not a plain file";
         return false;
     }
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        fclose(f);
-        *error = path + " is not a plain file";
+    if (f == nullptr) {
+        *error = "cannot open " + path + ": " + strerror(errno);
         return false;
     }
     bytes->clear();

@@ -86,8 +86,14 @@ void write_all(int fd, const std::string &text)
     }
     game_level_read_params(f);
     fclose(f);
-    // The checks the level start makes after reading the file.
+    // The checks the level start makes after reading the file: the map,
+    // the diamonds, then the entries. Their count for the players is this
+    // checker's own finding, said once for four players; the loader's check
+    // of at most 100 entries runs here (as with one player).
     game_level_check_read();
+    game_set_players_num(1);
+    game_level_check_entries();
+    game_set_players_num(players);
     if (own_checks) {
         analysis_result res = analyse_loaded_level(mode);
         std::string out;
