@@ -182,7 +182,15 @@ extern "C" void SDL_QuitSubSystem(Uint32) {}
 extern "C" void SDL_Quit(void) {}
 
 extern "C" Uint32 SDL_GetTicks(void) { return (Uint32)(emscripten_get_now() - started_ms); }
-extern "C" void SDL_Delay(Uint32 ms) { emscripten_sleep(ms); }
+// When the game last woke from a wait: the frame's work is counted from here
+// to the frame on the page (web_video.cpp).
+double web_last_wake_ms = 0;
+
+extern "C" void SDL_Delay(Uint32 ms)
+{
+    emscripten_sleep(ms);
+    web_last_wake_ms = emscripten_get_now();
+}
 
 extern "C" int SDL_NumJoysticks(void)
 {

@@ -4,6 +4,7 @@
 // blit copies), and a screen that the page shows with putImageData.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -337,10 +338,44 @@ static void show_rect(int x, int y, int w, int h)
     web_canvas_show(shown, screen->w, screen->h, x, y, w, h);
 }
 
+// The work of the frames: from the game's waking (SDL_Delay) to its frame on
+// the page, the last 512 frames kept for the benchmark (web_frame_work).
+extern double web_last_wake_ms;
+static double frame_work[512];
+static int frame_work_count = 0;
+
+static void frame_shown()
+{
+    if (web_last_wake_ms <= 0)
+        return;
+    frame_work[frame_work_count % 512] = emscripten_get_now() - web_last_wake_ms;
+    frame_work_count++;
+}
+
+// out: frames counted, mean, 95th percentile and largest work in ms of the
+// last (at most) 512.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_frame_work(double *out)
+{
+    const int n = frame_work_count < 512 ? frame_work_count : 512;
+    std::vector<double> v(frame_work, frame_work + n);
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    out[0] = frame_work_count;
+    out[1] = n > 0 ? sum / n : 0;
+    out[2] = n > 0 ? v[(size_t)((n - 1) * 0.95)] : 0;
+    out[3] = n > 0 ? v.back() : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void web_frame_work_reset() { frame_work_count = 0; }
+
 extern "C" int SDL_Flip(SDL_Surface *s)
 {
-    if (s == screen && s != nullptr)
+    if (s == screen && s != nullptr) {
         show_rect(0, 0, s->w, s->h);
+        frame_shown();
+    }
     return 0;
 }
 
@@ -350,6 +385,7 @@ extern "C" void SDL_UpdateRects(SDL_Surface *s, int n, SDL_Rect *rects)
         return;
     for (int i = 0; i < n; i++)
         show_rect(rects[i].x, rects[i].y, rects[i].w, rects[i].h);
+    frame_shown();
 }
 
 // The page keeps no screenshots of its own: the browser takes them.
