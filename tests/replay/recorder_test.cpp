@@ -275,8 +275,8 @@ TEST(Recorder, TheSeatsTheComputerPlayedGoOnTheTapeAndShowInItsPlayback)
 // keep theirs and the rows below take their tapes one row down with them.
 struct row_case {
     const char *name;
-    int before[3];  // the table's scores before the run (which scores 1)
-    int row;        // the row (0-based) the run takes
+    std::vector<int> before;  // the table's scores before the run (which scores 1)
+    int row;                  // the row (0-based) the run takes
 };
 
 class TapeRows : public testing::TestWithParam<row_case> {};
@@ -293,11 +293,13 @@ TEST_P(TapeRows, EveryOtherRowsTapeStaysBesideItsRow)
     game_set_players_num(1);
     test_seed(99);
 
-    const char *const names[3] = {"ANNA", "BORIS", "CARL"};
+    auto name_of = [](int i) { return "RUN" + std::to_string(i + 1); };
+    auto tape_file = [](int r) { return "levels/taped/level1_0_" + std::to_string(r + 1) + ".tape"; };
+    const int before = (int)c.before.size();
     initMapHighscore();
-    for (int i = 0; i < 3; i++) {
-        highscore_addentry(names[i], c.before[i]);
-        dir.write("levels/taped/level1_0_" + std::to_string(i + 1) + ".tape", std::string("tape of ") + names[i]);
+    for (int i = 0; i < before; i++) {
+        highscore_addentry(name_of(i).c_str(), c.before[(size_t)i]);
+        dir.write(tape_file(i), "tape of " + name_of(i));
     }
     highscore_save_maphighscore(0, 1, VERSUS);
 
@@ -314,28 +316,31 @@ TEST_P(TapeRows, EveryOtherRowsTapeStaysBesideItsRow)
     ASSERT_EQ(l.ended[0].ends[0].score, 1);
 
     highscore_load_map_highscore(0, 1, VERSUS);
-    for (int r = 0; r < 4; r++) {
+    const int after = before < 16 ? before + 1 : 16;
+    for (int r = 0; r < after; r++) {
         SCOPED_TRACE("row " + std::to_string(r + 1));
-        const std::string file = "levels/taped/level1_0_" + std::to_string(r + 1) + ".tape";
         if (r == c.row) {
             EXPECT_EQ(highscore_get_map_player_score(r), 1);
             tape t;
             std::string why;
-            ASSERT_EQ(tape_read_file(dir.data_path(file).c_str(), &t, &why), 1) << why;
+            ASSERT_EQ(tape_read_file(dir.data_path(tape_file(r)).c_str(), &t, &why), 1) << why;
             EXPECT_EQ(t.end_reason, TAPE_END_EXIT);
             EXPECT_EQ(t.end_checksum, l.ended[0].end_checksum);
             continue;
         }
         const int old = r < c.row ? r : r - 1;
-        EXPECT_STREQ(highscore_get_map_player_name(r), names[old]);
-        EXPECT_EQ(dir.read(file), std::string("tape of ") + names[old]);
+        EXPECT_EQ(highscore_get_map_player_name(r), name_of(old));
+        EXPECT_EQ(dir.read(tape_file(r)), "tape of " + name_of(old));
     }
-    EXPECT_FALSE(dir.exists("levels/taped/level1_0_5.tape"));
+    EXPECT_FALSE(dir.exists(tape_file(after)));
 }
+
+// A full table: the run takes row 3 and the last row's run falls off, its tape with it.
+const std::vector<int> full_table = {3, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(Places, TapeRows,
                          testing::Values(row_case{"Top", {0, 0, 0}, 0}, row_case{"Middle", {3, 2, 0}, 2},
-                                         row_case{"Below", {5, 4, 3}, 3}),
+                                         row_case{"Below", {5, 4, 3}, 3}, row_case{"FullTable", full_table, 2}),
                          [](const testing::TestParamInfo<row_case> &i) { return std::string(i.param.name); });
 
 // A level left from outside the rules on a checkpoint's own tick (the
