@@ -1,6 +1,6 @@
-// Four HARD computer players deciding one tick: on the largest shipped level
-// (the widest race track, four copies side by side in RACE) and on the
-// 512 x 512 stress level. Only the deciding is timed; the tick itself runs
+// Four computer players of each strength deciding one tick: on the largest
+// shipped level (a race track, four copies side by side in RACE) and, four
+// EXPERT, on the 512 x 512 stress level. Only the deciding is timed; the tick itself runs
 // between the measurements, so the world moves on as in a game.
 #include <benchmark/benchmark.h>
 
@@ -23,8 +23,9 @@
 
 namespace {
 
-// The 128 x 18 race of the first levels, kept with the rule tapes.
-const char *const shipped_largest = "tests/tapes/rules/data/levels/3-race-tracks/level6.lev";
+// The largest shipped level (64 x 32 cells).
+const char *const shipped_largest = "data/levels/6-race-tracks/level6.lev";
+const char *const strength_labels[] = {"", "EASY", "NORMAL", "HARD", "EXPERT"};
 
 // Puts the shipped level into the benchmarks' data directory as the only
 // level of a mappack of its own, and loads it.
@@ -52,10 +53,10 @@ void load_shipped(int mode)
     game_tick_restart();
 }
 
-void run(benchmark::State &state)
+void run(benchmark::State &state, int strength)
 {
     for (int p = 0; p < PLAYERS_MAX; p++)
-        computer_set_seat(p, COMPUTER_HARD);
+        computer_set_seat(p, strength);
     computer_begin_level(1);
     game_playback = 1;  // a finished level loads nothing and writes nothing
     int ticks = 0;
@@ -88,19 +89,25 @@ void run(benchmark::State &state)
 
 void BM_computer_shipped(benchmark::State &state)
 {
+    int strength = (int)state.range(1);
     load_shipped((int)state.range(0));
-    run(state);
-    state.SetLabel(state.range(0) == RACE ? "four HARD, widest race track, RACE" : "four HARD, widest race track");
+    run(state, strength);
+    state.SetLabel(std::string("four ") + strength_labels[strength] +
+                   (state.range(0) == RACE ? ", largest race track, RACE" : ", largest race track, VERSUS"));
 }
 
 void BM_computer_stress(benchmark::State &state)
 {
     bench_load_stress((int)state.range(0), 4);
-    run(state);
-    state.SetLabel(state.range(0) == BOMBERDASH ? "four HARD, stress level, BOMBERDASH" : "four HARD, stress level, VERSUS");
+    run(state, COMPUTER_EXPERT);
+    state.SetLabel(state.range(0) == BOMBERDASH ? "four EXPERT, stress level, BOMBERDASH" : "four EXPERT, stress level, VERSUS");
 }
 
 }  // namespace
 
-BENCHMARK(BM_computer_shipped)->ArgName("mode")->Arg(RACE)->Arg(VERSUS)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_computer_shipped)
+    ->ArgNames({"mode", "strength"})
+    ->ArgsProduct({{RACE, VERSUS}, {COMPUTER_EASY, COMPUTER_NORMAL, COMPUTER_HARD, COMPUTER_EXPERT}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_computer_stress)->ArgName("mode")->Arg(VERSUS)->Arg(BOMBERDASH)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -116,8 +116,12 @@ int main(int argc, char **argv)
     line("  world checksum, 512 x 512 level", secs("BM_world_checksum/level:1"), secs("BM_tick_floor"), "ms", 1e3, 0,
          0);
     // Computer players beside the tick they decide for.
-    line("4 HARD computers, largest level", secs("BM_computer_shipped/mode:3"), secs("BM_tick/mode:0"), "ms", 1e3, 1e-3, 0);
-    line("4 HARD computers, stress level", secs("BM_computer_stress/mode:4"), secs("BM_tick/mode:4"), "ms", 1e3, 5e-3, 0);
+    const char *const strengths[] = {"", "EASY", "NORMAL", "HARD", "EXPERT"};
+    for (int s = 1; s <= 4; s++)
+        line((std::string("4 ") + strengths[s] + " computers, largest level").c_str(),
+             secs("BM_computer_shipped/mode:3/strength:" + std::to_string(s)), secs("BM_tick/mode:0"), "ms", 1e3, 1e-3,
+             0);
+    line("4 EXPERT computers, stress level", secs("BM_computer_stress/mode:4"), secs("BM_tick/mode:4"), "ms", 1e3, 5e-3, 0);
     // Frames of the stress level in motion beside their floor (the clear,
     // one opaque tile blit per cell the views show, and the flip), each
     // frame's floor run right after it.

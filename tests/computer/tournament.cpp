@@ -6,6 +6,8 @@
 
 #include "computer/game_runner.h"
 #include "engine/computer/computer.h"
+#include "engine/tape.h"
+#include "support/test_dirs.h"
 #include "engine/objects.h"
 
 namespace {
@@ -40,6 +42,26 @@ void note_dither(tournament_report &r, const game_setup &s, const game_outcome &
 }
 
 }  // namespace
+
+// The ticks of the planner's SPEEDRUN tape of a level, 0 when there is none.
+int planner_ticks(const std::string &pack, int level)
+{
+    std::string path = source_dir() + "/tests/tapes/" + pack + "/level" + std::to_string(level) + "-speedrun-1p.tape";
+    tape t;
+    std::string why;
+    if (tape_read_file(path.c_str(), &t, &why) == 0)
+        return 0;
+    return (int)t.ticks.size();
+}
+
+double alone_figures::median_over_planner() const
+{
+    if (over_planner.empty())
+        return 0;
+    std::vector<double> t = over_planner;
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
 
 int alone_figures::median() const
 {
@@ -104,6 +126,9 @@ tournament_report tournament_run(const tournament_plan &plan)
                     if (o.finisher >= 0) {
                         f.finished++;
                         f.ticks.push_back(o.ticks);
+                        int planned = mode == SPEEDRUN ? planner_ticks(pack, level) : 0;
+                        if (planned > 0)
+                            f.over_planner.push_back((double)o.ticks / planned);
                     } else if (o.died_at[0] >= 0) {
                         f.deaths++;
                     } else {
@@ -130,15 +155,20 @@ std::string tournament_report::text() const
                      100 * f.stronger_won / f.games);
             out += line;
         }
-    out += "alone (games, finished, median ticks, timed out, deaths):\n";
+    out += "alone (games, finished, median ticks, timed out, deaths; SPEEDRUN: median of its ticks over the planner's):\n";
     for (int mode = 0; mode < 5; mode++)
         for (int s = COMPUTER_EASY; s <= COMPUTER_EXPERT; s++) {
             const alone_figures &f = alone[mode][s];
             if (f.games == 0)
                 continue;
-            snprintf(line, sizeof line, "  %-10s %-6s %4d %4d %5d %4d %4d\n", mode_names[mode], strength_names[s],
+            snprintf(line, sizeof line, "  %-10s %-6s %4d %4d %5d %4d %4d", mode_names[mode], strength_names[s],
                      f.games, f.finished, f.median(), f.timed_out, f.deaths);
             out += line;
+            if (!f.over_planner.empty()) {
+                snprintf(line, sizeof line, "  %.2fx (%d levels)", f.median_over_planner(), (int)f.over_planner.size());
+                out += line;
+            }
+            out += "\n";
         }
     snprintf(line, sizeof line, "longest walk to and fro: %d ticks (%s); %d games\n", longest_dither,
              dither_where.empty() ? "none" : dither_where.c_str(), games);

@@ -33,7 +33,11 @@ struct alone_figures {
     int timed_out = 0;
     int deaths = 0;
     std::vector<int> ticks;  // of the games it finished
+    // SPEEDRUN: its ticks over the planner's (the committed tape of the
+    // level), per level both finished.
+    std::vector<double> over_planner;
     int median() const;
+    double median_over_planner() const;
 };
 
 struct tournament_report {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "computer/game_runner.h"
+#include "computer/tournament.h"
 #include "engine/computer/computer.h"
 #include "engine/objects.h"
 
@@ -180,4 +181,42 @@ TEST(ComputerTournament, TapesOfComputerGamesReplay)
             EXPECT_EQ(o.replay_tool_status, 0) << "korvadel-replay --check on " << c.pack << ": " << o.replay_what;
         }
     }
+}
+
+TEST(ComputerTournament, QuickTournamentRanksTheStrengths)
+{
+    // The first two levels of every shipped pack; the full tournament is
+    // korvadel_tournament in ./run bench. The margins stand below the
+    // targets so that the few games here do not make it fail by chance.
+    tournament_plan plan;
+    plan.packs = tournament_packs();
+    plan.levels = 2;
+    plan.pair_modes = {VERSUS, RACE, BOMBERDASH};
+    plan.alone_modes = {SPEEDRUN};
+    plan.seed = 500;
+    tournament_report r = tournament_run(plan);
+    printf("%s", r.text().c_str());
+    ASSERT_GT(r.games, 150);
+    // Each strength over the next weaker one, over the three modes; and
+    // every mode's games together.
+    int pooled[5] = {}, pooled_games[5] = {};
+    for (int mode : plan.pair_modes) {
+        int stronger = 0, games = 0;
+        for (int weaker = COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++) {
+            const pair_figures &f = r.pairs[mode][weaker];
+            ASSERT_EQ(f.games, 16) << "mode " << mode << " strength " << weaker;
+            pooled[weaker] += f.stronger_won;
+            pooled_games[weaker] += f.games;
+            stronger += f.stronger_won;
+            games += f.games;
+        }
+        EXPECT_GE(stronger * 100, games * 60) << "mode " << mode;
+    }
+    for (int weaker = COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++)
+        EXPECT_GE(pooled[weaker] * 100, pooled_games[weaker] * 60) << "strength " << weaker + 1 << " over " << weaker;
+    const alone_figures &expert = r.alone[SPEEDRUN][COMPUTER_EXPERT], &hard = r.alone[SPEEDRUN][COMPUTER_HARD];
+    EXPECT_EQ(expert.timed_out + hard.timed_out, 0);
+    EXPECT_LE(expert.median_over_planner(), 1.1);
+    EXPECT_LE(hard.median_over_planner(), 1.5);
+    EXPECT_LE(r.longest_dither, 100) << r.dither_where;
 }

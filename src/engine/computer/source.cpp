@@ -26,7 +26,7 @@ const computer_traits traits_table[COMPUTER_STRENGTHS] = {
     {5, 500, 30, 4, 4, 0, 0, 3, 6000, 40, 60},      // EASY
     {3, 120, 8, 6, 6, 1, 8, 6, 20000, 14, 50},      // NORMAL
     {1, 30, 0, 8, 8, 2, 20, 10, 40000, 4, 40},      // HARD
-    {0, 0, 0, 10, 10, 3, 30, 12, 40000, 0, 30},     // EXPERT
+    {0, 0, 0, 10, 10, 3, 30, 12, 40000, 0, 30},    // EXPERT
 };
 
 // How far around the computer players the view reaches, and how many ticks
