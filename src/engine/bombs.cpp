@@ -9,6 +9,7 @@
 #include "engine/cell_scan.h"
 #include "engine/configfile.h"
 #include "engine/player.h"
+#include "engine/rule_numbers.h"
 #include "engine/random.h"
 #include "engine/world.h"
 
@@ -126,7 +127,7 @@ void game_bomb_lay(world &w, int p, int x, int y, int dig, int lit_bombs, int tx
     if (debug_on())
         printf("PLAYER%d ACTIVE BOMBS: %d MAX_ACTIVE_BOMBS: %d\n", p + 1, lit_bombs, player_get_max_active_bombs(w, p));
     bomb_cell_set(w, x, y, OBJ_BOMB);
-    bomb_fuse_set(w, x, y, 1);
+    bomb_fuse_set(w, x, y, BOMB_FUSE_LIT);
     bomb_owner_set(w, x, y, p + 1);
     // Only VERSUS takes bombs from the stock.
     if (w.mode_ID == VERSUS)
@@ -162,7 +163,7 @@ void game_bomb_pass(world &w)
             if (debug_on())
                 fprintf(stderr, "BOMB BLOCKED at %d,%d.\n", x, y);
         }
-        if (fuse > 0 && w.frame > 59)
+        if (fuse > 0 && w.frame > FREEZE_LAST_FRAME)
             fuse++;
         if (fuse > BOMB_FUSE_LAST) {
             int owner = w.object_from_playerid.at(x, y);
@@ -182,7 +183,7 @@ int bomb_ticks_left(const world &w, int fuse)
     int j = 0;
     while (fuse <= BOMB_FUSE_LAST && j < 4 * BOMB_FUSE_LAST + 64) {
         j++;
-        if (w.frame + 2 * (j - 1) > 59)
+        if (w.frame + 2 * (j - 1) > FREEZE_LAST_FRAME)
             fuse++;
     }
     return j;

@@ -90,7 +90,7 @@ rule_reach game_gravity(world &w, int x, int y, int code)
     // Rest, with the landing sound of an object that fell into this cell.
     uint8_t &landed = w.map_soundplayed.at(x, y);
     if (landed != 0) {
-        if (landed == 1 && w.frame > 60)
+        if (landed == 1 && w.frame > LANDING_SOUND_AFTER_FRAME)
             gravity_landing_sound(w, diamond);
         landed = 0;
     }

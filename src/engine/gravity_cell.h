@@ -7,6 +7,7 @@
 #define KORVADEL_GRAVITY_CELL_H
 
 #include "engine/objects.h"
+#include "engine/rule_numbers.h"
 #include "engine/rules.h"
 #include "engine/world.h"
 
@@ -43,7 +44,7 @@ __attribute__((always_inline)) inline void gravity_planned(world &w, int x, int 
     w.map_check.cells[to] |= (uint8_t)!rest;
     w.map_soundplayed.cells[to] = (uint8_t)((w.map_soundplayed.cells[to] & (roll ? 0xff : 0)) | (int)fall);
     world_move_if(w, !rest, x, y, tx, ty, what);
-    gravity_landing_sound(w, diamond, roll | (rest & (landed == 1) & (w.frame > 60)));
+    gravity_landing_sound(w, diamond, roll | (rest & (landed == 1) & (w.frame > LANDING_SOUND_AFTER_FRAME)));
 }
 
 // The whole rule, 1 <= x < GRID_SIZE - 1, y + 1 < GRID_SIZE: it falls,

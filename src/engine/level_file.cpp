@@ -15,6 +15,7 @@
 #include "engine/menu_state.h"
 #include "engine/objects.h"
 #include "engine/random.h"
+#include "engine/rule_numbers.h"
 #include "engine/utils.h"
 #include "engine/world.h"
 
@@ -144,15 +145,15 @@ static void read_cell(int x, int y, signed char c, int mode, int teleporter_limi
     case 'm': base = OBJ_MONSTER_SMALL_M; state = 1; break;
     case 'G':
         base = OBJ_DIAMOND_GENERATOR;
-        game_world.map_generate_amount[x][y] = 30;
+        game_world.map_generate_amount[x][y] = GENERATOR_STOCK;
         break;
     case 'S':
         base = OBJ_BOULDER_GENERATOR;
-        game_world.map_generate_amount[x][y] = 30;
+        game_world.map_generate_amount[x][y] = GENERATOR_STOCK;
         break;
     case 'R':
         base = OBJ_MOWER;
-        game_world.map_object_hold_by_player[x][y] = 1000;
+        game_world.map_object_hold_by_player[x][y] = MOWER_FREE;
         break;
     case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9':
@@ -222,7 +223,7 @@ static void replicate_for_race()
                 if (code == OBJ_DIAMOND)
                     game_world.map_state[cx][y] = n;
                 if (code == OBJ_MOWER)
-                    game_world.map_object_hold_by_player[cx][y] = 1000;
+                    game_world.map_object_hold_by_player[cx][y] = MOWER_FREE;
             }
         }
     }

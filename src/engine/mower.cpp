@@ -57,7 +57,7 @@ void game_mower_grab(world &w, int p, int tx, int ty)
         grid_set(w.map_object_hold_by_player, tx, ty, p);
     } else if (holder == p) {
         player_set_holds_object(w, p, 0);
-        grid_set(w.map_object_hold_by_player, tx, ty, w.players_num + 1000);
+        grid_set(w.map_object_hold_by_player, tx, ty, MOWER_FREE + w.players_num);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/match.h"
 #include "engine/moves.h"
 #include "engine/pass_groups.h"
+#include "engine/rule_numbers.h"
 #include "engine/rules.h"
 #include "engine/tape_recorder.h"
 #include "engine/world.h"
@@ -158,7 +159,7 @@ static int main_pass(world &w, int width, int h)
 #endif
     row_bits todo, planned;
     // The ways of the planned cells, by column.
-    uint8_t way[GRID_SIZE];
+    uint8_t way[GRID_SIZE] = {};
     for (int y = 0; y < h; y++) {
         uint8_t *check = w.map_check.row(y);
         const int16_t *map = w.map.row(y);
@@ -308,7 +309,7 @@ static int main_pass(world &w, int width, int h)
 int game_tick_main_pass(world &w)
 {
     const int width = pass_w(w), h = pass_h(w);
-    if (w.frame <= 59) {
+    if (w.frame <= FREEZE_LAST_FRAME) {
         frozen_pass(w, width, h);
         return 0;
     }

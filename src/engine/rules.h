@@ -7,6 +7,7 @@
 #define KORVADEL_RULES_H
 
 #include "engine/moves.h"
+#include "engine/rule_numbers.h"
 #include "engine/world.h"
 
 // What a rule of the main pass did to the cells after its own in its row:
@@ -45,6 +46,7 @@ int game_player_turn(world &w, int x, int y);
 void game_explosion(world &w, int x0, int y0, int kind, int range);
 // A bomb is lit with fuse 1 (19 when a blast sets it off) and goes off in
 // the bomb pass that takes its fuse past 20.
+#define BOMB_FUSE_LIT 1
 #define BOMB_FUSE_CHAINED 19
 #define BOMB_FUSE_LAST 20
 // The range of a bomb whose owner is owner (player + 1; 0 none).

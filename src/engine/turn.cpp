@@ -105,7 +105,7 @@ int game_player_turn(world &w, int x, int y)
         }
         if (dig == OBJ_BOMB + 1) {
             bomb_cell_set(w, x, y, OBJ_BOMB);
-            bomb_fuse_set(w, x, y, 1);
+            bomb_fuse_set(w, x, y, BOMB_FUSE_LIT);
             bomb_owner_set(w, x, y, p + 1);
         }
         bomb_owner_set(w, x, y, p + 1);
@@ -205,7 +205,7 @@ int game_player_turn(world &w, int x, int y)
     if (dig != 0 && w.mode_ID != BOMBERDASH && dig != OBJ_BOMB + 1) {
         // Use the selected item on T; the player stays where it is.
         grid_set(w.map_state, tx, ty, 0);
-        grid_set(w.map_object_hold_by_player, tx, ty, 1000);
+        grid_set(w.map_object_hold_by_player, tx, ty, MOWER_FREE);
         if (cheats) {
             grid_set(w.map, tx, ty, dig - 1);
             grid_set(w.map_state, tx, ty, 0);
@@ -213,7 +213,7 @@ int game_player_turn(world &w, int x, int y)
             if (dig == OBJ_DIAMOND + 1)
                 grid_set(w.map_state, tx, ty, game_random_next(w.random) % 4);
             if (dig == OBJ_DIAMOND_GENERATOR + 1 || dig == OBJ_BOULDER_GENERATOR + 1)
-                grid_set(w.map_generate_amount, tx, ty, 10);
+                grid_set(w.map_generate_amount, tx, ty, GENERATOR_CHEAT_STOCK);
         }
         if (dig == OBJ_FREE + 1) {
             grid_set(w.map, tx, ty, OBJ_FREE);

@@ -13,6 +13,7 @@
 #include "engine/menu_state.h"
 #include "engine/objects.h"
 #include "engine/player.h"
+#include "engine/rule_numbers.h"
 #include "engine/rules.h"
 #include "engine/world.h"
 #include "platform/sdl_frame.h"
@@ -88,7 +89,7 @@ static void exit_look(cell_look &look, int player)
 // level runs.
 static void monster_look(cell_look &look, int cx, int cy, int frame, int still, int group)
 {
-    int f = frame <= 59 ? still : monster_frame(cx, cy, frame, 12, 3, group);
+    int f = frame <= FREEZE_LAST_FRAME ? still : monster_frame(cx, cy, frame, 12, 3, group);
     cell_look_add(look, title_monsterdoubleleggy, f);
 }
 
