@@ -11,6 +11,7 @@
 #include "app/tick_sources.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
+#include "engine/match.h"
 #include "engine/player.h"
 #include "engine/tape.h"
 #include "engine/tape_recorder.h"
@@ -22,6 +23,7 @@
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
 #include "ui/events.h"
+#include "ui/match_screens.h"
 #include "ui/menu_network.h"
 #include "ui/playfield.h"
 #include "ui/screen.h"
@@ -93,7 +95,9 @@ void net_display(int players, int frame)
         draw_remote_line(H - strip + 3, local, n);
     if (frame <= 45)
         display_intro_box(W, H);
-    if (!waiting_for.empty())
+    if (!waiting_for.empty() && match_result_held)
+        result_box_draw(match_last);  // STYLE MODERN: until the host goes on
+    else if (!waiting_for.empty())
         draw_notice(("WAITING FOR " + waiting_for).c_str(), nullptr);
     else if (escape_armed && sdl_get_ticks() - escape_at < escape_window_ms)
         draw_notice("BACK TO THE LOBBY?", "(ESCAPE AGAIN / ANY OTHER KEY: GO ON)");
@@ -178,8 +182,13 @@ std::string net_game_play()
     game_world.level = (int)s.level - 1;
     player_null_score();
     tape_recording = 1;
+    match_start();
+    bool host = false;
+    net_session_with([&](net_node &node) { host = node.is_host(); });
+    match_net_game = host ? MATCH_NET_HOST : MATCH_NET_JOINER;
     game_level_load_next();
     game_play_level();
+    match_net_game = MATCH_NET_NONE;
     tape_recording = 0;
 
     sdl_level_key_hook = nullptr;

@@ -19,6 +19,8 @@ match_level_result match_last;
 void (*match_show_result)(const match_level_result &result) = nullptr;
 void (*match_show_death)() = nullptr;
 int match_local_game = 0;
+int match_net_game = MATCH_NET_NONE;
+int match_result_held = 0;
 
 namespace {
 
@@ -34,7 +36,7 @@ int playing()
     return game_world.players_num < 0 ? 0 : (game_world.players_num > PLAYERS_MAX ? PLAYERS_MAX : game_world.players_num);
 }
 
-bool acting() { return match_local_game && !game_playback && match_modern(); }
+bool acting() { return (match_local_game || match_net_game != MATCH_NET_NONE) && !game_playback && match_modern(); }
 
 // A frame counter that went back is a level started (or started again).
 void see_level()
@@ -91,6 +93,7 @@ void match_start()
     memset(&match_last, 0, sizeof match_last);
     memset(total_before, 0, sizeof total_before);
     seen_frame = -1;
+    match_result_held = 0;
 }
 
 void match_tick_seen()
@@ -99,6 +102,8 @@ void match_tick_seen()
         return;
     see_level();
     see_deaths();
+    if (game_world.frame >= 60)
+        match_result_held = 0;
     for (int p = 0; p < playing(); p++) {
         const int lit = game_world.lit_bombs[p];
         if (lit > seen_lit[p])
@@ -149,7 +154,7 @@ void match_level_lost()
 int match_over()
 {
     const int needed = match_wins_needed();
-    if (!acting() || needed <= 0)
+    if (!acting() || needed <= 0 || !match_local_game)
         return 0;
     for (int p = 0; p < playing(); p++)
         if (match_seats[p].wins >= needed)

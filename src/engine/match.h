@@ -52,9 +52,18 @@ extern match_level_result match_last;
 extern void (*match_show_result)(const match_level_result &result);
 extern void (*match_show_death)();
 
-// 1 while a game on this machine alone runs (the game's start sets it):
-// the hooks act only then, and only with STYLE MODERN.
+// 1 while a game on this machine alone runs (the game's start sets it);
+// in a network game match_net_game is MATCH_NET_HOST or MATCH_NET_JOINER
+// (the network game sets it). The hooks act only then, and only with STYLE
+// MODERN. A network game plays the whole mappack (its machines load the
+// same levels whatever their own settings say), and its host's press ends
+// the result box.
 extern int match_local_game;
+enum { MATCH_NET_NONE = 0, MATCH_NET_HOST = 1, MATCH_NET_JOINER = 2 };
+extern int match_net_game;
+// A joiner's result box stays up while it waits for the host to go on,
+// until the next level's curtain opens (the network game's display asks).
+extern int match_result_held;
 
 // A new match: every count at zero.
 void match_start();

@@ -73,7 +73,7 @@ void endscore_draw()
 int show_endscore()
 {
     // With STYLE MODERN a local game's mappack was a match.
-    if (match_modern() && match_local_game)
+    if (match_modern() && (match_local_game || match_net_game != MATCH_NET_NONE))
         return show_podium();
     endscore_draw();
     sdl_flip();

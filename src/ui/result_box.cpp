@@ -126,7 +126,8 @@ int match_wait_go_on(void (*redraw)())
         const int key = sdl_get_key();
         if (goes_on(key))
             break;
-        if (key == KEY_ESCAPE) {
+        // A network game leaves through its own Escape.
+        if (key == KEY_ESCAPE && match_net_game == MATCH_NET_NONE) {
             if (show_back_to_menu() == 1) {
                 sdl_reset_keyboard();
                 return 1;
@@ -143,6 +144,13 @@ void show_result_box(const match_level_result &r)
 {
     if (get_config_bool_debug())
         fprintf(stderr, "LEVEL RESULT: winner %d ticks %d\n", r.winner, r.ticks);
+    // A joiner shows the box and goes on to wait for the host's next tick.
+    if (match_net_game == MATCH_NET_JOINER) {
+        result_box_draw(r);
+        sdl_flip();
+        match_result_held = 1;
+        return;
+    }
     shown = &r;
     if (match_wait_go_on([] { result_box_draw(*shown); }) == 1)
         match_screens_leave = 1;
@@ -151,9 +159,12 @@ void show_result_box(const match_level_result &r)
 
 void show_death_moment()
 {
-    // The tick's blast and the dead player, as they are before the reload.
-    display_draw(game_world.players_num, game_world.frame);
-    sdl_flip();
+    // The tick's blast and the dead player, as they are before the reload
+    // (a network game's own display keeps its last frame).
+    if (match_net_game == MATCH_NET_NONE) {
+        display_draw(game_world.players_num, game_world.frame);
+        sdl_flip();
+    }
     // The keys pressed meanwhile are events for later; none is a tick.
     sdl_delay(1000);
 }

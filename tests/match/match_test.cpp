@@ -76,6 +76,7 @@ protected:
     void TearDown() override
     {
         match_local_game = 0;
+        match_net_game = MATCH_NET_NONE;
         match_show_result = nullptr;
         match_show_death = nullptr;
         game_playback = 0;
@@ -206,7 +207,7 @@ TEST_F(Match, NobodyLeftShowsTheDeathThenTheResultAndCountsIt)
     EXPECT_EQ(match_seats[1].deaths, 1);
 }
 
-TEST_F(Match, NothingActsInClassicInPlaybackOrInANetworkGame)
+TEST_F(Match, NothingActsInClassicInPlaybackOrOutsideAGame)
 {
     const struct {
         const char *style;
@@ -226,5 +227,24 @@ TEST_F(Match, NothingActsInClassicInPlaybackOrInANetworkGame)
         EXPECT_EQ(deaths_shown, 0);
         EXPECT_EQ(match_seats[0].wins, 0);
         EXPECT_EQ(match_over(), 0);
+    }
+}
+
+// A network game counts and shows the results on every machine but plays
+// the whole mappack: its machines must load the same levels whatever their
+// own match length says.
+TEST_F(Match, ANetworkGameShowsResultsButNeverEndsEarly)
+{
+    for (int role : {MATCH_NET_HOST, MATCH_NET_JOINER}) {
+        start("modern", "first_to_3", VERSUS, 2);
+        match_local_game = 0;
+        match_net_game = role;
+        for (int i = 0; i < 4; i++)
+            finish(1, 5, 10);
+        EXPECT_EQ(results.size(), 4u) << role;
+        EXPECT_EQ(match_seats[1].wins, 4) << role;
+        EXPECT_EQ(match_over(), 0) << role;
+        EXPECT_EQ(game_world.mappack_end_reaced, 0) << role;
+        EXPECT_EQ(game_world.level, 5) << role;
     }
 }
