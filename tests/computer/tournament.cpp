@@ -72,6 +72,49 @@ int alone_figures::median() const
     return t[t.size() / 2];
 }
 
+uint64_t computer_records_checksum(int *ticks, std::string *why)
+{
+    struct checked_game {
+        const char *pack;
+        int level, mode, players;
+        int seats[4];
+    };
+    // Every mode and every strength, the seats mixed.
+    static const checked_game games[] = {
+        {"1-first-steps", 3, VERSUS, 2, {COMPUTER_EASY, COMPUTER_EXPERT, 0, 0}},
+        {"5-deep-mines", 2, COOP, 3, {COMPUTER_NORMAL, COMPUTER_HARD, COMPUTER_EASY, 0}},
+        {"5-deep-mines", 8, VERSUS, 4, {COMPUTER_HARD, COMPUTER_HARD, COMPUTER_EXPERT, COMPUTER_NORMAL}},
+        {"6-race-tracks", 2, RACE, 2, {COMPUTER_HARD, COMPUTER_NORMAL, 0, 0}},
+        {"1-first-steps", 7, SPEEDRUN, 1, {COMPUTER_EXPERT, 0, 0, 0}},
+        {"7-arenas", 3, BOMBERDASH, 4, {COMPUTER_EASY, COMPUTER_NORMAL, COMPUTER_HARD, COMPUTER_EXPERT}},
+    };
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](uint8_t byte) { h = (h ^ byte) * 0x100000001b3ull; };
+    *ticks = 0;
+    for (const checked_game &g : games) {
+        game_setup s;
+        s.pack = g.pack;
+        s.level = g.level;
+        s.mode = g.mode;
+        s.players = g.players;
+        for (int p = 0; p < 4; p++)
+            s.seats[p] = g.seats[p];
+        s.seed = 77;
+        s.max_ticks = 600;
+        game_outcome o = play_game(s);
+        if (!o.why.empty() && why->empty())
+            *why = std::string(g.pack) + " " + std::to_string(g.level) + ": " + o.why;
+        for (const tick_input &in : o.inputs)
+            for (int p = 0; p < g.players; p++) {
+                mix(in.players[p].dir);
+                mix(in.players[p].use);
+                mix(in.players[p].item);
+            }
+        *ticks += (int)o.inputs.size();
+    }
+    return h;
+}
+
 std::vector<std::string> tournament_packs() { return {"1-first-steps", "5-deep-mines", "6-race-tracks", "7-arenas"}; }
 
 tournament_report tournament_run(const tournament_plan &plan)

@@ -4,6 +4,7 @@
 #ifndef KORVADEL_TEST_COMPUTER_TOURNAMENT_H
 #define KORVADEL_TEST_COMPUTER_TOURNAMENT_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ struct tournament_report {
 };
 
 tournament_report tournament_run(const tournament_plan &plan);
+
+// The computer players' records over a fixed set of games in every mode
+// and strength, hashed (FNV-1a over every seat's record of every tick);
+// ticks counts them. why is set when a game could not be played.
+uint64_t computer_records_checksum(int *ticks, std::string *why);
 
 // The shipped packs.
 std::vector<std::string> tournament_packs();
