@@ -110,10 +110,25 @@ static void replay(const scoped_data_dir &dir, game_outcome &out)
     }
 }
 
+// The folder of the pack's levels: a shipped pack, or one of the first
+// version's kept with the rule tapes ("rules/<pack>").
+static std::string pack_folder(const std::string &pack)
+{
+    const std::string rules = "rules/";
+    if (pack.compare(0, rules.size(), rules) == 0)
+        return source_dir() + "/tests/tapes/rules/data/levels/" + pack.substr(rules.size());
+    return source_dir() + "/data/levels/" + pack;
+}
+
+static std::string pack_name(const std::string &pack)
+{
+    return pack.compare(0, 6, "rules/") == 0 ? pack.substr(6) : pack;
+}
+
 int shipped_levels(const std::string &pack)
 {
     int n = 0;
-    while (std::filesystem::exists(source_dir() + "/data/levels/" + pack + "/level" + std::to_string(n + 1) + ".lev"))
+    while (std::filesystem::exists(pack_folder(pack) + "/level" + std::to_string(n + 1) + ".lev"))
         n++;
     return n;
 }
@@ -122,7 +137,9 @@ game_outcome play_game(const game_setup &s)
 {
     game_outcome out;
     scoped_data_dir dir;
-    dir.copy_shipped("levels/" + s.pack);
+    std::filesystem::create_directories(dir.data_path("levels"));
+    std::filesystem::copy(pack_folder(s.pack), dir.data_path("levels/" + pack_name(s.pack)),
+                          std::filesystem::copy_options::recursive);
     load_mappacks_list();
     if (getMappackEntries() != 1) {
         out.why = "catalogue";

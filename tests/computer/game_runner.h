@@ -9,7 +9,7 @@
 #include "engine/input.h"
 
 struct game_setup {
-    std::string pack;
+    std::string pack;             // a shipped pack, or "rules/<pack>" for one kept with the rule tapes
     int level = 1;
     int mode = 0;
     int players = 1;
@@ -47,7 +47,7 @@ struct game_outcome {
 // left or max_ticks pass.
 game_outcome play_game(const game_setup &setup);
 
-// The level files of a shipped pack, counted.
+// The level files of a pack (as game_setup names it), counted.
 int shipped_levels(const std::string &pack);
 
 #endif

@@ -79,14 +79,15 @@ uint64_t computer_records_checksum(int *ticks, std::string *why)
         int level, mode, players;
         int seats[4];
     };
-    // Every mode and every strength, the seats mixed.
+    // Every mode and every strength, the seats mixed, on levels of the first
+    // version kept with the rule tapes (the shipped ones get reworked).
     static const checked_game games[] = {
-        {"1-first-steps", 3, VERSUS, 2, {COMPUTER_EASY, COMPUTER_EXPERT, 0, 0}},
-        {"5-deep-mines", 2, COOP, 3, {COMPUTER_NORMAL, COMPUTER_HARD, COMPUTER_EASY, 0}},
-        {"5-deep-mines", 8, VERSUS, 4, {COMPUTER_HARD, COMPUTER_HARD, COMPUTER_EXPERT, COMPUTER_NORMAL}},
-        {"6-race-tracks", 2, RACE, 2, {COMPUTER_HARD, COMPUTER_NORMAL, 0, 0}},
-        {"1-first-steps", 7, SPEEDRUN, 1, {COMPUTER_EXPERT, 0, 0, 0}},
-        {"7-arenas", 3, BOMBERDASH, 4, {COMPUTER_EASY, COMPUTER_NORMAL, COMPUTER_HARD, COMPUTER_EXPERT}},
+        {"rules/1-first-steps", 3, VERSUS, 2, {COMPUTER_EASY, COMPUTER_EXPERT, 0, 0}},
+        {"rules/2-deep-mines", 2, COOP, 3, {COMPUTER_NORMAL, COMPUTER_HARD, COMPUTER_EASY, 0}},
+        {"rules/2-deep-mines", 8, VERSUS, 4, {COMPUTER_HARD, COMPUTER_HARD, COMPUTER_EXPERT, COMPUTER_NORMAL}},
+        {"rules/3-race-tracks", 2, RACE, 2, {COMPUTER_HARD, COMPUTER_NORMAL, 0, 0}},
+        {"rules/1-first-steps", 7, SPEEDRUN, 1, {COMPUTER_EXPERT, 0, 0, 0}},
+        {"rules/4-bomber-arenas", 3, BOMBERDASH, 4, {COMPUTER_EASY, COMPUTER_NORMAL, COMPUTER_HARD, COMPUTER_EXPERT}},
     };
     uint64_t h = 0xcbf29ce484222325ull;
     auto mix = [&h](uint8_t byte) { h = (h ^ byte) * 0x100000001b3ull; };

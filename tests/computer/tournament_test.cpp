@@ -1,4 +1,5 @@
-// Computer players on the shipped levels: every mode played to its end with
+// Computer players on the shipped levels and on those of the first version
+// (kept with the rule tapes): every mode played to its end with
 // fixed seeds, the figures of their strength, determinism and tapes.
 #include <gtest/gtest.h>
 
@@ -84,14 +85,14 @@ TEST_P(ComputerModes, HardPlayersFinishTheLevel)
 }
 
 const mode_case mode_cases[] = {
-    {"VersusAloneCollectsEveryDiamond", "1-first-steps", 2, VERSUS, 1},
-    {"VersusFourPlayers", "5-deep-mines", 1, VERSUS, 4},
-    {"CoopTwoShareTheDiamonds", "5-deep-mines", 3, COOP, 2},
-    {"CoopFour", "1-first-steps", 5, COOP, 4},
-    {"RaceFourCopies", "6-race-tracks", 1, RACE, 4},
-    {"RaceTwo", "1-first-steps", 3, RACE, 2},
-    {"SpeedrunThree", "5-deep-mines", 6, SPEEDRUN, 3},
-    {"BomberdashTwo", "7-arenas", 3, BOMBERDASH, 2},
+    {"VersusAloneCollectsEveryDiamond", "rules/1-first-steps", 2, VERSUS, 1},
+    {"VersusFourPlayers", "rules/2-deep-mines", 1, VERSUS, 4},
+    {"CoopTwoShareTheDiamonds", "rules/2-deep-mines", 3, COOP, 2},
+    {"CoopFour", "rules/1-first-steps", 5, COOP, 4},
+    {"RaceFourCopies", "rules/3-race-tracks", 1, RACE, 4},
+    {"RaceTwo", "rules/1-first-steps", 3, RACE, 2},
+    {"SpeedrunThree", "rules/2-deep-mines", 6, SPEEDRUN, 3},
+    {"BomberdashTwo", "rules/4-bomber-arenas", 3, BOMBERDASH, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ComputerModes, ::testing::ValuesIn(mode_cases),
@@ -100,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ComputerModes, ::testing::ValuesIn(mode_cases)
 TEST(ComputerTournament, CoopPlayersTakeDifferentDiamonds)
 {
     // Two players sharing the work finish sooner than one alone.
-    game_outcome one = play_game(setup("1-first-steps", 4, COOP, 1, COMPUTER_HARD, 2));
-    game_outcome two = play_game(setup("1-first-steps", 4, COOP, 2, COMPUTER_HARD, 2));
+    game_outcome one = play_game(setup("rules/1-first-steps", 4, COOP, 1, COMPUTER_HARD, 2));
+    game_outcome two = play_game(setup("rules/1-first-steps", 4, COOP, 2, COMPUTER_HARD, 2));
     ASSERT_GE(one.finisher, 0);
     ASSERT_GE(two.finisher, 0);
     EXPECT_LT(two.ticks, one.ticks);
@@ -109,8 +110,8 @@ TEST(ComputerTournament, CoopPlayersTakeDifferentDiamonds)
 
 TEST(ComputerTournament, BomberdashPlayersSurviveAndLayBombs)
 {
-    for (int level = 1; level <= shipped_levels("7-arenas"); level++) {
-        game_setup s = setup("7-arenas", level, BOMBERDASH, 4, COMPUTER_HARD, 11);
+    for (int level = 1; level <= shipped_levels("rules/4-bomber-arenas"); level++) {
+        game_setup s = setup("rules/4-bomber-arenas", level, BOMBERDASH, 4, COMPUTER_HARD, 11);
         s.max_ticks = 400;
         game_outcome o = play_game(s);
         expect_sound(s, o);
@@ -132,7 +133,7 @@ TEST(ComputerTournament, HardBeatsEasyInBomberdash)
     std::string log;
     for (int g = 0; g < games; g++) {
         int hard = g % 2;
-        game_setup s = setup("7-arenas", 1 + g % shipped_levels("7-arenas"), BOMBERDASH, 2,
+        game_setup s = setup("rules/4-bomber-arenas", 1 + g % shipped_levels("rules/4-bomber-arenas"), BOMBERDASH, 2,
                              COMPUTER_EASY, (unsigned)(100 + g));
         s.seats[hard] = COMPUTER_HARD;
         game_outcome o = play_game(s);
@@ -150,7 +151,7 @@ TEST(ComputerTournament, HardBeatsEasyInBomberdash)
 
 TEST(ComputerTournament, TheSameSeedGivesTheSameRecords)
 {
-    game_setup s = setup("7-arenas", 2, BOMBERDASH, 3, COMPUTER_EASY, 21);
+    game_setup s = setup("rules/4-bomber-arenas", 2, BOMBERDASH, 3, COMPUTER_EASY, 21);
     s.seats[1] = COMPUTER_NORMAL;
     s.seats[2] = COMPUTER_HARD;
     s.max_ticks = 300;
@@ -168,7 +169,7 @@ TEST(ComputerTournament, TapesOfComputerGamesReplay)
     struct taped {
         const char *pack;
         int level, mode, players;
-    } cases[] = {{"5-deep-mines", 2, VERSUS, 2}, {"7-arenas", 1, BOMBERDASH, 2}};
+    } cases[] = {{"rules/2-deep-mines", 2, VERSUS, 2}, {"rules/4-bomber-arenas", 1, BOMBERDASH, 2}};
     for (const taped &c : cases) {
         game_setup s = setup(c.pack, c.level, c.mode, c.players, COMPUTER_HARD, 9);
         s.seats[1] = COMPUTER_EASY;
