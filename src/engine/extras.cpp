@@ -13,8 +13,12 @@
 #include "engine/line_reader.h"
 #include "engine/utils.h"
 
+// The sanitizers' null checks keep the compiler from comparing addresses
+// with null while it compiles; there the table's own test does the check.
+#ifndef __SANITIZE_ADDRESS__
 static_assert(extras_table_fault(extras_table, extras_table_size, nullptr) == nullptr,
               "the settings table has a fault: extras_table_fault says which");
+#endif
 
 // Reports one bad line: the first EXTRAS_MESSAGES_MAX in full, the rest
 // only counted.

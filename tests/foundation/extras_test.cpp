@@ -110,6 +110,11 @@ TEST(ExtrasTable, EachFaultOfATableIsFound)
     EXPECT_EQ(extras_table_fault(key_rows, 2, nullptr), nullptr) << "each player's keys have the same rows";
     extras_spec sound[] = {good, row("other", EXTRAS_BOOL, 1, 0, 1)};
     EXPECT_EQ(extras_table_fault(sound, 2, nullptr), nullptr);
+    // The game's table (checked when it compiles too, but for the
+    // sanitizers' build).
+    int at = -1;
+    const char *fault = extras_table_fault(extras_table, extras_table_size, &at);
+    EXPECT_EQ(fault, nullptr) << fault << " at " << extras_table[at < 0 ? 0 : at].key;
 }
 
 // The families' handles reach a setting by its index: seat, pad, player and

@@ -3,13 +3,15 @@
 // the start of the table and the rest keeps its earlier content, every name
 // stays terminated, the file itself is not changed by reading, and after an
 // insertion the table is sorted and saves to a 1088-byte file that reads
-// back the same.
+// back the same. The same bytes as a level end's pending file are finished
+// (a sound one: the table becomes its image) or removed, never both kept.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/highscore.h"
+#include "engine/highscore_commit.h"
 #include "engine/mappack.h"
 #include "fuzz_support.h"
 
@@ -17,11 +19,26 @@ namespace {
 
 const char *const level_file = "levels/fz/level1_2.his";
 const char *const pack_file = "levels/fz/highscore2.his";
+const char *const pending_file = "levels/fz/level1_2.his.pending";
 
 void load_tables(void *)
 {
     highscore_load_map_highscore(0, 1, 2);
     highscore_load_mappack_highscore(0, 2);
+}
+
+void recover(void *) { highscore_commit_recover("fz", 1, 2); }
+
+// Whether bytes are a pending file the recovery takes: its size, its
+// mark and one known letter a row.
+bool pending_sound(const uint8_t *data, size_t size)
+{
+    if (size != 6 + HIGHSCORE_ENTRIES + HIGHSCORE_FILE_BYTES || memcmp(data, "KVHS1\n", 6) != 0)
+        return false;
+    for (int r = 0; r < HIGHSCORE_ENTRIES; r++)
+        if (data[6 + r] != 'k' && data[6 + r] != 'n' && data[6 + r] != 'r')
+            return false;
+    return true;
 }
 
 void save_tables(void *)
@@ -122,5 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(strcmp(mappackhighscores[i].name, pack_before[i].name) == 0);
         FUZZ_CHECK(mappackhighscores[i].score == pack_before[i].score);
     }
+
+    std::string table_before;
+    FUZZ_CHECK(fuzz_read_data_file(level_file, &table_before));
+    fuzz_write_data_file(pending_file, data, size);
+    FUZZ_CHECK(fuzz_guarded(recover, nullptr) == -1);
+    std::string left, table_after;
+    FUZZ_CHECK(!fuzz_read_data_file(pending_file, &left));
+    FUZZ_CHECK(fuzz_read_data_file(level_file, &table_after));
+    if (pending_sound(data, size))
+        FUZZ_CHECK(table_after.size() == HIGHSCORE_FILE_BYTES &&
+                   memcmp(table_after.data(), data + 6 + HIGHSCORE_ENTRIES, HIGHSCORE_FILE_BYTES) == 0);
+    else
+        FUZZ_CHECK(table_after == table_before);
     return 0;
 }
