@@ -172,8 +172,8 @@ extern "C" void __wrap_SDL_UpdateRects(SDL_Surface *screen, int n, SDL_Rect *rec
 
 TEST(TapeWatch, EveryFrameShownHasTheLineAndItCoversNoStatus)
 {
-    const char *const tapes[] = {"1-first-steps/level1-speedrun-1p.tape", "1-first-steps/level4-versus-2p.tape",
-                                 "1-first-steps/level8-versus-4p.tape"};
+    const char *const tapes[] = {"1-first-steps/level1-speedrun-1p.tape", "1-first-steps/level2-versus-2p.tape",
+                                 "1-first-steps/level1-versus-4p.tape"};
     for (const char *name : tapes) {
         SCOPED_TRACE(name);
         menu_world world(640, 480);
