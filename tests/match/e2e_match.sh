@@ -6,6 +6,7 @@
 # match ends before the fourth level with the podium, every level has its
 # times table with BOB's run marked as the computer's (its time the tape's
 # ticks of play), and every level's tape replays headless with --check.
+# A second run opens the menu on what START kept and dies in a level.
 #   e2e_match.sh GAME EVENT_LOG_LIB SHOT REPLAY SOURCE_DIR
 set -euo pipefail
 game=$1 eventlib=$2 shot=$3 replay=$4 src=$5
@@ -85,6 +86,40 @@ for level in 1 2 3; do
   [ "$(tail -n 1 "$times" | cut -d' ' -f1)" = "$((tape_ticks - 30))" ] || fail "level $level: $(cat "$times") after a tape of $tape_ticks ticks"
   echo "level $level: $(tail -n 1 "$times"); tape $out"
 done
+kill -9 "$GAME_PID" 2>/dev/null || true
+GAME_PID=""
+
+# START kept the menu's choices; the next run opens on them: from two
+# players, matchpack and SPEEDRUN, Left once on each row gives one player,
+# deathpack and COOP (from the defaults it would give four players and
+# RACE). Its one level drops a boulder on the entry: after the moment of
+# the death the result box names nobody, and the tape replays to the death.
+cfg="$dir/data/korvadel-extras.cfg"
+for line in menu_players=2 menu_mappack=matchpack menu_mode=speedrun; do
+  grep -qx "$line" "$cfg" || fail "START did not keep $line: $(cat "$cfg")"
+done
+cp -r "$src/tests/match/fixtures/deathpack" "$dir/data/levels/"
+: >"$dir/game.err"
+: >"$EVENTS"
+(cd "$dir" && SDL_AUDIODRIVER=dummy KORVADEL_EVENT_LOG="$EVENTS" LD_PRELOAD="$eventlib" \
+   exec "$game" >"$dir/game.out" 2>"$dir/game.err") &
+GAME_PID=$!
+wait_for 30 "the main menu again" more_than flip 5 || fail "the main menu did not come up again"
+WIN=$(wait_window) || fail "no window appeared"
+xdotool windowfocus "$WIN" 2>/dev/null || true
+tap Left
+tap Down; tap Left
+tap Down; tap Down; tap Left
+tap Up
+tap Return
+wait_for 20 "the death level" grep -q '^Level loaded: deathpack/level1.lev' "$dir/game.err" || fail "deathpack was not chosen"
+wait_for 30 "the death" grep -q '^LEVEL RESULT: winner -1 ' "$dir/game.err" || fail "no result box after the death"
+"$shot" "$WIN" "$artifacts/death.png" || fail "no screenshot"
+out=$(cd "$dir" && "$replay" --check --json data/last.tape 2>&1) || fail "the death's tape: korvadel-replay --check: $out"
+echo "$out" | grep -q '"end":"dead"' || fail "the tape does not end in the death: $out"
+echo "$out" | grep -q '"mode":"COOP","players":1' || fail "the menu did not open on what START kept: $out"
+echo "$out" | grep -q '"ok":true' || fail "the death's tape did not replay as recorded: $out"
+echo "death: tape $out"
 kill -9 "$GAME_PID" 2>/dev/null || true
 GAME_PID=""
 echo "MATCH OK"
