@@ -10,6 +10,7 @@
 #include "engine/menu_state.h"
 #include "engine/objects.h"
 #include "engine/play.h"
+#include "engine/rule_numbers.h"
 #include "engine/tape_recorder.h"
 #include "engine/times_file.h"
 #include "engine/world.h"
@@ -102,7 +103,7 @@ void match_tick_seen()
         return;
     see_level();
     see_deaths();
-    if (game_world.frame >= 60)
+    if (game_world.frame > FREEZE_LAST_FRAME)
         match_result_held = 0;
     for (int p = 0; p < playing(); p++) {
         const int lit = game_world.lit_bombs[p];
@@ -115,7 +116,9 @@ void match_tick_seen()
 
 int match_level_ticks()
 {
-    const int ticks = game_world.frame / 2 - 29;
+    // Tick k runs with the frame counter at 2k; ticks up to the freeze's
+    // last frame do not count.
+    const int ticks = game_world.frame / 2 - FREEZE_LAST_FRAME / 2;
     return ticks > 0 ? ticks : 0;
 }
 

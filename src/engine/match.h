@@ -10,12 +10,10 @@
 
 #include "engine/player.h"
 
-// The settings, kept in korvadel-extras.cfg: style=classic|modern,
-// match_length=mappack|first_to_3|first_to_5, and what the main menu
-// opens on (menu_players, menu_mappack, menu_mode).
+// The settings (engine/extras_table.h): style=classic|modern and
+// match_length=mappack|first_to_3|first_to_5.
 bool match_modern();
 int match_wins_needed();  // 0: the whole mappack
-void match_set_style(bool modern);
 
 // The seats' counts over the running match.
 struct match_seat {

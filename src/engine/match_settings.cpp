@@ -4,8 +4,6 @@
 
 bool match_modern() { return extras_get(setting::style) == 1; }
 
-void match_set_style(bool modern) { extras_set(setting::style, modern ? 1 : 0); }
-
 int match_wins_needed()
 {
     switch (extras_get(setting::match_length)) {
