@@ -1,8 +1,11 @@
 // The pause box (P) and the help screen (F1) of a local game with STYLE
 // MODERN: no tick runs while they show, any key goes on.
 #include <cstdio>
+#include <cstring>
 
+#include "engine/controls.h"
 #include "engine/game.h"
+#include "engine/pad_codes.h"
 #include "engine/player.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
@@ -53,10 +56,18 @@ void help_draw()
         char text[192];
         snprintf(text, sizeof text, "P%d MOVE %s %s %s %s", p + 1, names[0], names[1], names[2], names[3]);
         line(text, p);
-        snprintf(text, sizeof text, "DIG %s  ITEMS %s %s", names[4], names[5], names[6]);
+        // And the pads that drive the seat with their fixed layout.
+        char pads[32] = "";
+        for (int pad = 0; pad < PADS_MAX; pad++)
+            if (pad_player(pad) == p) {
+                const size_t n = strlen(pads);
+                snprintf(pads + n, sizeof pads - n, "%s%d", n == 0 ? "  PAD " : " ", pad + 1);
+            }
+        snprintf(text, sizeof text, "DIG %s  ITEMS %s %s%s", names[4], names[5], names[6], pads);
         line(text, p);
+        y += 4 * s;
     }
-    line("PADS: STICK, BUTTON 0 DIG, 4 5 ITEMS", 1);
+    line("PAD: STICK, BUTTON 0 DIG, 4 5 ITEMS", 1);
     y += 8 * s;
     for (const char *m : mode_lines)
         line(m, 1);
