@@ -13,7 +13,7 @@ set(pkg ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 set(pkg_out ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 
 # Programs: the game and every tool there is (the later ones when built).
-set(korvadel_tools korvadel-levelcheck korvadel-render korvadel-replay korvadel-edit)
+set(korvadel_tools korvadel-levelcheck korvadel-render korvadel-replay korvadel-edit korvadel-server)
 install(TARGETS korvadel DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(korvadel_pages korvadel)
 foreach(tool ${korvadel_tools})
@@ -80,12 +80,18 @@ add_custom_command(OUTPUT ${pkg_out}/icons/hicolor/256x256/apps/korvadel.png
 add_custom_target(korvadel_package_files ALL
   DEPENDS ${pkg_out}/icons/hicolor/256x256/apps/korvadel.png ${korvadel_gz})
 install(DIRECTORY ${pkg_out}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# The lobby server's service, installed off (no package step enables it).
+if(TARGET korvadel-server)
+  configure_file(${pkg}/korvadel-server.service.in ${pkg_out}/korvadel-server.service @ONLY)
+  install(FILES ${pkg_out}/korvadel-server.service DESTINATION lib/systemd/system)
+endif()
 install(FILES ${pkg}/copyright ${pkg_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package.
 set(korvadel_tool_words
   korvadel-levelcheck "a level checker" korvadel-render "a headless level renderer"
-  korvadel-replay "a headless player of tapes" korvadel-edit "the level editor")
+  korvadel-replay "a headless player of tapes" korvadel-edit "the level editor"
+  korvadel-server "the lobby server of network games")
 set(korvadel_tool_text "")
 while(korvadel_tool_words)
   list(POP_FRONT korvadel_tool_words tool words)

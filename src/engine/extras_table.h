@@ -53,6 +53,8 @@ inline constexpr extras_spec extras_table[] = {
     {"menu_mode", EXTRAS_ENUM, "GAMEMODE", 4, 0, 4, extras_names::mode, nullptr, EXTRAS_ON_NONE, 0,
      "THE LAST GAME MODE PLAYED"},
     {"menu_players", EXTRAS_INT, "PLAYERS", 1, 1, 4, nullptr, nullptr, EXTRAS_ON_NONE, 0, "THE LAST NUMBER OF PLAYERS"},
+    {"net_server", EXTRAS_TEXT, "SERVER", 0, 0, 63, nullptr, "", EXTRAS_ON_NETWORK, 8,
+     "THE LOBBY SERVER: NAME OR ADDRESS, :PORT IF NOT 7781"},
     EXTRAS_PAD("pad1_player", 1),
     EXTRAS_PAD("pad2_player", 2),
     EXTRAS_PAD("pad3_player", 3),
@@ -129,6 +131,7 @@ inline constexpr extras_enum match_length = extras_handle<extras_enum>("match_le
 inline constexpr extras_int menu_players = extras_handle<extras_int>("menu_players");
 inline constexpr extras_enum menu_mode = extras_handle<extras_enum>("menu_mode");
 inline constexpr extras_text menu_mappack = extras_handle<extras_text>("menu_mappack");
+inline constexpr extras_text net_server = extras_handle<extras_text>("net_server");
 
 // Families: the setting of seat p (0-3), pad (0-7), player p's control c
 // (0-6: up, right, down, left, dig, previous item, next item). An index

@@ -147,7 +147,8 @@ void net_node::lost(int peer, uint32_t now)
         outbox_.push_back({peer, {}, false, true});
     }
     if (!host_) {
-        message_ = phase_ == NET_PHASE_CONNECTING ? "NO ANSWER FROM " + target_ : name + " LEFT";
+        // The joiner's only connection is the host's: it says so, not a player's name.
+        message_ = phase_ == NET_PHASE_CONNECTING ? "NO ANSWER FROM " + target_ : std::string("HOST LEFT");
         phase_ = phase_ == NET_PHASE_PLAYING ? NET_PHASE_ENDED : NET_PHASE_CLOSED;
         return;
     }
@@ -185,6 +186,16 @@ void net_node::close()
         refuse(0, NET_REASON_LEFT, "LEFT");
     }
     phase_ = NET_PHASE_CLOSED;
+}
+
+void net_node::closed_by(const std::string &text)
+{
+    if (phase_ == NET_PHASE_CLOSED || phase_ == NET_PHASE_IDLE)
+        return;
+    message_ = text;
+    for (peer_state &p : peers_)
+        p.connected = false;
+    phase_ = phase_ == NET_PHASE_PLAYING ? NET_PHASE_ENDED : NET_PHASE_CLOSED;
 }
 
 void net_node::begin_game(const net_start &s, uint32_t now)

@@ -97,6 +97,9 @@ public:
     // The host: call a start off / close the lobby (the joiners are told).
     void cancel_start();
     void close();
+    // The connection under this machine ended for a reason told from
+    // outside (a lobby server's refusal, the server gone): said, and closed.
+    void closed_by(const std::string &text);
 
     net_phase phase() const { return phase_; }
     bool is_host() const { return host_; }

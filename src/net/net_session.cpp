@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "net/net_levels.h"
+#include "net/net_room.h"
 
 namespace {
 
 // Connections the host's socket holds at once: many more than the machines
 // of a game, so connections that open and never say who they are cannot
 // keep a real joiner out.
-const size_t slots_max = 64;
+const size_t slots_max = 256;
 // A connection that has not said HELLO this long after it began is cut.
 const uint32_t handshake_ms = 2000;
 // Connections from one address that may be opening or waiting for their
@@ -39,6 +40,13 @@ struct pending_peer {
     uint32_t since;
 };
 std::vector<pending_peer> pending;
+// Through a lobby server: its connection, the room's code, the slots of
+// the room that are up (the host's view) and when the dialling began.
+bool via_server = false;
+ENetPeer *server_peer = nullptr;
+std::string room_code, room_wanted, server_name;
+bool slot_up[NET_MACHINES_MAX];
+uint32_t dial_began = 0;
 uint32_t opening_since[slots_max];
 bool opening[slots_max];
 const auto clock_zero = std::chrono::steady_clock::now();
@@ -64,9 +72,54 @@ int slot_of(ENetPeer *p)
     return -1;
 }
 
+void send_to_server(const room_msg &m, bool reliable)
+{
+    std::vector<unsigned char> bytes = room_encode(m);
+    if (bytes.empty() || server_peer == nullptr)
+        return;
+    ENetPacket *packet =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+    if (packet != nullptr && enet_peer_send(server_peer, reliable ? 0 : 1, packet) != 0)
+        enet_packet_destroy(packet);
+}
+
+// What the machine has queued, through the server: each packet in a relay
+// message, a connection's end as a kick (the host) or the goodbye.
+void flush_via_server()
+{
+    for (net_out &o : node.take_outbox()) {
+        const int slot = hosting ? o.peer : 0;
+        if (slot < 0 || slot >= NET_MACHINES_MAX || (hosting && !slot_up[slot]))
+            continue;
+        if (!o.bytes.empty()) {
+            room_msg m;
+            m.type = ROOM_RELAY;
+            m.slot = (uint8_t)slot;
+            m.packet = o.bytes;
+            send_to_server(m, o.reliable);
+        }
+        if (o.disconnect_after) {
+            if (hosting) {
+                room_msg k;
+                k.type = ROOM_KICK;
+                k.slot = (uint8_t)slot;
+                send_to_server(k, true);
+                slot_up[slot] = false;
+            } else if (server_peer != nullptr) {
+                enet_peer_disconnect_later(server_peer, 0);
+            }
+        }
+    }
+    enet_host_flush(host);
+}
+
 // Sends what the machine has queued (the lock is held).
 void flush_outbox()
 {
+    if (via_server) {
+        flush_via_server();
+        return;
+    }
     for (net_out &o : node.take_outbox()) {
         if (o.peer < 0 || o.peer >= NET_MACHINES_MAX || peers[o.peer] == nullptr)
             continue;
@@ -188,8 +241,100 @@ int seat_machine(ENetPeer *p, uint32_t now)
     return slot;
 }
 
+// A message of the lobby server.
+void from_server(const unsigned char *bytes, size_t n, uint32_t now)
+{
+    room_msg m;
+    std::string why;
+    if (!room_decode(bytes, n, &m, &why))
+        return;
+    switch (m.type) {
+    case ROOM_CODE:
+        if (hosting)
+            room_code = m.code;
+        return;
+    case ROOM_JOINED:
+        if (!hosting)
+            node.peer_connected(0, now);
+        return;
+    case ROOM_PEER_UP:
+        if (hosting && !slot_up[m.slot]) {
+            slot_up[m.slot] = true;
+            node.peer_connected(m.slot, now);
+        }
+        return;
+    case ROOM_PEER_DOWN:
+        if (hosting && slot_up[m.slot]) {
+            slot_up[m.slot] = false;
+            node.peer_lost(m.slot, now);
+        }
+        return;
+    case ROOM_RELAY:
+        if (hosting && m.slot > 0 && slot_up[m.slot])
+            node.receive(m.slot, m.packet.data(), m.packet.size(), now);
+        else if (!hosting && m.slot == 0)
+            node.receive(0, m.packet.data(), m.packet.size(), now);
+        return;
+    case ROOM_RTT:
+        // The host's round trip to the joiner: through the server, both legs.
+        if (hosting && slot_up[m.slot] && server_peer != nullptr)
+            node.set_rtt(m.slot, (int)m.rtt_ms + (int)server_peer->roundTripTime);
+        return;
+    case ROOM_REFUSE:
+        node.closed_by("REFUSED: " + m.text);
+        return;
+    case ROOM_CLOSED:
+        node.closed_by("HOST LEFT");
+        return;
+    default:
+        return;
+    }
+}
+
+void handle_via_server(const ENetEvent &ev, uint32_t now)
+{
+    if (ev.peer != server_peer) {
+        if (ev.type == ENET_EVENT_TYPE_RECEIVE)
+            enet_packet_destroy(ev.packet);
+        return;
+    }
+    switch (ev.type) {
+    case ENET_EVENT_TYPE_CONNECT: {
+        no_throttle(ev.peer);
+        enet_peer_timeout(ev.peer, 0, NET_SILENCE_MS - 1000, NET_SILENCE_MS);
+        room_msg m;
+        m.type = hosting ? ROOM_OPEN : ROOM_JOIN;
+        m.code = room_wanted;
+        send_to_server(m, true);
+        return;
+    }
+    case ENET_EVENT_TYPE_RECEIVE:
+        traffic.packets_in++;
+        from_server(ev.packet->data, ev.packet->dataLength, now);
+        enet_packet_destroy(ev.packet);
+        return;
+    case ENET_EVENT_TYPE_DISCONNECT:
+        server_peer = nullptr;
+        if (hosting) {
+            for (int s = 1; s < NET_MACHINES_MAX; s++)
+                if (slot_up[s]) {
+                    slot_up[s] = false;
+                    node.peer_lost(s, now);
+                }
+        }
+        node.closed_by(room_code.empty() && hosting ? "NO ANSWER FROM " + server_name : "THE SERVER WENT AWAY");
+        return;
+    default:
+        return;
+    }
+}
+
 void handle(const ENetEvent &ev, uint32_t now)
 {
+    if (via_server) {
+        handle_via_server(ev, now);
+        return;
+    }
     switch (ev.type) {
     case ENET_EVENT_TYPE_CONNECT: {
         no_throttle(ev.peer);
@@ -248,8 +393,10 @@ void run()
             handle(ev, now);
             got = enet_host_check_events(host, &ev);
         }
-        if (hosting)
+        if (hosting && !via_server)
             guard_slots(now);
+        if (via_server && hosting && room_code.empty() && now - dial_began > NET_DIAL_MS)
+            node.closed_by("NO ANSWER FROM " + server_name);
         for (int i = 0; i < NET_MACHINES_MAX; i++)
             if (peers[i] != nullptr && hosting)
                 node.set_rtt(i, (int)peers[i]->roundTripTime);
@@ -270,6 +417,10 @@ void run()
     for (const pending_peer &q : pending)
         enet_peer_disconnect_now(q.peer, 0);
     pending.clear();
+    if (server_peer != nullptr) {
+        enet_peer_disconnect_now(server_peer, 0);
+        server_peer = nullptr;
+    }
     enet_host_flush(host);
 }
 
@@ -311,6 +462,7 @@ int net_session_host(int port, const net_machine_info &me, std::string *why)
         return 0;
     }
     hosting = true;
+    via_server = false;
     pending.clear();
     for (bool &o : opening)
         o = false;
@@ -344,6 +496,7 @@ int net_session_join(const std::string &address, int port, const net_machine_inf
         return 0;
     }
     hosting = false;
+    via_server = false;
     peers[0] = enet_host_connect(host, &to, 2, 0);
     if (peers[0] == nullptr) {
         enet_host_destroy(host);
@@ -358,6 +511,76 @@ int net_session_join(const std::string &address, int port, const net_machine_inf
     }
     begin();
     return 1;
+}
+
+int net_session_via_server(bool host_it, const std::string &server, int port, const std::string &code,
+                           const net_machine_info &me, std::string *why)
+{
+    net_session_close();
+    if (!init_enet(why))
+        return 0;
+    if (port < 1 || port > 65535) {
+        *why = "PORT " + std::to_string(port) + " IS OUT OF RANGE";
+        return 0;
+    }
+    const std::string clean = room_code_clean(code);
+    if (!host_it && !room_code_ok(clean)) {
+        *why = "A ROOM CODE IS " + std::to_string(ROOM_CODE_LEN) + " LETTERS AND DIGITS";
+        return 0;
+    }
+    ENetAddress to;
+    if (server.empty() || enet_address_set_host(&to, server.c_str()) != 0) {
+        *why = "NO SUCH ADDRESS: " + server;
+        return 0;
+    }
+    to.port = (enet_uint16)port;
+    host = enet_host_create(nullptr, 1, 2, 0, 0);
+    if (host == nullptr) {
+        *why = "NO SOCKET FOR THE CONNECTION";
+        return 0;
+    }
+    server_peer = enet_host_connect(host, &to, 2, 0);
+    if (server_peer == nullptr) {
+        enet_host_destroy(host);
+        host = nullptr;
+        *why = "CAN NOT CONNECT TO " + server;
+        return 0;
+    }
+    via_server = true;
+    hosting = host_it;
+    room_code.clear();
+    room_wanted = clean;
+    server_name = server + ":" + std::to_string(port);
+    for (bool &u : slot_up)
+        u = false;
+    dial_began = net_now_ms();
+    {
+        std::lock_guard<std::mutex> g(lock);
+        node.check_start = host_it ? net_check_own_start : net_check_start;
+        if (host_it)
+            node.host_open(me, net_game_version());
+        else
+            node.join_open(me, net_game_version(), server_name);
+    }
+    begin();
+    return 1;
+}
+
+int net_session_host_room(const std::string &server, int port, const net_machine_info &me, std::string *why)
+{
+    return net_session_via_server(true, server, port, "", me, why);
+}
+
+int net_session_join_room(const std::string &server, int port, const std::string &code, const net_machine_info &me,
+                          std::string *why)
+{
+    return net_session_via_server(false, server, port, code, me, why);
+}
+
+std::string net_session_room_code()
+{
+    std::lock_guard<std::mutex> g(lock);
+    return room_code;
 }
 
 void net_session_close()

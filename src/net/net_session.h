@@ -18,6 +18,15 @@
 // 0 and a one-line reason when the socket or the address will not do.
 int net_session_host(int port, const net_machine_info &me, std::string *why);
 int net_session_join(const std::string &address, int port, const net_machine_info &me, std::string *why);
+// Through a lobby server at server:port (korvadel-server): hosts a room
+// (its code comes with net_session_room_code once the server gave it) /
+// joins the room of code. 0 and a one-line reason when the address or the
+// code will not do.
+int net_session_host_room(const std::string &server, int port, const net_machine_info &me, std::string *why);
+int net_session_join_room(const std::string &server, int port, const std::string &code, const net_machine_info &me,
+                          std::string *why);
+// The hosted room's code; "" before the server gave it or without a server.
+std::string net_session_room_code();
 // Says goodbye to the other machines and stops; safe to call when closed.
 void net_session_close();
 int net_session_open();

@@ -15,6 +15,7 @@
 #include "engine/random.h"
 #include "engine/tape.h"
 #include "net/net_levels.h"
+#include "net/net_room.h"
 #include "net/net_session.h"
 #include "platform/keys.h"
 #include "platform/sdl_video.h"
@@ -68,6 +69,7 @@ int key_now()
 struct lobby {
     bool host;
     std::string where;
+    std::string server;  // through a lobby server: its name ("" for a direct game)
     int selection = 0;  // host: 0 mappack, 1 mode, 2 level, 3 start, 4 close; joiner: 0 leave
     int pack = 0, mode = 0, level = 1;
     std::string note;
@@ -81,11 +83,14 @@ struct lobby_view {
     std::string mappack, message;
     int mode = 0, level = 1, levels = 0;
     uint8_t me = 0;
+    std::string code;  // the room's code, hosting on a server
 };
 
 lobby_view look(lobby &l)
 {
     lobby_view v;
+    if (l.host && !l.server.empty())
+        v.code = net_session_room_code();
     const char *pack = getMappackName(l.pack);
     net_session_with([&](net_node &node) {
         if (l.host)
@@ -111,6 +116,8 @@ void make_rows(const lobby &l, const lobby_view &v)
     auto put = [](int i, const std::string &s) { snprintf(network_lobby_rows[i], 96, "%s", s.c_str()); };
     if (v.phase == NET_PHASE_CONNECTING)
         put(0, "CONNECTING TO " + l.where);
+    else if (l.host && !l.server.empty())
+        put(0, v.code.empty() ? "ASKING " + l.server + " FOR A ROOM" : "ROOM " + v.code + " ON " + l.server);
     else
         put(0, (l.host ? "LOBBY: HOSTING ON PORT " : "LOBBY AT ") + l.where);
     for (int m = 0; m < NET_MACHINES_MAX; m++) {
@@ -279,11 +286,60 @@ struct network_data {
     char text[80];
 };
 
-enum { NROW_HOST = 1, NROW_JOIN, NROW_ADDRESS, NROW_PORT, NROW_PLAYERS, NROW_BACK };
+enum {
+    NROW_HOST = 1,
+    NROW_JOIN,
+    NROW_ADDRESS,
+    NROW_PORT,
+    NROW_PLAYERS,
+    NROW_HOST_ROOM,
+    NROW_CODE,
+    NROW_SERVER,
+    NROW_BACK
+};
 static_assert(extras_table[setting::net_address.id].row == NROW_ADDRESS &&
                   extras_table[setting::net_port.id].row == NROW_PORT &&
-                  extras_table[setting::net_players.id].row == NROW_PLAYERS,
+                  extras_table[setting::net_players.id].row == NROW_PLAYERS &&
+                  extras_table[setting::net_server.id].row == NROW_SERVER,
               "the settings table knows the network screen's rows");
+
+// The lobby server's name and port from net_server ("NAME" or "NAME:PORT").
+bool server_of(std::string *name, int *port)
+{
+    std::string s = extras_get(setting::net_server);
+    *port = NET_DEFAULT_PORT;
+    const size_t colon = s.rfind(':');
+    if (colon != std::string::npos) {
+        *port = atoi(s.c_str() + colon + 1);
+        s = s.substr(0, colon);
+    }
+    *name = s;
+    return !s.empty();
+}
+
+// HOST GAME ON SERVER / JOIN BY CODE: the lobby through the server.
+void room_game(const std::string &code)
+{
+    extras_save();
+    std::string server, why;
+    int port = 0;
+    if (!server_of(&server, &port)) {
+        last_word = "SET THE SERVER FIRST (SERVER ROW)";
+        return;
+    }
+    lobby l;
+    l.host = code.empty();
+    l.server = server + (port == NET_DEFAULT_PORT ? "" : " PORT " + std::to_string(port));
+    const net_machine_info me = this_machine();
+    const bool ok = l.host ? net_session_host_room(server, port, me, &why)
+                           : net_session_join_room(server, port, code, me, &why);
+    if (!ok) {
+        last_word = why;
+        return;
+    }
+    l.where = l.host ? "" : "ROOM " + room_code_clean(code) + " ON " + l.server;
+    run_lobby(l);
+}
 
 void host_game(bool join)
 {
@@ -321,6 +377,15 @@ void row_text(menu_screen *s, char *out, int size)
     case NROW_PLAYERS:
         snprintf(out, (size_t)size, "LOCAL PLAYERS: < %d >", extras_get(setting::net_players));
         break;
+    case NROW_CODE:
+        snprintf(out, (size_t)size, "JOIN BY CODE%s%s%s", typing ? ": " : "", typing ? d->text : "", typing ? "_" : "");
+        break;
+    case NROW_SERVER: {
+        const char *server = typing ? d->text : extras_get(setting::net_server);
+        snprintf(out, (size_t)size, "SERVER: %s%s", server[0] != '\0' || typing ? server : "NONE SET",
+                 typing ? "_" : "");
+        break;
+    }
     default:
         break;
     }
@@ -339,6 +404,26 @@ int row_key(menu_screen *s, int key)
             return MENU_PASS_DONE;
         }
         return MENU_STAY;
+    case NROW_HOST_ROOM:
+        if (key == MENU_KEY_RETURN) {
+            room_game("");
+            return MENU_PASS_DONE;
+        }
+        return MENU_STAY;
+    case NROW_CODE:
+    case NROW_SERVER: {
+        const int c = menu_key_character(key);
+        if (d->edit == 0 && key != MENU_KEY_RETURN && key != MENU_KEY_BACKSPACE && c == 0)
+            return MENU_STAY;
+        d->edit_row = s->selection;
+        if (!menu_edit_line(d->text, &d->edit, c, key))
+            return MENU_STAY;
+        if (s->selection == NROW_SERVER)
+            extras_set(setting::net_server, d->text);  // typed away to nothing: no server
+        else if (d->text[0] != '\0')
+            room_game(d->text);
+        return MENU_PASS_DONE;
+    }
     case NROW_PLAYERS:
         if (key == MENU_KEY_LEFT || key == MENU_KEY_RIGHT)
             extras_step(setting::net_players.id, key == MENU_KEY_LEFT ? -1 : 1);
@@ -382,6 +467,9 @@ const menu_row network_rows[] = {
     {"HOST GAME", nullptr, row_key},
     {"JOIN GAME", nullptr, row_key},
     {nullptr, row_text, row_key},
+    {nullptr, row_text, row_key},
+    {nullptr, row_text, row_key},
+    {"HOST GAME ON SERVER", nullptr, row_key},
     {nullptr, row_text, row_key},
     {nullptr, row_text, row_key},
     {"BACK", nullptr, nullptr},

@@ -415,7 +415,7 @@ TEST(NetLockstep, AHostThatGoesSilentLeavesItsJoinersInNoHang)
     net.silence(0);
     play(net, 2, 200, 100, {}, 20000);
     EXPECT_EQ(net.node(1).phase(), NET_PHASE_ENDED);
-    EXPECT_EQ(net.node(1).message(), "ANN LEFT");
+    EXPECT_EQ(net.node(1).message(), "HOST LEFT") << "the host is named as the host, not as its first player";
     net.node(1).game_finished(net.now());
     EXPECT_EQ(net.node(1).phase(), NET_PHASE_CLOSED);
 }

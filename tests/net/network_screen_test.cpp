@@ -41,7 +41,8 @@ TEST_F(NetworkScreen, ShowsItsRowsAndTakesTheAddressPortAndPlayers)
     const auto &t = menu_trace();
     ASSERT_EQ(t.size(), 29u);
     EXPECT_EQ(t[0].rows, (Rows{"NETWORK", "HOST GAME", "JOIN GAME", "ADDRESS: 127.0.0.1", "PORT: 7781",
-                               "LOCAL PLAYERS: < 1 >", "BACK"}));
+                               "LOCAL PLAYERS: < 1 >", "HOST GAME ON SERVER", "JOIN BY CODE", "SERVER: NONE SET",
+                               "BACK"}));
     EXPECT_EQ(t[5].rows[3], "ADDRESS: 10._") << "typing shows the text and a cursor";
     EXPECT_EQ(t[11].rows[3], "ADDRESS: 10.0.0.7");
     EXPECT_EQ(t[18].rows[4], "PORT: 17000");
@@ -54,6 +55,37 @@ TEST_F(NetworkScreen, ShowsItsRowsAndTakesTheAddressPortAndPlayers)
     EXPECT_EQ(extras_get(setting::net_port), 16999);
     EXPECT_EQ(extras_get(setting::net_players), 4);
     EXPECT_FALSE(world.dir().exists(EXTRAS_FILE)) << "nothing is written before a game is hosted or joined";
+}
+
+TEST_F(NetworkScreen, ACodeWantsAServerAndFourLetters)
+{
+    std::vector<int> keys = {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN};
+    keys.push_back(SDLK_RETURN);  // HOST GAME ON SERVER, no server yet
+    keys.insert(keys.end(), {SDLK_DOWN, SDLK_k, SDLK_7, SDLK_q, SDLK_RETURN});  // JOIN BY CODE K7Q
+    keys.insert(keys.end(), {SDLK_DOWN, SDLK_1, SDLK_2, SDLK_7, SDLK_PERIOD, SDLK_0, SDLK_PERIOD, SDLK_0, SDLK_PERIOD,
+                             SDLK_1, SDLK_RETURN});                               // SERVER: 127.0.0.1
+    keys.insert(keys.end(), {SDLK_UP, SDLK_k, SDLK_7, SDLK_q, SDLK_RETURN, SDLK_ESCAPE});  // K7Q again
+    script_keys(keys);
+    menu_show_network();
+    EXPECT_EQ(keys_left(), 0u);
+    const auto &t = menu_trace();
+    ASSERT_GE(t.size(), 20u);
+    EXPECT_EQ(t[10].rows[7], "JOIN BY CODE: K7Q_");
+    bool said_server = false;
+    for (const auto &frame : t)
+        said_server = said_server || frame.rows[8] == "SERVER: 127.0._";
+    EXPECT_TRUE(said_server) << "the server's name is typed in its row";
+    EXPECT_EQ(t.back().rows[8], "SERVER: 127.0.0.1");
+    EXPECT_STREQ(extras_get(setting::net_server), "127.0.0.1");
+    EXPECT_EQ(std::string(menu_network_note()), "A ROOM CODE IS 4 LETTERS AND DIGITS");
+}
+
+TEST_F(NetworkScreen, HostingOnServerWithoutOneSaysSo)
+{
+    script_keys({SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE});
+    menu_show_network();
+    EXPECT_EQ(keys_left(), 0u);
+    EXPECT_EQ(std::string(menu_network_note()), "SET THE SERVER FIRST (SERVER ROW)");
 }
 
 TEST_F(NetworkScreen, APortInUseIsSaidAndTheScreenStays)

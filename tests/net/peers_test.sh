@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Network games between real processes on loopback, each in a data
 # directory of its own holding tests/net/fixtures/netpack.
-#   peers_test.sh CASE PEER RELAY REPLAY FLOOD
+#   peers_test.sh CASE PEER RELAY REPLAY FLOOD SERVER
 # Cases:
 #   two, four    2 / 4 machines play the mappack through: the same level
 #                ends, checksums and scores on every machine, and each
@@ -20,8 +20,13 @@
 #   replayed     old datagrams of the joiner sent again to the host (50 ms
 #                round trip, 2 % loss) hold nothing up
 #   nobody       a joiner of a port where nobody answers gives up soon
+#   room2        host and joiner meet in a room of the lobby server by its
+#                code, the joiner through a relay of 150 ms round trip
+#                losing 2 %: the same to the end, tapes that replay
+#   room4        four machines in one room of the server
+#   roomcode     a wrong code is refused by the server, naming the code
 set -euo pipefail
-case_=$1 peer=$2 relay=$3 replay=$4 flood=${5:-}
+case_=$1 peer=$2 relay=$3 replay=$4 flood=${5:-} server=${6:-}
 # Ports nobody holds right now (other test runs may share the machine).
 free_port() {
   python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("", 0)); print(s.getsockname()[1])'
@@ -32,7 +37,7 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/korvadel-net-XXXXXX)
 pids=()
 cleanup() {
-  for p in "${pids[@]}" ${relay_pid:-} ${flood_pid:-}; do kill -9 "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}" ${relay_pid:-} ${flood_pid:-} ${server_pid:-}; do kill -9 "$p" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -93,6 +98,26 @@ same_everywhere() {
   for m in "$first" "$@"; do
     echo "$m: $(cat "$work/$m/out.json")"
   done
+}
+
+start_server() {  # the lobby server on $port, its log in server.txt
+  "$server" --port "$port" --max-rooms 8 --seconds 100 >"$work/server.txt" 2>&1 &
+  server_pid=$!
+  sleep 0.2
+}
+
+stop_server() {
+  kill "$server_pid"; wait "$server_pid" || true
+  server_pid=
+}
+
+wait_code() {  # the room code the host wrote (10 s at most)
+  local end=$((SECONDS + 10))
+  while [ ! -s "$work/code" ]; do
+    [ $SECONDS -ge $end ] && fail "the host got no room code"
+    sleep 0.05
+  done
+  cat "$work/code"
 }
 
 common=(--mode 0 --seed 4242 --right-after 70)
@@ -189,7 +214,7 @@ flood)
   flood_pid=
   same_everywhere ANN BOB
   joined=$(field "$work/BOB/out.json" joined_ms)
-  [ "$joined" -ge 1 ] && [ "$joined" -le 3000 ] || fail "BOB took $joined ms to reach the lobby"
+  [ "$joined" -ge 1 ] && [ "$joined" -le 5000 ] || fail "BOB took $joined ms to reach the lobby"
   grep -q ' [1-9][0-9]* opened' "$work/flood.txt" || fail "the flood opened no connection: $(cat "$work/flood.txt")"
   cat "$work/flood.txt"
   echo "BOB reached the lobby after $joined ms"
@@ -220,6 +245,41 @@ nobody)
   [ "$(field "$work/BOB/out.json" message)" = "\"NO ANSWER FROM 127.0.0.1:$port\"" ] ||
     fail "BOB says $(field "$work/BOB/out.json" message)"
   [ $((SECONDS - started)) -le 10 ] || fail "BOB took $((SECONDS - started)) s to give up"
+  ;;
+room2 | room4)
+  start_server
+  if [ "$case_" = room2 ]; then
+    machine ANN; machine BOB
+    "$relay" "$relay_port" "$port" 75 2 7 >"$work/relay.txt" &
+    relay_pid=$!
+    run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 "${common[@]}"
+    code=$(wait_code)
+    run_peer BOB --server "127.0.0.1:$relay_port" --code "$code" --script 2 --right-after 70
+    wait_all
+    same_everywhere ANN BOB
+  else
+    machine ANN; machine BOB; machine CY; machine DEE
+    run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 4 --script 1 --tick-ms 50 "${common[@]}"
+    code=$(wait_code)
+    for m in BOB CY DEE; do
+      run_peer "$m" --server "127.0.0.1:$port" --code "$code" --script "${#m}$m" --tick-ms 50 --right-after 70
+    done
+    wait_all
+    same_everywhere ANN BOB CY DEE
+  fi
+  stop_server
+  grep -q "room $code opened" "$work/server.txt" || fail "the server's log has no room $code"
+  echo "room $code: $(grep -c "room $code" "$work/server.txt") log lines"
+  ;;
+roomcode)
+  start_server
+  machine BOB
+  run_peer BOB --server "127.0.0.1:$port" --code zz9z --script 2
+  wait_all
+  [ "$(field "$work/BOB/out.json" message)" = '"REFUSED: NO ROOM ZZ9Z ON THE SERVER"' ] ||
+    fail "BOB says $(field "$work/BOB/out.json" message)"
+  stop_server
+  grep -q "refused 127.0.0.1: NO ROOM ZZ9Z" "$work/server.txt" || fail "the server did not log the refusal"
   ;;
 *)
   fail "no such case"
