@@ -13,7 +13,8 @@ void pause_box_draw();
 void help_draw();
 
 // Waits for a player's dig key (or Return, a pad's first button); Escape
-// asks whether to go back to the menu. 1 when the answer was yes.
+// asks whether to go back to the menu. 1 when the answer was yes. The
+// waits take their keys as the menus do (menu_get_key).
 int match_wait_go_on(void (*redraw)());
 // The result box until a player goes on; a yes to the menu question is
 // kept for the play loop (match_screens_leave).

@@ -12,6 +12,7 @@
 #include "ui/display_scale.h"
 #include "ui/events.h"
 #include "ui/match_screens.h"
+#include "ui/menu.h"
 #include "ui/sheets.h"
 #include "ui/text.h"
 
@@ -81,7 +82,7 @@ static void until_key(void (*draw)())
 {
     draw();
     sdl_flip();
-    sdl_get_key();
+    menu_get_key();
     sdl_reset_keyboard();
 }
 

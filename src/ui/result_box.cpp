@@ -17,6 +17,7 @@
 #include "ui/display_scale.h"
 #include "ui/endscreens.h"
 #include "ui/events.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/sheets.h"
 #include "ui/text.h"
@@ -123,7 +124,7 @@ int match_wait_go_on(void (*redraw)())
     for (;;) {
         redraw();
         sdl_flip();
-        const int key = sdl_get_key();
+        const int key = menu_get_key();
         if (goes_on(key))
             break;
         // A network game leaves through its own Escape.
