@@ -384,3 +384,42 @@ TEST(Recorder, ALevelLeftOnACheckpointTickReadsBackAndReplays)
         }
     }
 }
+
+// The longest tape the format takes, two million ticks of standing still,
+// replays to its end and its replay's record holds every tick.
+TEST(Recorder, TheLongestTapeReplaysEveryTick)
+{
+    scoped_data_dir dir;
+    dir.write("levels/taped/level1.lev", walk_level);
+    load_mappacks_list();
+    setMenuMappackID(0);
+    setMenuGamemodeID(VERSUS);
+    game_world.mode_ID = VERSUS;
+    game_set_players_num(1);
+    test_seed(7);
+    loop l;
+    game_world.level = 0;
+    player_null_score();
+    tape_recording = 1;
+    game_level_load_next();
+    game_tick_restart();
+    ASSERT_EQ(l.tick(0), TICK_GO_ON);
+    tape_level_ended(TAPE_END_MENU);
+    tape_recording = 0;
+
+    tape t = tape_last_ended();
+    ASSERT_EQ(t.ticks.size(), 1u);
+    t.ticks.assign(2000000, t.ticks[0]);
+    t.checkpoints.clear();
+    std::vector<unsigned char> bytes = tape_encode(t);
+    tape back;
+    std::string why;
+    ASSERT_EQ(tape_decode(bytes.data(), bytes.size(), &back, &why), 1) << why;
+    ASSERT_EQ(tape_player_run(back, &why), 1) << why;
+    EXPECT_EQ(tape_last_ended().ticks.size(), 2000000u);
+    EXPECT_EQ(tape_last_ended().end_reason, TAPE_END_MENU);
+    t.ticks.push_back(t.ticks[0]);
+    bytes = tape_encode(t);
+    EXPECT_EQ(tape_decode(bytes.data(), bytes.size(), &back, &why), 0) << "one tick more is refused";
+    EXPECT_EQ(why, "an absurd number of ticks");
+}
