@@ -149,6 +149,8 @@ tournament_report tournament_run(const tournament_plan &plan)
                         f.games++;
                         f.stronger_won += w == swap;
                         f.weaker_won += w == 1 - swap;
+                        f.timed_out += o.finisher < 0 && !o.all_dead && o.ticks >= plan.max_ticks;
+                        f.deaths += (o.died_at[0] >= 0) + (o.died_at[1] >= 0);
                     }
             for (int mode : plan.alone_modes)
                 for (int strength = COMPUTER_EASY; strength <= COMPUTER_EXPERT; strength++) {
@@ -188,15 +190,15 @@ std::string tournament_report::text() const
 {
     std::string out;
     char line[256];
-    out += "against the next weaker one (games, stronger won, weaker won, stronger's share):\n";
+    out += "against the next weaker one (games, stronger won, weaker won, stronger's share, timed out, deaths):\n";
     for (int mode = 0; mode < 5; mode++)
         for (int weaker = COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++) {
             const pair_figures &f = pairs[mode][weaker];
             if (f.games == 0)
                 continue;
-            snprintf(line, sizeof line, "  %-10s %-6s > %-6s %4d %4d %4d  %3d %%\n", mode_names[mode],
+            snprintf(line, sizeof line, "  %-10s %-6s > %-6s %4d %4d %4d  %3d %% %4d %4d\n", mode_names[mode],
                      strength_names[weaker + 1], strength_names[weaker], f.games, f.stronger_won, f.weaker_won,
-                     100 * f.stronger_won / f.games);
+                     100 * f.stronger_won / f.games, f.timed_out, f.deaths);
             out += line;
         }
     out += "alone (games, finished, median ticks, timed out, deaths; SPEEDRUN: median of its ticks over the planner's):\n";

@@ -25,6 +25,8 @@ struct pair_figures {
     int games = 0;
     int stronger_won = 0;
     int weaker_won = 0;  // the rest were drawn
+    int timed_out = 0;   // nobody left through the exit in time
+    int deaths = 0;      // seats that died, both strengths
 };
 
 // One strength alone in one mode.
