@@ -27,7 +27,7 @@ void (*play_loop_display)(int players, int frame) = display_update;
 
 // Smooth motion: the frames of half f of the tick, from its deadline until
 // the next one; each shows the things the tick moved as far along as its
-// slot lies in the tick. the frame count stays as it is meanwhile.
+// slot lies in the tick. The frame count stays as it is meanwhile.
 static void smooth_frames(const pacer &pace, int f)
 {
     const unsigned int start = pace.t0 + pace.tick * PACER_TICK_MS + (f == 0 ? 0 : PACER_FRAME_MS);
