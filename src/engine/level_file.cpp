@@ -3,6 +3,7 @@
 #include "engine/level_file.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -74,36 +75,59 @@ void level_file_report_failure()
         fprintf(stderr, "%s: %s\n", failed_path, failed_reason);
 }
 
+// What one read of a level says: its warnings (to stderr, or kept in
+// `warnings` when a caller collects them) and the refusal that ends it.
+struct level_reader {
+    std::string *warnings;
+    std::string &error;
+};
+
+static void say(level_reader &r, const char *format, ...) __attribute__((format(printf, 2, 3)));
+static void say(level_reader &r, const char *format, ...)
+{
+    char text[LEVEL_LINE_BUFFER + 300];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (r.warnings != nullptr)
+        *r.warnings += text;
+    else
+        fputs(text, stderr);
+}
+
+// A refusal: its message kept, and the reader stops with false.
+static bool refuse(level_reader &r, const char *text)
+{
+    r.error = text;
+    return false;
+}
+
 // A file that opened but cannot be read: the system's reason, once per file.
-static void report_read_error(FILE *f, int error)
+static void report_read_error(level_reader &r, FILE *f, int error)
 {
     if (!ferror(f) || f == read_error_reported)
         return;
     read_error_reported = f;
-    fprintf(stderr, "%s: %s\n", f == opened_file ? opened_path : "level file", strerror(error));
+    say(r, "%s: %s\n", f == opened_file ? opened_path : "level file", strerror(error));
 }
 
 // Reads the next line into buf and trims it; nullptr at the end of the file.
-static char *read_trimmed_line(FILE *f, char *buf)
+static char *read_trimmed_line(level_reader &r, FILE *f, char *buf)
 {
     if (fgets(buf, LEVEL_LINE_BUFFER, f) == nullptr) {
-        report_read_error(f, errno);
+        report_read_error(r, f, errno);
         return nullptr;
     }
     return utils_trim(buf);
 }
 
-[[noreturn]] static void level_fail(const char *format, int number)
-{
-    fprintf(stderr, format, number);
-    exit(1);
-}
-
-static void add_teleporter(int x, int y, int digit, int limit)
+static bool add_teleporter(level_reader &r, int x, int y, int digit, int limit)
 {
     if (game_world.teleporters_num >= limit) {
-        fprintf(stderr, "Level %d has more than %d teleporters.\n", game_world.level, limit);
-        exit(1);
+        char text[120];
+        snprintf(text, sizeof text, "Level %d has more than %d teleporters.\n", game_world.level, limit);
+        return refuse(r, text);
     }
     game_world.teleporter_state = digit;
     teleporter_record &t = game_world.teleporters[game_world.teleporters_num];
@@ -113,10 +137,13 @@ static void add_teleporter(int x, int y, int digit, int limit)
     if (get_config_bool_debug())
         fprintf(stderr, "Found Teleporter %d at %dx%d (state=%d)\n", game_world.teleporters_num, x, y, digit);
     game_world.teleporters_num++;
+    return true;
 }
 
-// Sets cell (x, y) from one map character; counts entries and exits.
-static void read_cell(int x, int y, signed char c, int mode, int teleporter_limit, int *entries, int *exits)
+// Sets cell (x, y) from one map character; counts entries and exits. False
+// when the level has more teleporters than it may.
+static bool read_cell(level_reader &r, int x, int y, signed char c, int mode, int teleporter_limit, int *entries,
+                      int *exits)
 {
     int16_t &base = game_world.map[x][y];
     int16_t &state = game_world.map_state[x][y];
@@ -160,8 +187,7 @@ static void read_cell(int x, int y, signed char c, int mode, int teleporter_limi
         base = OBJ_FREE;
         game_world.map_layer2[x][y] = OBJ_TELEPORTER;
         game_world.map_state_layer2[x][y] = c - '0';
-        add_teleporter(x, y, c - '0', teleporter_limit);
-        break;
+        return add_teleporter(r, x, y, c - '0', teleporter_limit);
     case 'I': // a lit bomb over nothing
         base = OBJ_OUTSIDE;
         game_world.map_layer3[x][y] = OBJ_BOMB;
@@ -175,6 +201,7 @@ static void read_cell(int x, int y, signed char c, int mode, int teleporter_limi
     default:
         break; // unknown characters stay border (0)
     }
+    return true;
 }
 
 // The outer ring becomes border; exits and generators stay where they are.
@@ -252,7 +279,7 @@ static void replicate_for_race()
             game_world.map[x][y] = game_world.map_race[x][y];
 }
 
-void game_level_read_map(FILE *f)
+static bool read_map(level_reader &r, FILE *f)
 {
     const int mode = getMenuGamemodeID();
     const int width_max = mode == RACE ? LEVEL_RACE_WIDTH_MAX : GRID_SIZE;
@@ -264,43 +291,53 @@ void game_level_read_map(FILE *f)
 
     char buf[LEVEL_LINE_BUFFER];
     while (game_world.level_h < GRID_SIZE) {
-        char *row = read_trimmed_line(f, buf);
+        char *row = read_trimmed_line(r, f, buf);
         if (row == nullptr || row[0] == '\0')
             break;
         const int len = (int)strlen(row);
         if (game_world.level_h == 0) {
             game_world.level_w = len;
-            if (game_world.level_w > width_max)
-                level_fail("Level ist %d too wide!\n", game_world.level);
+            if (game_world.level_w > width_max) {
+                char text[80];
+                snprintf(text, sizeof text, "Level ist %d too wide!\n", game_world.level);
+                return refuse(r, text);
+            }
         }
         const int y = game_world.level_h;
         for (int x = 0; x < game_world.level_w; x++) {
-            if (x < len)
-                read_cell(x, y, (signed char)row[x], mode, teleporter_limit, &entries, &exits);
-            else
+            if (x >= len)
                 game_world.map[x][y] = OBJ_OUTSIDE;
+            else if (!read_cell(r, x, y, (signed char)row[x], mode, teleporter_limit, &entries, &exits))
+                return false;
         }
         game_world.level_h++;
     }
     if (game_world.level_h == GRID_SIZE) {
         // A full grid of rows must end here; one more map row does not fit.
-        char *row = read_trimmed_line(f, buf);
-        if (row != nullptr && row[0] != '\0')
-            level_fail("Level %d too tall\n", game_world.level);
+        char *row = read_trimmed_line(r, f, buf);
+        if (row != nullptr && row[0] != '\0') {
+            char text[80];
+            snprintf(text, sizeof text, "Level %d too tall\n", game_world.level);
+            return refuse(r, text);
+        }
     }
 
-    if (entries < 4) {
-        fprintf(stderr, "Number of map entrys must at least four.\n");
-        exit(1);
-    }
-    if (exits < 1) {
-        fprintf(stderr, "Number of map exits must be at least one.\n");
-        exit(1);
-    }
+    if (entries < 4)
+        return refuse(r, "Number of map entrys must at least four.\n");
+    if (exits < 1)
+        return refuse(r, "Number of map exits must be at least one.\n");
 
     apply_border();
     if (mode == RACE)
         replicate_for_race();
+    return true;
+}
+
+bool game_level_read_map(FILE *f, std::string &error, std::string *warnings)
+{
+    level_reader r{warnings, error};
+    error.clear();
+    return read_map(r, f);
 }
 
 // The diamond target of the level from the file's number.
@@ -325,18 +362,20 @@ static void set_diamonds(int n)
 
 // The report of a parameter line nobody knows: its start in printable
 // characters, and its length when it is cut.
-static void report_unparsable(const char *line, long shown, long length)
+static void report_unparsable(level_reader &r, const char *line, long shown, long length)
 {
     char echo[LEVEL_ECHO_MAX + 1];
     line_reader_printable(line, shown, echo, LEVEL_ECHO_MAX);
     if (length > LEVEL_ECHO_MAX)
-        fprintf(stderr, "Can not parse level line:\n%s... (%ld characters)\n", echo, length);
+        say(r, "Can not parse level line:\n%s... (%ld characters)\n", echo, length);
     else
-        fprintf(stderr, "Can not parse level line:\n%s\n", echo);
+        say(r, "Can not parse level line:\n%s\n", echo);
 }
 
-void game_level_read_params(FILE *f)
+bool game_level_read_params(FILE *f, std::string &error, std::string *warnings)
 {
+    level_reader r{warnings, error};
+    error.clear();
     snprintf(game_world.leveldesigner, sizeof game_world.leveldesigner, "%s", "none");
     char buf[LEVEL_LINE_BUFFER];
     for (;;) {
@@ -356,7 +395,8 @@ void game_level_read_params(FILE *f)
         int number = 0;
         char *text = nullptr;
         if (utils_get_param(line, "level", &number)) {
-            game_level_read_map(f);
+            if (!read_map(r, f))
+                return false;
         } else if (utils_get_param(line, "diamonds", &number)) {
             set_diamonds(number);
         } else if (utils_get_param_str(line, "leveldesigner", &text)) {
@@ -366,8 +406,9 @@ void game_level_read_params(FILE *f)
         } else {
             // The trimmed start stands for the line; a cut line counts whole.
             long shown = zeros ? stored - (long)(line - buf) : (long)strlen(line);
-            report_unparsable(line, shown, zeros || length > LEVEL_LINE_BUFFER - 1 ? length : shown);
+            report_unparsable(r, line, shown, zeros || length > LEVEL_LINE_BUFFER - 1 ? length : shown);
         }
     }
-    report_read_error(f, errno);
+    report_read_error(r, f, errno);
+    return true;
 }

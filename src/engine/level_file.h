@@ -3,14 +3,18 @@
 #define KORVADEL_LEVEL_FILE_H
 
 #include <cstdio>
+#include <string>
 
-// Reads parameter lines ("level", "diamonds", "leveldesigner") from f; a
-// "level" line runs the map reader on the lines that follow. The caller
-// closes f. Refusals print one line on stderr and exit(1).
-void game_level_read_params(FILE *f);
+// Reads parameter lines ("level", "diamonds", "leveldesigner") from f into
+// the game world; a "level" line runs the map reader on the lines that
+// follow. The caller closes f. True when the level was taken; false on a
+// refusal, with its message in error (one line ending in a line feed: the
+// game prints it on stderr and exits with status 1). The lines the reader
+// only warns about go to stderr, or to *warnings when given.
+bool game_level_read_params(FILE *f, std::string &error, std::string *warnings = nullptr);
 
-// Reads the map rows that follow a "level" line into the grid.
-void game_level_read_map(FILE *f);
+// Reads the map rows that follow a "level" line into the grid; as above.
+bool game_level_read_map(FILE *f, std::string &error, std::string *warnings = nullptr);
 
 // Most entries a level may hold, and most teleporters of one map (100 in
 // RACE mode, where the copies are stored 100 records apart).

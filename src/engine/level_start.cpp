@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/configfile.h"
 #include "engine/edge.h"
@@ -172,10 +173,13 @@ void game_level_load_relative(int step)
 
     if (get_config_bool_debug())
         fprintf(stderr, "Level loaded: %s/level%d.lev\n", pack, game_world.level);
-    game_level_read_params(f);
+    std::string error;
+    const bool read = game_level_read_params(f, error) && game_level_check_read(error);
     fclose(f);
-
-    game_level_check_read();
+    if (!read) {
+        fputs(error.c_str(), stderr);
+        exit(1);
+    }
 
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_dead(p);
@@ -198,16 +202,20 @@ void game_level_reload()
     game_level_load_relative(0);
 }
 
-void game_level_check_read()
+bool game_level_check_read(std::string &error)
 {
+    char text[100];
     if (game_world.level_w < 1 || game_world.level_h < 1) {
-        fprintf(stderr, "Level %d map not found in level file.\n", game_world.level);
-        exit(1);
+        snprintf(text, sizeof text, "Level %d map not found in level file.\n", game_world.level);
+        error = text;
+        return false;
     }
     if (game_world.diamonds < 0) {
-        fprintf(stderr, "Number of diamonds is negative %d.\n", game_world.level);
-        exit(1);
+        snprintf(text, sizeof text, "Number of diamonds is negative %d.\n", game_world.level);
+        error = text;
+        return false;
     }
+    return true;
 }
 
 void game_level_check_entries()

@@ -68,9 +68,13 @@ void child_quits() { _exit(1); }
         fprintf(stderr, "Level %d can not be opened.\n", number);
         _exit(1);
     }
-    game_level_read_params(f);
+    std::string error;
+    const bool read = game_level_read_params(f, error) && game_level_check_read(error);
     fclose(f);
-    game_level_check_read();
+    if (!read) {
+        fputs(error.c_str(), stderr);
+        exit(1);
+    }
     game_level_check_entries();
     _exit(0);
 }

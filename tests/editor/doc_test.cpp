@@ -57,7 +57,8 @@ void load_with_game(const std::string &text)
     game_world.level_w = game_world.level_h = 0;
     f = fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
-    game_level_read_params(f);
+    std::string error;
+    EXPECT_TRUE(game_level_read_params(f, error)) << error;
     fclose(f);
     remove(path.c_str());
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/game.h"
 #include "engine/level_file.h"
@@ -22,11 +23,6 @@
 
 namespace {
 
-struct read_job {
-    FILE *f;
-};
-
-void read_level(void *arg) { game_level_read_params(static_cast<read_job *>(arg)->f); }
 void start_level(void *) { game_level_load_relative(1); }
 
 FUZZ_NO_COVERAGE bool map_code(int c)
@@ -156,15 +152,17 @@ void read_one(const uint8_t *data, size_t size, int mode, int players)
     // A size the reader never leaves tells whether a map was read at all.
     game_world.level_w = -1;
     game_world.level_h = -1;
-    read_job job;
-    job.f = size > 0 ? fmemopen(const_cast<uint8_t *>(data), size, "r") : fopen("/dev/null", "r");
-    FUZZ_CHECK(job.f != nullptr);
-    int status = fuzz_guarded(read_level, &job);
-    fclose(job.f);
-    if (status != -1) {
-        FUZZ_CHECK(status == 1);
+    FILE *f = size > 0 ? fmemopen(const_cast<uint8_t *>(data), size, "r") : fopen("/dev/null", "r");
+    FUZZ_CHECK(f != nullptr);
+    // The reader says what it refuses, and warns into a string of its own.
+    std::string error, warnings;
+    const bool read = game_level_read_params(f, error, &warnings);
+    fclose(f);
+    if (!read) {
+        FUZZ_CHECK(!error.empty() && error.back() == '\n' && error.find('\n') == error.size() - 1);
         return;
     }
+    FUZZ_CHECK(error.empty());
     if (game_world.level_h != -1)
         check_grid(mode, false);
 }

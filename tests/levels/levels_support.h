@@ -24,6 +24,19 @@ inline void levels_setup(int mode, int players)
     game_world.diamonds = -1;
 }
 
+// Reads f as a level start does and closes it: a refusal is printed and
+// ends the process with status 1 (the death tests look at both).
+inline void read_or_exit(FILE *f)
+{
+    std::string error;
+    const bool read = game_level_read_params(f, error);
+    fclose(f);
+    if (!read) {
+        fputs(error.c_str(), stderr);
+        exit(1);
+    }
+}
+
 // Runs the parameter loop over the bytes of text (NULs included).
 inline void read_level_text(const std::string &text)
 {
@@ -31,8 +44,7 @@ inline void read_level_text(const std::string &text)
     FILE *f = copy.empty() ? fopen("/dev/null", "rb") : fmemopen(&copy[0], copy.size(), "rb");
     if (f == nullptr)
         abort();
-    game_level_read_params(f);
-    fclose(f);
+    read_or_exit(f);
 }
 
 inline std::string fixture_path(const std::string &name)
@@ -45,8 +57,7 @@ inline void read_fixture(const std::string &name)
     FILE *f = fopen(fixture_path(name).c_str(), "rb");
     if (f == nullptr)
         abort();
-    game_level_read_params(f);
-    fclose(f);
+    read_or_exit(f);
 }
 
 // A small valid map with four entries and one exit, with cell (2, 2) set to c.

@@ -237,6 +237,24 @@ TEST_F(LoaderTest, UnparsableLinesAreReportedAndSkipped)
     EXPECT_EQ(game_world.level_h, 4);
 }
 
+// A caller that collects the warnings gets them in order, and stderr stays
+// quiet; a taken level leaves no refusal behind.
+TEST_F(LoaderTest, WarningsCanBeCollected)
+{
+    std::string text = "hello\ndiamonds 4\nlevel 1\n#####\n#EEX#\n#EE.#\n#####\n\nlevels 3\n";
+    FILE *f = fmemopen(&text[0], text.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string error = "left over", warnings;
+    testing::internal::CaptureStderr();
+    const bool read = game_level_read_params(f, error, &warnings);
+    fclose(f);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(read);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(warnings, "Can not parse level line:\nhello\nCan not parse level line:\nlevels 3\n");
+    EXPECT_EQ(game_world.level_h, 4);
+}
+
 TEST_F(LoaderTest, DiamondTargetByModeAndPlayers)
 {
     const int n = 10;
@@ -411,6 +429,16 @@ TEST_F(LoaderTest, Refusals)
         SCOPED_TRACE(c.name);
         setMenuGamemodeID(c.mode);
         EXPECT_EXIT(read_level_text(c.text), testing::ExitedWithCode(1), c.message);
+        // In the caller's own process: the refusal comes back as the value
+        // the game prints, and nothing is printed meanwhile.
+        std::string text = c.text, error;
+        FILE *f = fmemopen(&text[0], text.size(), "rb");
+        ASSERT_NE(f, nullptr);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(game_level_read_params(f, error));
+        fclose(f);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(testing::internal::RE::FullMatch(error, testing::internal::RE(c.message))) << error;
     }
 }
 

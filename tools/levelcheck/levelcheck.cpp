@@ -84,13 +84,17 @@ void write_all(int fd, const std::string &text)
         fprintf(stderr, "cannot open the file: %s\n", strerror(errno));
         exit(1);
     }
-    game_level_read_params(f);
+    std::string error;
+    const bool read = game_level_read_params(f, error);
     fclose(f);
     // The checks the level start makes after reading the file: the map,
     // the diamonds, then the entries. Their count for the players is this
     // checker's own finding, said once for four players; the loader's check
     // of at most 100 entries runs here (as with one player).
-    game_level_check_read();
+    if (!read || !game_level_check_read(error)) {
+        fputs(error.c_str(), stderr);
+        exit(1);
+    }
     game_set_players_num(1);
     game_level_check_entries();
     game_set_players_num(players);

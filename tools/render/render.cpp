@@ -97,8 +97,14 @@ bool render_load_level_file(const std::string &path, unsigned seed, std::string 
     game_world.diamonds = -1;
     game_world.level_w = 0;
     game_world.level_h = 0;
-    game_level_read_params(f);
+    std::string refusal;
+    const bool read = game_level_read_params(f, refusal);
     fclose(f);
+    if (!read) {
+        // As the game: the message, then status 1.
+        fputs(refusal.c_str(), stderr);
+        exit(1);
+    }
     if (game_world.level_w < 1 || game_world.level_h < 1) {
         *error = "no map in " + path;
         return false;
