@@ -248,3 +248,30 @@ TEST_F(Match, ANetworkGameShowsResultsButNeverEndsEarly)
         EXPECT_EQ(game_world.level, 5) << role;
     }
 }
+
+// Bombs laid are the rises of a seat's lit bombs from tick to tick, over
+// level starts; a death counts once however long the seat stays dead.
+TEST_F(Match, BombsLaidAndDeathsAreCountedAsTheTicksGo)
+{
+    start("modern", "mappack", BOMBERDASH, 2);
+    const struct {
+        int frame, lit0, dead1;
+    } ticks[] = {
+        {62, 1, 0}, {64, 2, 0}, {66, 1, 1}, {68, 2, 1}, {70, 0, 1},
+        {0, 1, 0},  // the level started again: lit bombs from nothing
+        {2, 1, 0},
+    };
+    for (const auto &t : ticks) {
+        game_world.frame = t.frame;
+        game_world.lit_bombs[0] = t.lit0;
+        if (t.dead1)
+            player_dead(1);
+        else if (player_get_dead(1))
+            player_init(1, 2, 1, 2, 1);  // back at its entry
+        match_tick_seen();
+    }
+    EXPECT_EQ(match_seats[0].bombs, 4);
+    EXPECT_EQ(match_seats[1].bombs, 0);
+    EXPECT_EQ(match_seats[1].deaths, 1);
+    EXPECT_EQ(match_seats[0].deaths, 0);
+}
