@@ -390,7 +390,17 @@ void sdl_clear_screen()
 
 unsigned int sdl_get_ticks() { return SDL_GetTicks(); }
 
-void sdl_delay(unsigned int ms) { SDL_Delay(ms); }
+void sdl_delay(unsigned int ms)
+{
+    // The library shows a frame that is still pending before it sleeps and
+    // then sleeps the whole time asked for; the wait ends at its deadline
+    // instead, whatever the showing cost.
+    const Uint32 deadline = SDL_GetTicks() + ms;
+    SDL_Delay(0);
+    const Uint32 now = SDL_GetTicks();
+    if ((Sint32)(deadline - now) > 0)
+        SDL_Delay(deadline - now);
+}
 
 int sdl_save_screen_bmp(const char *path) { return SDL_SaveBMP(sdl_main_display, path); }
 

@@ -63,11 +63,16 @@ key Return
 # Skip the first two seconds of play (the level start), then measure.
 sleep 2
 start=$(wc -l <"$dir/flips")
+game_pid=$(pgrep -n -f "$game" || true)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat" 2>/dev/null || echo 0; }
+cpu0=$(cpu_ticks) wall0=$(date +%s.%N)
 need=$((start + 2 * ticks + 1))
 for _ in $(seq 1 $((ticks / 5 + 60))); do
   [ "$(wc -l <"$dir/flips")" -ge "$need" ] && break
   sleep 1
 done
+cpu1=$(cpu_ticks) wall1=$(date +%s.%N)
+rss=$(awk '/VmHWM/ {print $2}' "/proc/$game_pid/status" 2>/dev/null || echo 0)
 python3 - "$dir/flips" "$start" "$ticks" "$size" "$busy" <<'PY'
 import sys
 rows = [l.split() for l in open(sys.argv[1]) if l.strip()]
@@ -98,3 +103,10 @@ report("first frames:", series(ends, k_first))
 cost = sorted((e - b) / 1000.0 for b, e in zip(begins[start:], ends[start:]))
 print("  a flip takes %.2f ms, p95 %.2f ms" % (sum(cost) / len(cost), cost[int(0.95 * (len(cost) - 1))]))
 PY
+# The game's share of the two cores while it was measured, and its peak memory.
+python3 -c "
+import os, sys
+cpu = (float(sys.argv[2]) - float(sys.argv[1])) / os.sysconf('SC_CLK_TCK')
+wall = float(sys.argv[4]) - float(sys.argv[3])
+print('  the game used %.1f %% of the two cores (renderer %s), peak memory %.1f MiB' % (50.0 * cpu / wall, sys.argv[6], int(sys.argv[5]) / 1024.0))
+" "$cpu0" "$cpu1" "$wall0" "$wall1" "$rss" "${SDL_RENDER_DRIVER:-default}"
