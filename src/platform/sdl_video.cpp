@@ -108,7 +108,11 @@ void sdl_init()
     srand((unsigned int)time(nullptr));
 }
 
-SDL_Surface *sdl_new_surface(int w, int h)
+// A new frame the way the display's formats make one: a surface with alpha
+// taken through the display's format and back, so every pixel is opaque
+// black, blending on. Made once for a pixel, that gives the format, flags
+// and pixel value every later frame is made with directly.
+static SDL_Surface *sdl_new_surface_converted(int w, int h)
 {
     SDL_Surface *raw = SDL_CreateRGBSurface(SDL_SRCALPHA, w, h, 32, 0x000000FF, 0x0000FF00,
                                             0x00FF0000, 0xFF000000);
@@ -133,6 +137,33 @@ SDL_Surface *sdl_new_surface(int w, int h)
     }
     // The conversion from the display format (which has no alpha) does not
     // always keep per-pixel blending switched on; frames must blend.
+    SDL_SetAlpha(result, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+    return result;
+}
+
+SDL_Surface *sdl_new_surface(int w, int h)
+{
+    // What one converted pixel came out as, for the display it was made on.
+    static int made_for = -1;
+    static SDL_PixelFormat format;
+    static Uint32 flags = 0, pixel = 0;
+    if (made_for != display_generation) {
+        SDL_Surface *one = sdl_new_surface_converted(1, 1);
+        format = *one->format;
+        flags = one->flags;
+        pixel = *(const Uint32 *)one->pixels;
+        SDL_FreeSurface(one);
+        made_for = display_generation;
+    }
+    if (format.BytesPerPixel != 4)
+        return sdl_new_surface_converted(w, h);
+    SDL_Surface *result = SDL_CreateRGBSurface(flags & (SDL_SWSURFACE | SDL_HWSURFACE | SDL_SRCALPHA), w, h, 32,
+                                               format.Rmask, format.Gmask, format.Bmask, format.Amask);
+    if (result == nullptr) {
+        fprintf(stderr, "CreateRGBSurface failed: %s\n", SDL_GetError());
+        exit(1);
+    }
+    SDL_FillRect(result, nullptr, pixel);
     SDL_SetAlpha(result, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
     return result;
 }

@@ -48,6 +48,7 @@ fi
 (cd "$dir" && SDL_AUDIODRIVER=dummy KORVADEL_FLIP_LOG="$dir/flips" LD_PRELOAD="$lib" \
    exec taskset -c "$cores" "$game" >"$dir/out" 2>"$dir/err") &
 pids+=($!)
+game_pid=$!  # the subshell becomes taskset and then the game
 for _ in $(seq 1 150); do
   win=$(xdotool search --name '^Korvadel$' 2>/dev/null | head -n 1 || true)
   [ -n "$win" ] && break
@@ -63,7 +64,6 @@ key Return
 # Skip the first two seconds of play (the level start), then measure.
 sleep 2
 start=$(wc -l <"$dir/flips")
-game_pid=$(pgrep -n -f "$game" || true)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat" 2>/dev/null || echo 0; }
 cpu0=$(cpu_ticks) wall0=$(date +%s.%N)
 need=$((start + 2 * ticks + 1))
