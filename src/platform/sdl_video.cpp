@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cerrno>
+#include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,8 +67,28 @@ static void sdl_require_display()
     exit(1);
 }
 
+// Which of the library's renderers shows the frames: on a machine without a
+// GPU (no render node under /dev/dri) the software one, which keeps the pace
+// better and costs less of the processor than OpenGL drawn in software
+// (docs/display.md); SDL_RENDER_DRIVER in the environment still decides.
+static void sdl_choose_renderer()
+{
+    if (getenv("SDL_RENDER_DRIVER") != nullptr)
+        return;
+    bool gpu = false;
+    if (DIR *dri = opendir("/dev/dri")) {
+        while (struct dirent *e = readdir(dri))
+            if (strncmp(e->d_name, "renderD", 7) == 0)
+                gpu = true;
+        closedir(dri);
+    }
+    if (!gpu)
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+}
+
 void sdl_init()
 {
+    sdl_choose_renderer();
     if (!sdl_close_registered) {
         atexit(sdl_close_at_exit);
         sdl_close_registered = true;
