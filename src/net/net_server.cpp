@@ -74,13 +74,16 @@ std::string net_server::new_code()
 
 void net_server::connected(int id, const std::string &address, uint32_t now)
 {
-    int from = 0;
+    int from = 0, waiting = 0;
     for (const auto &c : conns_)
-        from += c.second.address == address ? 1 : 0;
+        if (c.second.address == address) {
+            from++;
+            waiting += c.second.slot < 0 ? 1 : 0;
+        }
     conns_[id] = conn();
     conns_[id].address = address;
     conns_[id].since = now;
-    if (from >= SERVER_PER_ADDRESS) {
+    if (from >= SERVER_PER_ADDRESS || waiting >= SERVER_WAITING_PER_ADDRESS) {
         log_.push_back("cut " + address + ": too many connections from one address");
         cut(id);
     }

@@ -21,6 +21,7 @@
 #define SERVER_TRIES_MAX 5         // wrong codes from one address ...
 #define SERVER_TRIES_MS 60000      // ... within this long, then it waits
 #define SERVER_PER_ADDRESS 16      // connections from one address at once
+#define SERVER_WAITING_PER_ADDRESS 4  // of them, not in a room yet
 #define SERVER_ADDRESSES_KEPT 4096 // addresses whose tries are remembered
 
 struct server_limits {

@@ -25,6 +25,8 @@
 #                losing 2 %: the same to the end, tapes that replay
 #   room4        four machines in one room of the server
 #   roomcode     a wrong code is refused by the server, naming the code
+#   roomflood    a room is opened and joined by code while a connect flood
+#                runs at the server, whose memory stays put
 set -euo pipefail
 case_=$1 peer=$2 relay=$3 replay=$4 flood=${5:-} server=${6:-}
 # Ports nobody holds right now (other test runs may share the machine).
@@ -203,12 +205,12 @@ badlevel)
   ;;
 flood)
   machine ANN; machine BOB
-  run_peer ANN --host "$port" --machines 2 --script 1 "${common[@]}"
+  run_peer ANN --host "$port" --machines 2 --script 1 --tick-ms 50 "${common[@]}"
   sleep 0.3
   "$flood" "$port" 20 5 5 >"$work/flood.txt" &
   flood_pid=$!
   sleep 2
-  run_peer BOB --join "127.0.0.1:$port" --script 2 --right-after 70
+  run_peer BOB --join "127.0.0.1:$port" --script 2 --tick-ms 50 --right-after 70
   wait_all
   wait "$flood_pid" || fail "the flood did not run"
   flood_pid=
@@ -252,9 +254,9 @@ room2 | room4)
     machine ANN; machine BOB
     "$relay" "$relay_port" "$port" 75 2 7 >"$work/relay.txt" &
     relay_pid=$!
-    run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 "${common[@]}"
+    run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 --tick-ms 50 "${common[@]}"
     code=$(wait_code)
-    run_peer BOB --server "127.0.0.1:$relay_port" --code "$code" --script 2 --right-after 70
+    run_peer BOB --server "127.0.0.1:$relay_port" --code "$code" --script 2 --tick-ms 50 --right-after 70
     wait_all
     same_everywhere ANN BOB
   else
@@ -270,6 +272,31 @@ room2 | room4)
   stop_server
   grep -q "room $code opened" "$work/server.txt" || fail "the server's log has no room $code"
   echo "room $code: $(grep -c "room $code" "$work/server.txt") log lines"
+  ;;
+roomflood)
+  # The server under a connect flood from twenty addresses: a room is
+  # opened and joined by code during it, the game plays through, and the
+  # server's memory does not grow with the connections.
+  start_server
+  machine ANN; machine BOB
+  rss() { awk '/^VmRSS/ {print $2}' "/proc/$server_pid/status"; }
+  before=$(rss)
+  "$flood" "$port" 20 5 6 >"$work/flood.txt" &
+  flood_pid=$!
+  sleep 1
+  run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 --tick-ms 50 "${common[@]}"
+  code=$(wait_code)
+  run_peer BOB --server "127.0.0.1:$port" --code "$code" --script 2 --tick-ms 50 --right-after 70
+  wait_all
+  wait "$flood_pid" || fail "the flood did not run"
+  flood_pid=
+  same_everywhere ANN BOB
+  after=$(rss)
+  stop_server
+  grep -q ' [1-9][0-9]* opened' "$work/flood.txt" || fail "the flood opened no connection: $(cat "$work/flood.txt")"
+  [ $((after - before)) -le 16384 ] || fail "the server grew from $before kB to $after kB"
+  cat "$work/flood.txt"
+  echo "server: $before kB before the flood, $after kB after; $(grep -c 'said nothing\|too many' "$work/server.txt") connections cut"
   ;;
 roomcode)
   start_server

@@ -171,6 +171,7 @@ TEST(LobbyServer, GuessingCodesFromOneAddressIsStoppedForAMinute)
         b.connect(++id, "127.0.0.9");
         b.send(id, msg(ROOM_JOIN, 0, g == code ? "FFFF" : g));
         b.out();
+        b.server.lost(id, b.now);  // refused: the connection goes
     }
     // Even the right code waits now, from that address; another gets in.
     b.connect(++id, "127.0.0.9");
@@ -178,6 +179,7 @@ TEST(LobbyServer, GuessingCodesFromOneAddressIsStoppedForAMinute)
     auto o = b.out();
     ASSERT_EQ(o.size(), 1u);
     EXPECT_EQ(o[0].m.text, "TOO MANY WRONG CODES, WAIT A MINUTE");
+    b.server.lost(id, b.now);
     b.connect(++id, "127.0.0.8");
     b.send(id, msg(ROOM_JOIN, 0, code));
     EXPECT_EQ(b.out()[0].m.type, ROOM_JOINED);
@@ -230,13 +232,22 @@ TEST(LobbyServer, SilenceGarbageAndCrowdsAreCut)
     EXPECT_EQ(b.server.counts().malformed + b.server.counts().unexpected, junk.size());
     EXPECT_TRUE(b.out().empty());
     EXPECT_EQ(b.server.rooms(), 1);
-    // One address holds only so many connections.
-    for (int id = 100; id < 100 + SERVER_PER_ADDRESS + 5; id++)
+    // One address holds only a few connections that are in no room yet,
+    // and only so many in all.
+    for (int id = 100; id < 100 + SERVER_WAITING_PER_ADDRESS + 5; id++)
         b.connect(id, "127.0.0.7");
     int cut = 0;
     for (const seen &s : b.out())
         cut += s.disconnect ? 1 : 0;
     EXPECT_EQ(cut, 5);
+    int joined = 0;
+    for (int id = 200; id < 200 + SERVER_PER_ADDRESS + 5; id++) {
+        b.connect(id, "127.0.0.6");
+        b.send(id, msg(ROOM_OPEN));
+        for (const seen &s : b.out())
+            joined += s.m.type == ROOM_CODE ? 1 : 0;
+    }
+    EXPECT_EQ(joined, SERVER_PER_ADDRESS);
     EXPECT_EQ(b.server.code_of(1), code);
 }
 

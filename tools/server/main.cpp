@@ -16,8 +16,10 @@
 #include <cstring>
 #include <ctime>
 #include <enet/enet.h>
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "net/net_server.h"
 #include "net/net_session.h"
@@ -59,6 +61,26 @@ std::string address_text(const ENetAddress &a)
     return ip;
 }
 
+// Connections still opening at the network's level (a first datagram and
+// no answer to the reply) hold a slot: cut after the handshake time.
+void guard_opening(ENetHost *host, uint32_t now)
+{
+    static std::vector<uint32_t> since;
+    since.resize(host->peerCount, 0);
+    for (size_t i = 0; i < host->peerCount; i++) {
+        ENetPeer *p = &host->peers[i];
+        const bool opening = p->state >= ENET_PEER_STATE_CONNECTING && p->state < ENET_PEER_STATE_CONNECTED;
+        if (!opening) {
+            since[i] = 0;
+        } else if (since[i] == 0) {
+            since[i] = now | 1;
+        } else if (now - since[i] > SERVER_HANDSHAKE_MS) {
+            since[i] = 0;
+            enet_peer_reset(p);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -92,9 +114,9 @@ int main(int argc, char **argv)
     ENetAddress here;
     here.host = ENET_HOST_ANY;
     here.port = (enet_uint16)port;
-    // Room for every machine of every room, and as many again for
-    // connections that come and go.
-    const size_t slots = std::min<size_t>(4095, (size_t)limits.rooms * (size_t)limits.machines * 2 + 16);
+    // Room for every machine of every room, and plenty more for
+    // connections that come and go (a flood of them keeps nobody out).
+    const size_t slots = std::min<size_t>(4095, std::max<size_t>(1024, (size_t)limits.rooms * limits.machines * 2));
     ENetHost *host = enet_host_create(&here, slots, 2, 0, 0);
     if (host == nullptr) {
         fprintf(stderr, "korvadel-server: port %d can not be opened (in use?)\n", port);
@@ -138,6 +160,7 @@ int main(int argc, char **argv)
             got = enet_host_check_events(host, &ev);
         }
         server.pump(now_ms());
+        guard_opening(host, now_ms());
         if (now_ms() - rtts_told >= 500) {
             rtts_told = now_ms();
             server.report_rtts([&](int id) {
