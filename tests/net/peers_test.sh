@@ -25,6 +25,10 @@
 #                losing 2 %: the same to the end, tapes that replay
 #   room4        four machines in one room of the server
 #   roomcode     a wrong code is refused by the server, naming the code
+#   homes        two homes behind masquerading routers in network
+#                namespaces of the test's own play by room code; a direct
+#                game between them is refused (skipped, status 77, where
+#                namespaces cannot be made)
 #   roomflood    a room is opened and joined by code while a connect flood
 #                runs at the server, whose memory stays put
 set -euo pipefail
@@ -272,6 +276,84 @@ room2 | room4)
   stop_server
   grep -q "room $code opened" "$work/server.txt" || fail "the server's log has no room $code"
   echo "room $code: $(grep -c "room $code" "$work/server.txt") log lines"
+  ;;
+homes)
+  # Two homes behind routers that let connections out and none in (an
+  # nftables masquerade each), the server on the "internet" between them,
+  # all in network namespaces of this test's own, torn down at the end.
+  # Through the server the homes play a level by room code; a direct game
+  # from one home to the other is refused by the router, as at home.
+  if [ "$(id -u)" -ne 0 ] || ! command -v nft >/dev/null || ! ip netns add "kv$$probe" 2>/dev/null; then
+    echo "SKIPPED: network namespaces and nftables are not to be had here (root, ip netns and nft are needed)"
+    exit 77
+  fi
+  ip netns del "kv$$probe"
+  ns_s=kv$$srv ns_ra=kv$$ra ns_rb=kv$$rb ns_ha=kv$$ha ns_hb=kv$$hb
+  namespaces=($ns_s $ns_ra $ns_rb $ns_ha $ns_hb)
+  for n in "${namespaces[@]}"; do ip netns add "$n"; ip -n "$n" link set lo up; done
+  link() {  # NS_A IF_A ADDR_A NS_B IF_B ADDR_B (ADDR_A "-": none, a bridge's port)
+    ip link add "$2" netns "$1" type veth peer name "$5" netns "$4"
+    [ "$3" = - ] || ip -n "$1" addr add "$3" dev "$2"
+    ip -n "$1" link set "$2" up
+    ip -n "$4" addr add "$6" dev "$5"; ip -n "$4" link set "$5" up
+  }
+  # The internet (documentation ranges only): one segment, a bridge in the
+  # server's namespace, with the server and the two routers' outer sides.
+  ip -n "$ns_s" link add inet type bridge
+  ip -n "$ns_s" addr add 203.0.113.1/24 dev inet
+  ip -n "$ns_s" link set inet up
+  link "$ns_s" kva$$ - "$ns_ra" wan 203.0.113.2/24
+  link "$ns_s" kvb$$ - "$ns_rb" wan 203.0.113.3/24
+  ip -n "$ns_s" link set kva$$ master inet
+  ip -n "$ns_s" link set kvb$$ master inet
+  link "$ns_ra" lan 192.0.2.1/26 "$ns_ha" eth0 192.0.2.2/26
+  link "$ns_rb" lan 192.0.2.65/26 "$ns_hb" eth0 192.0.2.66/26
+  ip -n "$ns_ra" route add default via 203.0.113.1
+  ip -n "$ns_rb" route add default via 203.0.113.1
+  for r in "$ns_ra" "$ns_rb"; do
+    ip netns exec "$r" sysctl -qw net.ipv4.ip_forward=1
+    ip netns exec "$r" nft -f - <<'NFT'
+table ip home {
+  chain nat { type nat hook postrouting priority 100; oifname "wan" masquerade; }
+  chain forward { type filter hook forward priority 0; policy drop;
+    ct state established,related accept; iifname "lan" oifname "wan" accept; }
+  chain input { type filter hook input priority 0; policy drop;
+    ct state established,related accept; iifname "lo" accept; iifname "lan" accept; }
+}
+NFT
+  done
+  ip -n "$ns_ha" route add default via 192.0.2.1
+  ip -n "$ns_hb" route add default via 192.0.2.65
+  teardown() { for n in "${namespaces[@]}"; do ip netns del "$n" 2>/dev/null || true; done; }
+  trap 'cleanup; teardown' EXIT
+  inside() { local n=$1; shift; ip netns exec "$n" "$@"; }
+  machine ANN; machine BOB
+  (cd "$work" && exec ip netns exec "$ns_s" "$server" --port 7781 --seconds 100 >"$work/server.txt" 2>&1) &
+  server_pid=$!
+  sleep 0.3
+  (cd "$work/ANN" && exec ip netns exec "$ns_ha" "$peer" --name ANN --server 203.0.113.1:7781 --room "$work/code" \
+     --machines 2 --script 1 --tick-ms 50 "${common[@]}" >out.json 2>err.txt) &
+  pids+=($!)
+  code=$(wait_code)
+  (cd "$work/BOB" && exec ip netns exec "$ns_hb" "$peer" --name BOB --server 203.0.113.1:7781 --code "$code" \
+     --script 2 --tick-ms 50 --right-after 70 >out.json 2>err.txt) &
+  pids+=($!)
+  wait_all
+  same_everywhere ANN BOB
+  grep -q "room $code opened by 203.0.113.2" "$work/server.txt" || fail "the server saw ANN elsewhere: $(cat "$work/server.txt")"
+  # Direct: ANN hosts at home, BOB tries ANN's router from outside.
+  pids=()
+  (cd "$work/ANN" && exec ip netns exec "$ns_ha" "$peer" --name ANN --host 7781 --machines 2 --script 1 \
+     --ticks-max 20 >direct.json 2>&1) &
+  ann=$!
+  sleep 0.3
+  (cd "$work/BOB" && exec ip netns exec "$ns_hb" "$peer" --name BOB --join 203.0.113.2:7781 --script 2 >out.json 2>err.txt) &
+  pids+=($!)
+  wait_all
+  kill "$ann" 2>/dev/null || true
+  [ "$(field "$work/BOB/out.json" message)" = '"NO ANSWER FROM 203.0.113.2:7781"' ] ||
+    fail "a direct game through the router was not refused: BOB says $(field "$work/BOB/out.json" message)"
+  echo "room $code between two homes played; the direct game was refused by the router"
   ;;
 roomflood)
   # The server under a connect flood from twenty addresses: a room is
