@@ -2,8 +2,8 @@
 // SPEEDRUN mode through the real level load and the real tick. A small
 // searching player looks at the grid before every tick, finds a safe road to
 // the exit (not under falling things, not beside deadly monsters, never
-// digging straight down beneath a boulder or diamond) and holds the first
-// step of it.
+// digging straight down beneath a boulder or diamond; shoving a boulder
+// sideways where the cell beyond is free) and holds the first step of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +67,13 @@ bool walkable(int x, int y)
     return game_world.map_layer3[x][y] != OBJ_BOMB || game_world.map_state_layer3[x][y] == 0;
 }
 
+// A boulder at rest that a step sideways shoves into the free cell beyond
+// (the shove takes a few tries; the player keeps holding the direction).
+bool shovable(int x, int y, int d)
+{
+    return (d == 2 || d == 4) && cell_at(x, y) == OBJ_BOULDER && cell_at(x + dir_dx[d], y) == OBJ_FREE;
+}
+
 // The direction (1..4) of the first step of a road to the exit, 0 if none.
 int plan(int px, int py, bool careful)
 {
@@ -82,7 +89,7 @@ int plan(int px, int py, bool careful)
         q.pop();
         for (int d = 1; d <= 4; d++) {
             int nx = x + dir_dx[d], ny = y + dir_dy[d];
-            if (!walkable(nx, ny) || first[nx * GRID_SIZE + ny] >= 0)
+            if ((!walkable(nx, ny) && !shovable(nx, ny, d)) || first[nx * GRID_SIZE + ny] >= 0)
                 continue;
             if (careful) {
                 if (is_falling(cell_at(nx, ny - 1)) || deadly_beside(nx, ny))
