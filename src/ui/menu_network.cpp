@@ -14,6 +14,7 @@
 #include "engine/player.h"
 #include "engine/random.h"
 #include "engine/tape.h"
+#include "net/net_addresses.h"
 #include "net/net_levels.h"
 #include "net/net_room.h"
 #include "net/net_session.h"
@@ -70,6 +71,7 @@ struct lobby {
     bool host;
     std::string where;
     std::string server;  // through a lobby server: its name ("" for a direct game)
+    std::string addresses;  // a direct host: where the others join it
     int selection = 0;  // host: 0 mappack, 1 mode, 2 level, 3 start, 4 close; joiner: 0 leave
     int pack = 0, mode = 0, level = 1;
     std::string note;
@@ -137,6 +139,7 @@ void make_rows(const lobby &l, const lobby_view &v)
         }
         put(1 + m, row);
     }
+    put(5, l.addresses);
     if (l.host) {
         const char *pack = getMappackName(l.pack);
         put(6, std::string("MAPPACK: < ") + (pack != nullptr ? pack : "") + " >");
@@ -356,6 +359,8 @@ void host_game(bool join)
         return;
     }
     l.where = join ? address + " PORT " + std::to_string(port) : std::to_string(port);
+    if (!join)
+        l.addresses = "JOIN AT " + net_addresses_line(net_local_addresses(3), port);
     run_lobby(l);
 }
 

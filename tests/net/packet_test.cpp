@@ -2,6 +2,9 @@
 // and nothing out of bounds is taken.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
+#include "net/net_addresses.h"
 #include "net/net_packet.h"
 
 namespace {
@@ -231,3 +234,15 @@ TEST(NetPacket, NothingOutOfBoundsIsEverWritten)
 }
 
 }  // namespace
+
+TEST(NetAddresses, TheLobbyLineNamesEveryAddressAndThePort)
+{
+    EXPECT_EQ(net_addresses_line({}, 7781), "PORT 7781 (NO NETWORK ADDRESS)");
+    EXPECT_EQ(net_addresses_line({"192.0.2.2"}, 7781), "ADDRESS 192.0.2.2 PORT 7781");
+    EXPECT_EQ(net_addresses_line({"192.0.2.2", "198.51.100.7"}, 27000), "ADDRESSES 192.0.2.2, 198.51.100.7 PORT 27000");
+    for (const std::string &a : net_local_addresses()) {
+        in_addr parsed;
+        EXPECT_EQ(inet_pton(AF_INET, a.c_str(), &parsed), 1) << a;
+        EXPECT_NE(a.rfind("127.", 0), 0u) << "loopback is no address to give a friend";
+    }
+}
