@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/byte_io.h"
+#include "engine/tape.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ int net_decode(const unsigned char *bytes, size_t n, net_msg *out, std::string *
         s.level_hash = r.u64();
         s.pack_hash = r.u64();
         s.mode = (uint8_t)r.ranged(r.u8(), 0, 4, "mode out of range");
-        s.switches = (uint8_t)r.ranged(r.u8(), 0, 3, "unknown switches");
+        s.switches = (uint8_t)r.ranged(r.u8(), 0, TAPE_CHEATS | TAPE_GODMODE | TAPE_COMPUTER_SEATS, "unknown switches");
         s.seed = r.u32();
         s.delay = (uint8_t)r.ranged(r.u8(), 1, NET_DELAY_MAX, "delay out of range");
         s.players = (uint8_t)r.ranged(r.u8(), 1, PLAYERS_MAX, "players out of range");

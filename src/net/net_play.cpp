@@ -1,6 +1,7 @@
 // One network game on this machine; see net_play.h.
 #include "net/net_play.h"
 
+#include "engine/computer/computer.h"
 #include "engine/game.h"
 #include "engine/game_setup.h"
 #include "engine/level_start.h"
@@ -10,6 +11,7 @@
 #include "engine/random.h"
 #include "engine/tape.h"
 #include "engine/tape_recorder.h"
+#include "engine/world.h"
 #include "engine/world_hash.h"
 #include "net/net_session.h"
 
@@ -87,6 +89,13 @@ int net_play_begin(const net_start &s, std::string *why)
     for (int p = 0; p < PLAYERS_MAX; p++)
         names[p] = p < s.players ? s.names[p] : saved.names[p];
     game_setup_apply(saved, pack, s.mode, s.players, names, s.switches);
+    // The computer plays its seats on the machine that owns them, at the
+    // strength that machine's seat is set to.
+    uint8_t seats[PLAYERS_MAX];
+    const int n = net_play_local_seats(seats);
+    for (int k = 0; k < n; k++)
+        if ((s.switches & TAPE_COMPUTER_SEAT(seats[k])) != 0 && saved.seats[k] != COMPUTER_PERSON)
+            computer_set_seat(seats[k], saved.seats[k]);
     game_seed_source = net_seed;
     return 1;
 }
@@ -125,6 +134,18 @@ int net_play_tick(tick_input *in, net_wait_fn wait)
     const int n = net_play_local_seats(seats);
     for (int i = 0; i < n; i++)
         local[i] = in->players[i];
+    // This machine's computer seats: their records come from the computer,
+    // and travel like a person's.
+    bool computer = false;
+    for (int i = 0; i < n; i++)
+        computer = computer || (game.switches & TAPE_COMPUTER_SEAT(seats[i])) != 0;
+    if (computer) {
+        tick_input decided = {};
+        computer_fill(game_world, &decided);
+        for (int i = 0; i < n; i++)
+            if ((game.switches & TAPE_COMPUTER_SEAT(seats[i])) != 0)
+                local[i] = decided.players[seats[i]];
+    }
     const int command = pending_command;
     pending_command = NET_CMD_NONE;
     net_session_with([&](net_node &node) {

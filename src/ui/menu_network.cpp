@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/computer/computer.h"
 #include "engine/configfile.h"
 #include "engine/extras.h"
 #include "engine/mappack.h"
@@ -195,7 +196,8 @@ void start_game(lobby &l)
         return;
     }
     s.switches = (uint8_t)((get_config_bool_cheats() ? TAPE_CHEATS : 0) |
-                           (get_config_bool_cheats_godmode() ? TAPE_GODMODE : 0));
+                           (get_config_bool_cheats_godmode() ? TAPE_GODMODE : 0) |
+                           computer_seat_switches(extras_get(setting::net_players)));
     s.seed = game_seed_source();
     int delay = extras_get(setting::net_delay);
     net_session_with([&](net_node &node) {

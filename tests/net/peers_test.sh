@@ -31,6 +31,9 @@
 #                namespaces cannot be made)
 #   roomflood    a room is opened and joined by code while a connect flood
 #                runs at the server, whose memory stays put
+#   computer     the host's second seat is played by the computer: its
+#                records reach the joiner like a person's, and the same to
+#                the end, tapes that replay
 set -euo pipefail
 case_=$1 peer=$2 relay=$3 replay=$4 flood=${5:-} server=${6:-}
 # Ports nobody holds right now (other test runs may share the machine).
@@ -135,6 +138,22 @@ two)
   run_peer BOB --join "127.0.0.1:$port" --players 1 --script 2 --right-after 70 --command 20:F11
   wait_all
   same_everywhere ANN BOB
+  ;;
+computer)
+  machine ANN; machine BOB
+  run_peer ANN --host "$port" --machines 2 --players 2 --computer 2:4 --script 1 "${common[@]}"
+  sleep 0.3
+  run_peer BOB --join "127.0.0.1:$port" --players 1 --script 2 --right-after 70
+  wait_all
+  same_everywhere ANN BOB
+  moves=$(field "$work/ANN/out.json" computer_moves)
+  [ "$moves" -gt 20 ] || fail "the computer seat hardly moved: $moves"
+  [ "$(field "$work/BOB/out.json" computer_moves)" = "$moves" ] || fail "the joiner saw other computer records"
+  [ "$(field "$work/BOB/out.json" computer_moves)" != "0" ] || fail "no computer records reached the joiner"
+  # It plays to win: the first level ends through the exit before tick 70,
+  # where the scripts start to hold right (which finds the exit too).
+  python3 -c 'import json,sys; l=json.loads(sys.argv[1]); sys.exit(0 if l[0][0] == "exit" and l[0][1] < 70 else 1)' \
+    "$(field "$work/ANN/out.json" levels)" || fail "the first level was not won by the computer: $(field "$work/ANN/out.json" levels)"
   ;;
 four)
   machine ANN; machine BOB; machine CY; machine DEE

@@ -31,6 +31,11 @@ int computer_plays(const world &w, int p);
 // 1 when any seat that takes part is the computer's.
 int computer_any();
 
+// A network game: the tape switch bits (TAPE_COMPUTER_SEAT) of the first
+// `local` seats that the computer plays on this machine, for the host's
+// start (its seats come first).
+uint8_t computer_seat_switches(int local);
+
 // The tick source: fills the records of every playing computer seat from the
 // world as it stands (the game's world without w). Always returns 1. A new
 // level (seen by the frame counter going back, or a new tape) starts the

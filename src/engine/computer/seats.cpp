@@ -5,6 +5,7 @@
 #include "engine/extras.h"
 #include "engine/game.h"
 #include "engine/player.h"
+#include "engine/tape.h"
 #include "engine/world.h"
 
 static_assert(setting::computer_seat.size == PLAYERS_MAX, "a seat setting for each player");
@@ -36,4 +37,13 @@ int computer_any()
         if (computer_plays(p))
             return 1;
     return 0;
+}
+
+uint8_t computer_seat_switches(int local)
+{
+    uint8_t bits = 0;
+    for (int p = 0; p < local && p < PLAYERS_MAX; p++)
+        if (computer_seat(p) != COMPUTER_PERSON)
+            bits |= (uint8_t)TAPE_COMPUTER_SEAT(p);
+    return bits;
 }
