@@ -105,6 +105,12 @@ void tape_player_stop()
     game_playback = 0;
     tape_recording = saved_recording;
     game_setup_restore(saved);
+    // What the tape's players held is nobody's key once it stops: the screens
+    // after it take the keyboard from the players' controls.
+    for (player_record &r : game_world.players) {
+        r.dir = 0;
+        r.dig = 0;
+    }
 }
 
 int tape_player_run(const tape &t, std::string *why)

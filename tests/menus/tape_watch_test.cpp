@@ -11,9 +11,11 @@
 
 #include "engine/mappack.h"
 #include "engine/tape.h"
+#include "engine/world.h"
 #include "menus/menu_harness.h"
 #include "platform/keys.h"
 #include "platform/sdl_video.h"
+#include "ui/events.h"
 #include "ui/screen.h"
 #include "ui/status_strip.h"
 #include "ui/tape_watch.h"
@@ -94,6 +96,8 @@ struct rect_of {
 
 struct watched {
     bool on = false;
+    bool leave_walking = false;  // Escape as soon as player 1 walks
+    bool left = false;
     int players = 1;
     int pushes = 0;
     int pushes_without_line = 0;
@@ -143,7 +147,16 @@ void on_push()
                                          std::to_string(r.w) + "x" + std::to_string(r.h));
     seen.frame_texts.clear();
     seen.frame_lines.clear();
-    // Twice as fast after ten pushes, and away after twenty.
+    // Left while player 1 walks (the next test), or else twice as fast after
+    // ten pushes and away after twenty.
+    if (seen.leave_walking) {
+        if (!seen.left && game_world.players[0].dir != 0 && seen.pushes >= 4) {
+            seen.left = true;
+            push_key(SDL_KEYDOWN, SDLK_ESCAPE);
+            push_key(SDL_KEYUP, SDLK_ESCAPE);
+        }
+        return;
+    }
     if (seen.pushes == 10) {
         push_key(SDL_KEYDOWN, SDLK_RIGHT);
         push_key(SDL_KEYUP, SDLK_RIGHT);
@@ -201,5 +214,33 @@ TEST(TapeWatch, EveryFrameShownHasTheLineAndItCoversNoStatus)
         EXPECT_EQ(seen.lines.front(), "TAPE 1X");
         EXPECT_EQ(seen.lines.back(), "TAPE 2X");
         EXPECT_TRUE(seen.uncovered.empty()) << seen.uncovered.size() << " times, first " << seen.uncovered[0];
+    }
+}
+
+// A tape left while its player walks leaves nothing held: the browser and
+// the main menu after it take the keyboard from the players' controls, and a
+// walk the tape held there would step through the menu's rows by itself.
+TEST(TapeWatch, ATapeLeftWhileItsPlayerWalksLeavesNoKeyHeld)
+{
+    menu_world world(640, 480);
+    world.dir().copy_shipped("levels/1-first-steps");
+    load_mappacks_list();
+    tape t;
+    std::string why;
+    const std::string path = source_dir() + "/tests/tapes/1-first-steps/level1-speedrun-1p.tape";
+    ASSERT_TRUE(tape_read_file(path.c_str(), &t, &why)) << why;
+    seen = watched();
+    seen.on = true;
+    seen.leave_walking = true;
+    ASSERT_EQ(tape_watch(t, &why), 1) << why;
+    seen.on = false;
+    ASSERT_TRUE(seen.left) << "the tape's player never walked";
+    sdl_reset_keyboard();  // as the main menu does when it opens
+    for (int p = 0; p < 4; p++) {
+        int dx = 0, dy = 0, dig = 0;
+        keyboard_get_dir(p, &dx, &dy, &dig);
+        EXPECT_EQ(dx, 0) << "player " << p + 1;
+        EXPECT_EQ(dy, 0) << "player " << p + 1;
+        EXPECT_EQ(dig, 0) << "player " << p + 1;
     }
 }

@@ -12,7 +12,9 @@ tests/web/replay_compare.sh build/korvadel-replay build-web/korvadel-replay.js |
 echo "== the page in headless chromium =="
 (cd tests/web/browser && [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent)
 frames=$(mktemp -d /tmp/korvadel-web-frames-XXXXXX)
-trap 'rm -rf "$frames"' EXIT
+# What the page and the native game showed stays in tests/artifacts/web
+# when the comparison fails.
+trap 'status=$?; if [ $status -ne 0 ]; then mkdir -p tests/artifacts/web && cp "$frames"/*.png tests/artifacts/web/ 2>/dev/null; fi; rm -rf "$frames"' EXIT
 seed=7
 tests/web/native_frames.sh build/korvadel build/tests/e2e_flows/korvadel-shot build-web/data "$frames"
 build/tools/render/korvadel-render --root build-web --level build-web/data/levels/1-first-steps/level1.lev \

@@ -144,7 +144,10 @@ async function main() {
     await page.setInputFiles('#upload', tapeFile);
     await page.waitForTimeout(1500);
     const watching = await canvasPixels(page);
-    if (watching.data.join(',') === menu.data.join(',')) fail('WATCH TAPE shows no tape');
+    // Below the curtain band (which moves on its own) the tape's level
+    // shows where the menu's rows were.
+    const below = (p) => p.data.slice(4 * 160 * p.width).join(',');
+    if (below(watching) === below(menu)) fail('WATCH TAPE shows no tape');
     else console.log('WATCH TAPE plays ' + path.basename(tapeFile));
     await press(page, ['Escape']);
     compare('menu-after-tape', await steadyCanvas(page, 'the menu after the tape'), path.join(nativeDir, 'menu.png'),
