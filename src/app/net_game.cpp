@@ -41,7 +41,8 @@ uint32_t escape_at = 0;
 bool escape_armed = false;
 std::string waiting_for;
 
-// The line of the players this machine does not show, along the bottom.
+// The line of the players this machine does not show, along the bottom:
+// "BOB LEVEL 12 ALL 340 EXIT OPEN".
 void draw_remote_line(int y, const uint8_t *local, int n)
 {
     int x = 8;
@@ -53,8 +54,10 @@ void draw_remote_line(int y, const uint8_t *local, int n)
         if (mine)
             continue;
         char line[96];
-        snprintf(line, sizeof line, "%.20s %d/%d %s", player_get_name(s), player_get_score(s),
-                 player_get_total_score(s), player_get_success(s) ? "OPEN" : "");
+        // Says what it counts: this level's score, the mappack's total, and
+        // whether the player's exit is open.
+        snprintf(line, sizeof line, "%.20s LEVEL %d ALL %d%s", player_get_name(s), player_get_score(s),
+                 player_get_total_score(s), player_get_success(s) ? " EXIT OPEN" : "");
         text_write(line, x, y, s, 1);
         x += gw * ((int)strlen(line) + 2);
     }

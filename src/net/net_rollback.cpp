@@ -92,6 +92,8 @@ uint32_t net_rollback::settle()
         step(*now_, in);
     }
     const uint32_t n = ticks_ - from;
+    if (n == 0)
+        return 0;  // caught up: the confirmed world is the world now, nothing to play again
     const uint32_t us = (uint32_t)std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::steady_clock::now() - began)
                             .count();

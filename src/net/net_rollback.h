@@ -19,7 +19,7 @@
 #define NET_AHEAD_MAX 32  // ticks a machine may run ahead of the confirmed world
 
 struct net_rollback_stats {
-    uint32_t rollbacks = 0;          // times the world was put back
+    uint32_t rollbacks = 0;          // times ticks were played again
     uint32_t resimulated = 0;        // ticks played again in all
     uint32_t worst_ticks = 0;        // most ticks played again at once
     uint32_t worst_us = 0;           // the longest time playing them again
