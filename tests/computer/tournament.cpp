@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "computer/game_runner.h"
 #include "engine/computer/computer.h"
@@ -116,7 +117,15 @@ uint64_t computer_records_checksum(int *ticks, std::string *why)
     return h;
 }
 
-std::vector<std::string> tournament_packs() { return {"1-first-steps", "5-deep-mines", "6-race-tracks", "7-arenas"}; }
+std::vector<std::string> tournament_packs()
+{
+    std::vector<std::string> packs;
+    for (const auto &e : std::filesystem::directory_iterator(std::filesystem::path(source_dir()) / "data" / "levels"))
+        if (e.is_directory() && shipped_levels(e.path().filename().string()) > 0)
+            packs.push_back(e.path().filename().string());
+    std::sort(packs.begin(), packs.end());
+    return packs;
+}
 
 tournament_report tournament_run(const tournament_plan &plan)
 {

@@ -61,7 +61,7 @@ tournament_report tournament_run(const tournament_plan &plan);
 // ticks counts them. why is set when a game could not be played.
 uint64_t computer_records_checksum(int *ticks, std::string *why);
 
-// The shipped packs.
+// The shipped packs (every folder of data/levels with levels), in order.
 std::vector<std::string> tournament_packs();
 
 #endif

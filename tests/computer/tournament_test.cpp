@@ -14,7 +14,6 @@
 
 namespace {
 
-const char *const all_packs[] = {"1-first-steps", "5-deep-mines", "6-race-tracks", "7-arenas"};
 
 // 300 ticks are 30 seconds of play.
 const int stuck_limit = 300;
@@ -48,9 +47,9 @@ TEST(ComputerTournament, HardWinsMostShippedLevelsAloneInSpeedrun)
     // The level's time: 3000 ticks, five minutes of play.
     int played = 0, won = 0;
     std::string lost;
-    for (const char *pack : all_packs)
+    for (const std::string &pack : tournament_packs())
         for (int l = 1; l <= shipped_levels(pack); l++) {
-            game_setup s = setup(pack, l, SPEEDRUN, 1, COMPUTER_HARD, 3);
+            game_setup s = setup(pack.c_str(), l, SPEEDRUN, 1, COMPUTER_HARD, 3);
             game_outcome o = play_game(s);
             expect_sound(s, o);
             played++;
@@ -205,7 +204,7 @@ TEST(ComputerTournament, QuickTournamentRanksTheStrengths)
         int stronger = 0, games = 0;
         for (int weaker = COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++) {
             const pair_figures &f = r.pairs[mode][weaker];
-            ASSERT_EQ(f.games, 16) << "mode " << mode << " strength " << weaker;
+            ASSERT_EQ(f.games, 4 * (int)plan.packs.size()) << "mode " << mode << " strength " << weaker;
             pooled[weaker] += f.stronger_won;
             pooled_games[weaker] += f.games;
             stronger += f.stronger_won;
