@@ -2,6 +2,7 @@
 // per cell. Whatever the file holds, nothing is written outside the grid.
 #include "engine/level_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -90,8 +91,10 @@ static void say(level_reader &r, const char *format, ...)
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (r.warnings != nullptr)
-        *r.warnings += text;
+    if (r.warnings != nullptr) {
+        if (r.warnings->size() < LEVEL_WARNINGS_MAX)
+            r.warnings->append(text, std::min(strlen(text), LEVEL_WARNINGS_MAX - r.warnings->size()));
+    }
     else
         fputs(text, stderr);
 }

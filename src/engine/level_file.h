@@ -13,6 +13,10 @@
 // only warns about go to stderr, or to *warnings when given.
 bool game_level_read_params(FILE *f, std::string &error, std::string *warnings = nullptr);
 
+// Most bytes of warnings a caller collects from one read; the rest are
+// dropped.
+#define LEVEL_WARNINGS_MAX (256 * 1024)
+
 // Reads the map rows that follow a "level" line into the grid; as above.
 bool game_level_read_map(FILE *f, std::string &error, std::string *warnings = nullptr);
 

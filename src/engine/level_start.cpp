@@ -79,7 +79,8 @@ static FILE *close_mappack(const char *pack)
     return f;
 }
 
-static void list_entries()
+// False when the level has more entries than it may.
+static bool list_entries(std::string &error)
 {
     const int debug = get_config_bool_debug();
     entry_count = 0;
@@ -88,8 +89,10 @@ static void list_entries()
             if (game_world.map[x][y] != OBJ_ENTRY)
                 continue;
             if (entry_count >= LEVEL_ENTRIES_MAX) {
-                fprintf(stderr, "Level %d has more than %d entries.\n", game_world.level, LEVEL_ENTRIES_MAX);
-                exit(1);
+                char text[100];
+                snprintf(text, sizeof text, "Level %d has more than %d entries.\n", game_world.level, LEVEL_ENTRIES_MAX);
+                error = text;
+                return false;
             }
             entry_list[entry_count].x = x;
             entry_list[entry_count].y = y;
@@ -100,22 +103,25 @@ static void list_entries()
     }
     if (debug)
         fprintf(stderr, "%d mapentrys found\n", entry_count);
+    return true;
 }
 
-static void check_enough_entries(int players)
+static bool check_enough_entries(int players, std::string &error)
 {
     if (entry_count < players) {
-        fprintf(stderr, "Level %d has %d entries inside its border, too few for %d players.\n", game_world.level,
-                entry_count, players);
-        exit(1);
+        char text[160];
+        snprintf(text, sizeof text, "Level %d has %d entries inside its border, too few for %d players.\n",
+                 game_world.level, entry_count, players);
+        error = text;
+        return false;
     }
+    return true;
 }
 
 static void place_players()
 {
     const int debug = get_config_bool_debug();
     const int players = playing_players();
-    check_enough_entries(players);
     for (int p = 0; p < players; p++) {
         int k;
         for (;;) {
@@ -183,7 +189,10 @@ void game_level_load_relative(int step)
 
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_dead(p);
-    list_entries();
+    if (!game_level_check_entries(error)) {
+        fputs(error.c_str(), stderr);
+        exit(1);
+    }
     place_players();
     tape_level_started(seed);
 
@@ -218,8 +227,7 @@ bool game_level_check_read(std::string &error)
     return true;
 }
 
-void game_level_check_entries()
+bool game_level_check_entries(std::string &error)
 {
-    list_entries();
-    check_enough_entries(playing_players());
+    return list_entries(error) && check_enough_entries(playing_players(), error);
 }

@@ -15,7 +15,8 @@ void game_level_reload();
 // it exits with status 1) when one fails.
 bool game_level_check_read(std::string &error);
 // The checks a level start makes of the entries read (how many there are
-// against the most a level holds and the players); exits the same way.
-void game_level_check_entries();
+// against the most a level holds and the players); false with the message
+// in error the same way.
+bool game_level_check_entries(std::string &error);
 
 #endif

@@ -71,11 +71,10 @@ void child_quits() { _exit(1); }
     std::string error;
     const bool read = game_level_read_params(f, error) && game_level_check_read(error);
     fclose(f);
-    if (!read) {
+    if (!read || !game_level_check_entries(error)) {
         fputs(error.c_str(), stderr);
         exit(1);
     }
-    game_level_check_entries();
     _exit(0);
 }
 

@@ -26,6 +26,9 @@ namespace {
 // Replies: one finding per line, then a line holding only END_MARK.
 const char END_MARK[] = "\x01";
 
+// Seconds a trial level start may take before it counts as hanging.
+const int TRIAL_TIMEOUT = 30;
+
 bool write_all(int fd, const std::string &s)
 {
     size_t done = 0;
@@ -49,7 +52,7 @@ bool read_exact(FILE *in, size_t n, std::string *out)
 // In a child of the helper: a level start of level 1, as the game makes it.
 [[noreturn]] void trial_child(const std::string &data_dir, const std::string &pack, int mode, int players)
 {
-    alarm(LEVELCHECK_LOAD_TIMEOUT);
+    alarm(TRIAL_TIMEOUT);
     paths_choice c;
     c.data_dir = data_dir;
     paths_set(c);

@@ -35,15 +35,14 @@ namespace {
 const int MODES = 5;
 const int MAX_PLAYERS = 4;
 const char *const mode_names[MODES] = {"VERSUS", "COOP", "SPEEDRUN", "RACE", "BOMBERDASH"};
-const size_t CAPTURE_LIMIT = 256 * 1024;
 
 // One run of the loader: mode and players in, what happened out.
 struct load_run {
     int mode;
     int players;
-    bool ended_badly = false;  // exit status other than 0, a signal, a hang
-    std::string game_output;   // what the game wrote to stderr and stdout
-    std::string own_output;    // the checker's findings from inside the child
+    bool ended_badly = false;  // the game would have ended with status 1
+    std::string game_output;   // what the game would have written to stderr
+    std::string own_output;    // the checker's findings on the loaded level
     std::string failure;       // how it ended, when it did not end well
 };
 
@@ -53,23 +52,14 @@ unsigned combo_bit(int mode, int players)
     return 1u << (mode * MAX_PLAYERS + players - 1);
 }
 
-void write_all(int fd, const std::string &text)
+// One load of the level as the game would make it, in this process: what
+// the game would print (its warnings, then its refusal) is kept instead, and
+// with own_checks the checker looks at the loaded level.
+load_run run_loader(const std::string &path, int level_number, int mode, int players, bool own_checks)
 {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += (size_t)n;
-    }
-}
-
-// The child: load the level as the game would, then look at the result.
-[[noreturn]] void child_load(const std::string &path, int level_number, int mode, int players, bool own_checks, int own_fd)
-{
-    alarm(LEVELCHECK_LOAD_TIMEOUT);
+    load_run run;
+    run.mode = mode;
+    run.players = players;
     game_world.level = level_number;
     game_world.diamonds = -1;
     game_world.level_w = 0;
@@ -79,172 +69,48 @@ void write_all(int fd, const std::string &text)
     menu_players_num = players;
     game_set_players_num(players);
 
+    // A refusal ends the game with status 1 after its message.
+    auto refused = [&run](const std::string &message) {
+        run.game_output += message;
+        run.ended_badly = true;
+        run.failure = "the game's loader ended with exit status 1";
+        return run;
+    };
     FILE *f = fopen(path.c_str(), "rb");
-    if (!f) {
-        fprintf(stderr, "cannot open the file: %s\n", strerror(errno));
-        exit(1);
-    }
+    if (!f)
+        return refused(std::string("cannot open the file: ") + strerror(errno) + "\n");
     std::string error;
-    const bool read = game_level_read_params(f, error);
+    const bool read = game_level_read_params(f, error, &run.game_output);
     fclose(f);
     // The checks the level start makes after reading the file: the map,
     // the diamonds, then the entries. Their count for the players is this
     // checker's own finding, said once for four players; the loader's check
     // of at most 100 entries runs here (as with one player).
-    if (!read || !game_level_check_read(error)) {
-        fputs(error.c_str(), stderr);
-        exit(1);
-    }
+    if (!read || !game_level_check_read(error))
+        return refused(error);
     game_set_players_num(1);
-    game_level_check_entries();
+    const bool entries = game_level_check_entries(error);
     game_set_players_num(players);
+    if (!entries)
+        return refused(error);
     if (own_checks) {
         analysis_result res = analyse_loaded_level(mode);
-        std::string out;
         for (const std::string &kind : res.checked)
-            out += "C\t" + kind + "\n";
-        for (const analysis_finding &f : res.findings)
-            out += "F\t" + f.kind + "\t" + f.message + "\n";
-        write_all(own_fd, out);
-    }
-    fflush(stdout);
-    fflush(stderr);
-    _exit(0);
-}
-
-// Reads both pipes of a child until it closes them, keeping at most
-// CAPTURE_LIMIT bytes of each.
-void drain(int game_fd, int own_fd, std::string &game, std::string &own)
-{
-    struct pollfd fds[2] = {{game_fd, POLLIN, 0}, {own_fd, POLLIN, 0}};
-    std::string *sinks[2] = {&game, &own};
-    int open_count = 2;
-    char buf[4096];
-    while (open_count > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        for (int i = 0; i < 2; i++) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                fds[i].fd = -1;
-                open_count--;
-                continue;
-            }
-            size_t room = CAPTURE_LIMIT > sinks[i]->size() ? CAPTURE_LIMIT - sinks[i]->size() : 0;
-            sinks[i]->append(buf, std::min(room, (size_t)n));
-        }
-    }
-}
-
-// A loader started in a child and not yet collected.
-struct pending_run {
-    load_run run;
-    pid_t pid = -1;
-    int game_fd = -1;
-    int own_fd = -1;
-};
-
-pending_run start_loader(const std::string &path, int level_number, int mode, int players, bool own_checks)
-{
-    pending_run pr;
-    pr.run.mode = mode;
-    pr.run.players = players;
-    int game_pipe[2], own_pipe[2];
-    if (pipe(game_pipe) != 0) {
-        pr.run.ended_badly = true;
-        pr.run.failure = std::string("the checker could not start the game's loader: ") + strerror(errno);
-        return pr;
-    }
-    if (pipe(own_pipe) != 0) {
-        pr.run.ended_badly = true;
-        pr.run.failure = std::string("the checker could not start the game's loader: ") + strerror(errno);
-        close(game_pipe[0]);
-        close(game_pipe[1]);
-        return pr;
-    }
-    fflush(stdout);
-    fflush(stderr);
-    pid_t pid = fork();
-    if (pid < 0) {
-        pr.run.ended_badly = true;
-        pr.run.failure = std::string("the checker could not start the game's loader: ") + strerror(errno);
-        close(game_pipe[0]);
-        close(game_pipe[1]);
-        close(own_pipe[0]);
-        close(own_pipe[1]);
-        return pr;
-    }
-    if (pid == 0) {
-        close(game_pipe[0]);
-        close(own_pipe[0]);
-        int devnull = open("/dev/null", O_RDONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 0);
-            close(devnull);
-        }
-        dup2(game_pipe[1], 1);
-        dup2(game_pipe[1], 2);
-        close(game_pipe[1]);
-        child_load(path, level_number, mode, players, own_checks, own_pipe[1]);
-    }
-    close(game_pipe[1]);
-    close(own_pipe[1]);
-    pr.pid = pid;
-    pr.game_fd = game_pipe[0];
-    pr.own_fd = own_pipe[0];
-    return pr;
-}
-
-// Reads what the child says until it is done, then how it ended.
-load_run finish_loader(pending_run &pr)
-{
-    if (pr.pid < 0)
-        return pr.run;
-    load_run &run = pr.run;
-    drain(pr.game_fd, pr.own_fd, run.game_output, run.own_output);
-    close(pr.game_fd);
-    close(pr.own_fd);
-    int status = 0;
-    while (waitpid(pr.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSIGNALED(status)) {
-        run.ended_badly = true;
-        if (WTERMSIG(status) == SIGALRM)
-            run.failure = "the game's loader did not finish within " + std::to_string(LEVELCHECK_LOAD_TIMEOUT) + " seconds";
-        else
-            run.failure = std::string("the game's loader crashed (") + strsignal(WTERMSIG(status)) + ")";
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        run.ended_badly = true;
-        run.failure = "the game's loader ended with exit status " + std::to_string(WEXITSTATUS(status));
+            run.own_output += "C\t" + kind + "\n";
+        for (const analysis_finding &found : res.findings)
+            run.own_output += "F\t" + found.kind + "\t" + found.message + "\n";
     }
     return run;
 }
 
-// Every mode with 1 to 4 players, a few children at a time; the checker's
-// own checks run with one player, where the diamond target is highest.
+// Every mode with 1 to 4 players; the checker's own checks run with one
+// player, where the diamond target is highest.
 std::vector<load_run> run_all_loaders(const std::string &path, int level_number)
 {
-    long cpus = sysconf(_SC_NPROCESSORS_ONLN);
-    size_t at_once = (size_t)std::max(2L, std::min(cpus, (long)LEVELCHECK_CHILDREN_MAX));
-    std::vector<std::pair<int, int>> combos;
+    std::vector<load_run> runs;
     for (int mode = 0; mode < MODES; mode++)
         for (int players = 1; players <= MAX_PLAYERS; players++)
-            combos.push_back({mode, players});
-    std::vector<load_run> runs;
-    for (size_t first = 0; first < combos.size(); first += at_once) {
-        std::vector<pending_run> batch;
-        for (size_t i = first; i < combos.size() && i < first + at_once; i++)
-            batch.push_back(start_loader(path, level_number, combos[i].first, combos[i].second, combos[i].second == 1));
-        for (pending_run &pr : batch)
-            runs.push_back(finish_loader(pr));
-    }
+            runs.push_back(run_loader(path, level_number, mode, players, players == 1));
     return runs;
 }
 

@@ -1,17 +1,14 @@
 // Checking level files and mappack directories: every level is read by the
-// game's own loader in a child process, once per game mode and number of
-// players, so whatever the game would refuse (or however it would fail) is
-// caught and reported as one line naming the file.
+// game's own loader, once per game mode and number of players, so whatever
+// the game would refuse or warn about is reported as one line naming the
+// file. The loader returns its refusals and warnings, so the checker reads
+// every level in its own process.
 #ifndef KORVADEL_LEVELCHECK_H
 #define KORVADEL_LEVELCHECK_H
 
 #include <string>
 #include <vector>
 
-// Seconds one load may take before it counts as hanging.
-#define LEVELCHECK_LOAD_TIMEOUT 30
-// Most loader children running at once.
-#define LEVELCHECK_CHILDREN_MAX 8
 // Most bytes of a level file the checker reads as text for its own checks.
 #define LEVELCHECK_TEXT_LIMIT (16 * 1024 * 1024)
 // Report lines kept per level file; the rest are counted in one last line.
