@@ -188,6 +188,7 @@ tournament_report tournament_run(const tournament_plan &plan)
                         f.deaths++;
                     } else {
                         f.timed_out++;
+                        f.timed_out_where += " " + pack + "/" + std::to_string(level);
                     }
                 }
         }
@@ -219,6 +220,8 @@ std::string tournament_report::text() const
             snprintf(line, sizeof line, "  %-10s %-6s %4d %4d %5d %4d %4d", mode_names[mode], strength_names[s],
                      f.games, f.finished, f.median(), f.timed_out, f.deaths);
             out += line;
+            if (!f.timed_out_where.empty())
+                out += "  timed out on" + f.timed_out_where;
             if (!f.over_planner.empty()) {
                 snprintf(line, sizeof line, "  %.2fx (%d levels)", f.median_over_planner(), (int)f.over_planner.size());
                 out += line;

@@ -39,6 +39,7 @@ struct alone_figures {
     // SPEEDRUN: its ticks over the planner's (the committed tape of the
     // level), per level both finished.
     std::vector<double> over_planner;
+    std::string timed_out_where;  // the levels it timed out on
     int median() const;
     double median_over_planner() const;
 };
