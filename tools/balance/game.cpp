@@ -66,15 +66,20 @@ balance_result balance_play(const balance_game &g)
     for (int p = 0; p < 4; p++)
         header.names[p] = "P" + std::to_string(p + 1);
     header.seed = g.seed;
+    for (int p = 0; p < g.players; p++)
+        if (g.seats[p] != COMPUTER_PERSON)
+            header.switches |= TAPE_COMPUTER_SEAT(p);
     computer_set_seed(g.seed);
     if (!tape_player_start(header, &why))
         return out;
     // The start sets the seats as a tape names them; these are the game's.
     for (int p = 0; p < 4; p++)
         computer_set_seat(p, p < g.players ? g.seats[p] : COMPUTER_PERSON);
-    tape_recording = 0;
-    if (tape_active())
-        tape_level_ended(TAPE_END_NONE);
+    if (g.record.empty()) {
+        tape_recording = 0;
+        if (tape_active())
+            tape_level_ended(TAPE_END_NONE);
+    }
     game_tick_reload_level = nullptr;  // a level nobody is left in ends the game
     out.ok = 1;
     player_get_position(0, &out.start_x, &out.start_y);
@@ -118,6 +123,10 @@ balance_result balance_play(const balance_game &g)
         game_tick_frame_done();
         game_tick_frame_glide(0);
         game_tick_frame_done();
+    }
+    if (!g.record.empty() && out.finisher >= 0) {
+        const tape &t = tape_last_ended();
+        out.recorded = t.end_reason == TAPE_END_EXIT && tape_write_file(g.record.c_str(), t) == 0;
     }
     return out;
 }

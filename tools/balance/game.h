@@ -22,6 +22,7 @@ struct balance_game {
     int seats[4] = {0, 0, 0, 0};  // computer_strength of each seat; 0 stands still
     uint32_t seed = 1;        // the level's seed, and the computer players' number
     int max_ticks = balance_max_ticks;  // 0: only load the level and tell where seat 1 starts
+    std::string record;       // where to write the game's tape when it ends at an exit, "" for none
 };
 
 struct balance_result {
@@ -34,6 +35,7 @@ struct balance_result {
     int contact_ticks = 0;    // ticks after the freeze with two living players near each other
     int moving_ticks = 0;     // ticks after the freeze
     int start_x = -1, start_y = -1;  // where seat 1 started
+    int recorded = 0;         // the tape was written
 };
 
 // Plays the game in this process; the working directory must hold the

@@ -184,7 +184,7 @@ int balance_find_levels(const std::string &arg, std::vector<level_input> *out, s
 }
 
 int scratch_levels::make(const std::vector<level_input> &inputs, const std::string &tapes, const std::vector<int> &modes,
-                         std::string *why)
+                         std::string *why, bool own_names)
 {
     char cwd[4096];
     std::string tape_root = tapes;
@@ -204,7 +204,7 @@ int scratch_levels::make(const std::vector<level_input> &inputs, const std::stri
         l.path = inputs[k].path;
         l.pack = inputs[k].pack;
         l.level = inputs[k].number;
-        l.scratch_pack = "l" + std::to_string(k + 1);
+        l.scratch_pack = own_names ? l.pack : "l" + std::to_string(k + 1);
         l.tape_dir = tape_root + "/" + l.pack;
         l.modes = modes.empty() ? taped_modes(l) : modes;
         std::string dir = root + "/data/levels/" + l.scratch_pack;
@@ -214,12 +214,19 @@ int scratch_levels::make(const std::vector<level_input> &inputs, const std::stri
                 *why = "cannot make " + d + ": " + strerror(errno);
                 return 0;
             }
-        if (!write_file(dir + "/level1.lev", text)) {
+        const std::string copy = dir + "/level" + std::to_string(own_names ? l.level : 1) + ".lev";
+        if (!write_file(copy, text)) {
             *why = "cannot write into " + dir;
             return 0;
         }
+        for (int before = 1; own_names && before < l.level; before++) {
+            std::string earlier;
+            const std::string from = dir_name(inputs[k].path) + "/level" + std::to_string(before) + ".lev";
+            if (!read_file(from, &earlier, why) || !write_file(dir + "/level" + std::to_string(before) + ".lev", earlier))
+                return 0;
+        }
         uint64_t hash = 0;
-        if (!tape_hash_file((dir + "/level1.lev").c_str(), &hash, why))
+        if (!tape_hash_file(copy.c_str(), &hash, why))
             return 0;
         char hex[17];
         snprintf(hex, sizeof hex, "%016llx", (unsigned long long)hash);

@@ -29,8 +29,10 @@ struct scratch_levels {
     // data/levels there). tapes is where planned tapes are looked up; a
     // level is played in modes, or when that is empty in the modes of its
     // planned tapes (all five when it has none).
+    // With own_names each level keeps its mappack's name and its number
+    // (the levels before it are copied beside it), as a tape of it needs.
     int make(const std::vector<level_input> &inputs, const std::string &tapes, const std::vector<int> &modes,
-             std::string *why);
+             std::string *why, bool own_names = false);
     ~scratch_levels();
 
     // Size and diamonds of the level, and the planned tape of each mode.

@@ -18,6 +18,7 @@
 #include "pool.h"
 #include "report_file.h"
 #include "thresholds.h"
+#include "engine/computer/computer.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ void usage(FILE *to)
             "  --tapes DIR   where the planned tapes are, DIR/<pack>/level<L>-<mode>-<P>p.tape (default tests/tapes)\n"
             "  --check       hold the figures to the thresholds (exit status 1 when a level misses one)\n"
             "  --quick       the quick check: %d games of a kind, the thresholds with a margin (implies --check)\n"
+            "  --record FILE --players P  with one level and one mode: plays HARD players until one wins\n"
+            "                and writes that game's tape to FILE\n"
             "  --report FILE plays nothing: wants a line of FILE (a --json --check report) for every level,\n"
             "                measured on the level as it is; with --check, inside the thresholds\n",
             balance_counts().games, quick_games);
@@ -70,12 +73,59 @@ bool parse_modes(const std::string &list, std::vector<int> *modes)
     return !modes->empty();
 }
 
+// Plays HARD players (EXPERT when HARD never wins) with the seeds of the
+// report until a game ends at an exit, and writes its tape.
+int record_a_win(const balance_level &l, int mode, int players, const balance_counts &counts, int jobs,
+                 const std::string &path)
+{
+    for (int strength : {COMPUTER_HARD, COMPUTER_EXPERT}) {
+        // In rounds of jobs games, the first win in seed order counting.
+        for (int first = 0; first < 4 * counts.games; first += jobs) {
+            std::vector<balance_game> games;
+            for (int k = first; k < first + jobs && k < 4 * counts.games; k++) {
+                balance_game g;
+                g.pack = l.scratch_pack;
+                g.level = l.level;
+                g.mode = mode;
+                g.players = players;
+                for (int p = 0; p < players; p++)
+                    g.seats[p] = strength;
+                g.seed = 1000u + (uint32_t)k * 7919u;
+                g.record = path + "." + std::to_string(k);
+                games.push_back(g);
+            }
+            const std::vector<balance_result> results = balance_run_all(games, jobs, false);
+            int won = -1;
+            for (size_t k = 0; k < results.size(); k++) {
+                if (won < 0 && results[k].recorded)
+                    won = (int)k;
+                if (won != (int)k)
+                    remove(games[k].record.c_str());
+            }
+            if (won < 0)
+                continue;
+            if (rename(games[won].record.c_str(), path.c_str()) != 0) {
+                fprintf(stderr, "korvadel-balance: cannot write %s\n", path.c_str());
+                return 1;
+            }
+            printf("%s: %s with %d %s players, seed %u, seat %d wins in %d ticks\n", path.c_str(),
+                   balance_mode_name(mode), players, strength == COMPUTER_HARD ? "HARD" : "EXPERT", games[won].seed,
+                   results[won].finisher + 1, results[won].ticks);
+            return 0;
+        }
+    }
+    fprintf(stderr, "korvadel-balance: no computer game of %s in %s ended at an exit\n", l.path.c_str(),
+            balance_mode_name(mode));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     bool json = false, check = false, quick = false, games_given = false;
-    std::string report;
+    std::string report, record;
+    int players = 1;
     balance_counts counts;
     long jobs = sysconf(_SC_NPROCESSORS_ONLN);
     std::vector<int> modes;  // none given: each level's own
@@ -112,6 +162,10 @@ int main(int argc, char **argv)
             tapes = v;
         else if (ok && strcmp(o, "--report") == 0)
             report = v;
+        else if (ok && strcmp(o, "--record") == 0)
+            record = v;
+        else if (ok && strcmp(o, "--players") == 0 && (ok = number(v, 1, 4, &n)))
+            players = (int)n;
         else
             ok = false;
         if (!ok) {
@@ -138,8 +192,16 @@ int main(int argc, char **argv)
             fprintf(stderr, "korvadel-balance: %s\n", why.c_str());
             return 2;
         }
+    if (!record.empty() && (inputs.size() != 1 || modes.size() != 1)) {
+        fprintf(stderr, "korvadel-balance: --record wants one level and one mode (--modes)\n");
+        return 2;
+    }
+    std::string record_path = record;
+    char cwd[4096];
+    if (!record.empty() && record[0] != '/' && getcwd(cwd, sizeof cwd) != nullptr)
+        record_path = std::string(cwd) + "/" + record;
     scratch_levels scratch;
-    if (!scratch.make(inputs, tapes, modes, &why)) {
+    if (!scratch.make(inputs, tapes, modes, &why, !record.empty())) {
         fprintf(stderr, "korvadel-balance: %s\n", why.c_str());
         return 2;
     }
@@ -149,6 +211,8 @@ int main(int argc, char **argv)
             printf("%s\n", p.c_str());
         return problems.empty() ? 0 : 1;
     }
+    if (!record.empty())
+        return record_a_win(scratch.levels[0], modes[0], players, counts, (int)jobs, record_path);
     const bool progress = isatty(2) != 0;
     balance_take_probes(scratch.levels, counts, balance_run_all(balance_probes(scratch.levels, counts), (int)jobs, progress));
     const std::vector<balance_game> games = balance_plan(scratch.levels, counts);
