@@ -196,10 +196,15 @@ int main(int argc, char **argv)
         fprintf(stderr, "korvadel-balance: --record wants one level and one mode (--modes)\n");
         return 2;
     }
+    // The games run in a scratch folder: the paths given are from here.
     std::string record_path = record;
     char cwd[4096];
-    if (!record.empty() && record[0] != '/' && getcwd(cwd, sizeof cwd) != nullptr)
-        record_path = std::string(cwd) + "/" + record;
+    if (getcwd(cwd, sizeof cwd) != nullptr) {
+        if (!record.empty() && record[0] != '/')
+            record_path = std::string(cwd) + "/" + record;
+        if (!report.empty() && report[0] != '/')
+            report = std::string(cwd) + "/" + report;
+    }
     scratch_levels scratch;
     if (!scratch.make(inputs, tapes, modes, &why, !record.empty())) {
         fprintf(stderr, "korvadel-balance: %s\n", why.c_str());
