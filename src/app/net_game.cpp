@@ -16,7 +16,9 @@
 #include "engine/tape.h"
 #include "engine/tape_recorder.h"
 #include "engine/utils.h"
+#include "engine/extras.h"
 #include "engine/world.h"
+#include "engine/world_copy.h"
 #include "net/net_play.h"
 #include "net/net_session.h"
 #include "platform/keys.h"
@@ -79,9 +81,28 @@ void draw_notice(const char *text, const char *below)
         text_write(below, W / 2, top + tw + 3 * fh + 2, 3, 0);
 }
 
+void net_draw(int frame);
+
+// Running ahead, the picture is of the world played ahead: it takes the
+// game's place while it is drawn (a copy costs little), then the game's
+// own world is back.
 void net_display(int players, int frame)
 {
     (void)players;
+    const world *ahead = net_play_ahead();
+    if (ahead == nullptr) {
+        net_draw(frame);
+        return;
+    }
+    static world *kept = world_new();
+    world_copy(*kept, game_world);
+    world_copy(game_world, *ahead);
+    net_draw(frame);
+    world_copy(game_world, *kept);
+}
+
+void net_draw(int frame)
+{
     sdl_clear_screen();
     if (title_free == nullptr)
         display_load_titles();
@@ -175,6 +196,7 @@ std::string net_game_play()
         net_session_with([&](net_node &node) { node.game_finished(net_now_ms()); });
         return why;
     }
+    net_play_run_ahead(extras_get(setting::net_mode) == 1);
     tick_sources_add(30, net_source);
     play_loop_display = net_display;
     sdl_level_key_hook = net_key;
@@ -204,9 +226,10 @@ std::string net_game_play()
         fprintf(stderr, "Can not write the tape %s\n", utils_write_name("net-out-of-step.tape"));
     const net_play_stats &f = net_play_figures();
     net_traffic t = net_session_traffic();
-    fprintf(stderr, "network game: %u ticks, delay %u, %u stalls, waited %u ms (longest %u), %llu bytes out, %llu in\n",
+    fprintf(stderr, "network game: %u ticks, delay %u, %u stalls, waited %u ms (longest %u), %llu bytes out, %llu in,"
+                    " %u pictures corrected, looking ahead took %u us at most\n",
             f.ticks, f.delay, f.stalls, f.waited_ms, f.longest_ms, (unsigned long long)t.bytes_out,
-            (unsigned long long)t.bytes_in);
+            (unsigned long long)t.bytes_in, f.rollbacks, f.ahead_worst_us);
     net_play_end();
     net_session_with([&](net_node &node) { node.game_finished(net_now_ms()); });
     sdl_reset_keyboard();

@@ -18,6 +18,7 @@ inline constexpr const char *strength[] = {"person", "easy", "normal", "hard", "
 inline constexpr const char *style[] = {"classic", "modern"};
 inline constexpr const char *match_length[] = {"mappack", "first_to_3", "first_to_5"};
 inline constexpr const char *mode[] = {"versus", "coop", "speedrun", "race", "bomberdash"};
+inline constexpr const char *net_mode[] = {"lockstep", "rollback"};
 }  // namespace extras_names
 
 // The rows, by key; a family (one setting per player, pad or seat) is rows
@@ -42,6 +43,8 @@ inline constexpr extras_spec extras_table[] = {
      "THE HOST TO JOIN"},
     {"net_delay", EXTRAS_INT, "INPUT DELAY", 0, 0, 16, nullptr, nullptr, EXTRAS_ON_NONE, 0,
      "TICKS OF INPUT DELAY, 0: FROM THE ROUND TRIP"},
+    {"net_mode", EXTRAS_ENUM, "NETWORK MODE", 1, 0, 1, extras_names::net_mode, nullptr, EXTRAS_ON_NONE, 0,
+     "ROLLBACK: THE GAME SHOWS YOUR KEYS AT ONCE, LOCKSTEP: AFTER THE DELAY"},
     {"net_players", EXTRAS_INT, "LOCAL PLAYERS", 1, 1, 4, nullptr, nullptr, EXTRAS_ON_NETWORK, 5,
      "PLAYERS AT THIS MACHINE"},
     {"net_port", EXTRAS_INT, "PORT", 7781, 1024, 65535, nullptr, nullptr, EXTRAS_ON_NETWORK, 4,
@@ -132,6 +135,7 @@ inline constexpr extras_int menu_players = extras_handle<extras_int>("menu_playe
 inline constexpr extras_enum menu_mode = extras_handle<extras_enum>("menu_mode");
 inline constexpr extras_text menu_mappack = extras_handle<extras_text>("menu_mappack");
 inline constexpr extras_text net_server = extras_handle<extras_text>("net_server");
+inline constexpr extras_enum net_mode = extras_handle<extras_enum>("net_mode");
 
 // Families: the setting of seat p (0-3), pad (0-7), player p's control c
 // (0-6: up, right, down, left, dig, previous item, next item). An index

@@ -325,6 +325,28 @@ int net_node::frame(uint32_t t, tick_input *out, uint8_t *command, uint8_t *by)
     return 0;
 }
 
+int net_node::peek_frame(uint32_t t, tick_input *out) const
+{
+    if (phase_ != NET_PHASE_PLAYING || t >= composed_ || frames_[t % NET_RING].tick != t)
+        return 0;
+    *out = frames_[t % NET_RING].in;
+    return 1;
+}
+
+int net_node::own_input(uint32_t t, tick_input *out) const
+{
+    const slot_input &slot = inputs_[t % NET_RING];
+    if (phase_ != NET_PHASE_PLAYING || t >= submitted_ || slot.tick != t || !(slot.have & (1u << (me_ & 3))))
+        return 0;
+    *out = tick_input();
+    uint8_t own[PLAYERS_MAX];
+    const int n = local_seats(own);
+    for (int i = 0; i < n; i++)
+        out->players[own[i]] = slot.records[own[i]];
+    out->frozen = slot.frozen;
+    return 1;
+}
+
 uint8_t net_node::waiting_on(uint32_t t) const
 {
     if (t < composed_)

@@ -90,6 +90,10 @@ public:
     void submit(uint32_t t, const input_record *local, uint8_t frozen, uint8_t command);
     // 1 and the frame when tick t's frame is here.
     int frame(uint32_t t, tick_input *out, uint8_t *command, uint8_t *by);
+    // The same without taking it (a look ahead): nothing changes.
+    int peek_frame(uint32_t t, tick_input *out) const;
+    // This machine's own records of tick t, at their seats, once submitted.
+    int own_input(uint32_t t, tick_input *out) const;
     // The world checksum before tick t ran.
     void report_checksum(uint32_t t, uint64_t sum);
     // The game thread has left the game: back to the lobby.

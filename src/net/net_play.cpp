@@ -1,6 +1,9 @@
 // One network game on this machine; see net_play.h.
 #include "net/net_play.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/computer/computer.h"
 #include "engine/game.h"
 #include "engine/game_setup.h"
@@ -11,7 +14,9 @@
 #include "engine/random.h"
 #include "engine/tape.h"
 #include "engine/tape_recorder.h"
+#include "engine/play.h"
 #include "engine/world.h"
+#include "engine/world_copy.h"
 #include "engine/world_hash.h"
 #include "net/net_session.h"
 
@@ -27,6 +32,13 @@ int pending_command = NET_CMD_NONE;
 int tick_command = NET_CMD_NONE;
 std::string message;
 net_play_stats stats;
+// Running ahead.
+bool ahead_on = false;
+world *ahead = nullptr;
+uint32_t ahead_tick = UINT32_MAX;  // the tick the world ahead was played for
+tick_input guessed[64];
+tick_input last_frame = {};
+bool guessed_set[64] = {};
 
 // Level start n of the game: the host's seed for the first, the ones after
 // it derived from it, the same on every machine.
@@ -85,6 +97,10 @@ int net_play_begin(const net_start &s, std::string *why)
     message.clear();
     stats = net_play_stats();
     stats.delay = s.delay;
+    ahead_tick = UINT32_MAX;
+    last_frame = tick_input();
+    for (bool &g : guessed_set)
+        g = false;
     std::string names[PLAYERS_MAX];
     for (int p = 0; p < PLAYERS_MAX; p++)
         names[p] = p < s.players ? s.names[p] : saved.names[p];
@@ -109,6 +125,52 @@ void net_play_end()
 }
 
 int net_play_running() { return running ? 1 : 0; }
+
+void net_play_run_ahead(bool on) { ahead_on = on; }
+
+const world *net_play_ahead()
+{
+    if (!ahead_on || !running)
+        return nullptr;
+    if (ahead == nullptr)
+        ahead = world_new();
+    if (ahead_tick == tick)
+        return ahead;
+    const auto began = std::chrono::steady_clock::now();
+    world_copy(*ahead, game_world);
+    ahead_tick = tick;
+    // The ticks this machine has sent records for beyond the game's tick.
+    for (uint32_t u = tick; u < tick + game.delay; u++) {
+        tick_input in = last_frame, f, own;
+        bool have_frame = false, have_own = false;
+        net_session_with([&](net_node &node) {
+            have_frame = node.peek_frame(u, &f) != 0;
+            have_own = node.own_input(u, &own) != 0;
+        });
+        if (have_frame) {
+            in = f;
+        } else if (have_own) {
+            uint8_t seats[PLAYERS_MAX];
+            const int n = net_play_local_seats(seats);
+            for (int i = 0; i < n; i++)
+                in.players[seats[i]] = own.players[seats[i]];
+            if (n > 0 && seats[0] == 0)
+                in.frozen = own.frozen;  // the freezes are the host's
+        }
+        guessed[u % 64] = in;
+        guessed_set[u % 64] = !have_frame;
+        if (game_tick_begin(*ahead))
+            break;
+        game_tick_input(*ahead, in);
+        if (game_tick_simulate(*ahead) != TICK_GO_ON)
+            break;  // a level ending ahead waits for the game's own end
+    }
+    const uint32_t us = (uint32_t)std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - began)
+                            .count();
+    stats.ahead_worst_us = std::max(stats.ahead_worst_us, us);
+    return ahead;
+}
 
 void net_play_command(int command)
 {
@@ -191,6 +253,10 @@ int net_play_tick(tick_input *in, net_wait_fn wait)
     // The first tick waits one round trip for everyone's first records.
     if (waited > 100 && tick > 0)
         stats.stalls++;
+    if (guessed_set[tick % 64] && guessed[tick % 64] != frame)
+        stats.rollbacks++;  // the picture ahead guessed this tick otherwise
+    guessed_set[tick % 64] = false;
+    last_frame = frame;
     tick++;
     *in = frame;
     tick_command = cmd;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/input.h"
+#include "engine/world.h"
 #include "net/net_packet.h"
 
 // Sets the game up as the start says: mappack (found by name), mode, seats,
@@ -45,6 +46,18 @@ int net_play_tick_command();
 int net_play_local_seats(uint8_t *seats);
 const std::string &net_play_message();
 
+// Running ahead (net_mode rollback): the world shown is the game's world
+// played on `delay` ticks further, with this machine's own records (known:
+// it sent them) and, for the others, their frames where they are here and
+// else the record each held last; it is played again from the game's world
+// every tick, so a frame that differs from the guess corrects the picture
+// at the next tick. The game's world, its checksums and tapes stay the
+// confirmed ones. Off, the world shown is the game's.
+void net_play_run_ahead(bool on);
+// The world to show, played ahead for the tick the game is at; null when
+// not running ahead.
+const world *net_play_ahead();
+
 // Figures of the running (or last) game.
 struct net_play_stats {
     uint32_t ticks = 0;
@@ -52,6 +65,10 @@ struct net_play_stats {
     uint32_t waited_ms = 0;   // all the time spent waiting for frames
     uint32_t longest_ms = 0;  // the longest single wait
     uint8_t delay = 0;
+    // Running ahead: ticks whose guess differed from their frame (each one
+    // a picture corrected), and the most time one look ahead took.
+    uint32_t rollbacks = 0;
+    uint32_t ahead_worst_us = 0;
 };
 const net_play_stats &net_play_figures();
 

@@ -8,7 +8,8 @@
 #                machine's tapes replay headless to their checksums
 #   relay50, relay150
 #                host and joiner through a relay of 50 / 150 ms round trip
-#                losing 2 % of the packets: still the same to the end
+#                losing 2 % of the packets: still the same to the end (at
+#                150 ms both run ahead, as net_mode=rollback does)
 #   killed       one of three machines is killed mid-game: the others end
 #                with "<name> LEFT" well before they could hang
 #   levels       a joiner whose level file differs is refused, naming it
@@ -170,13 +171,22 @@ relay50 | relay150)
   machine ANN; machine BOB
   "$relay" "$relay_port" "$port" $((rtt / 2)) 2 7 >"$work/relay.txt" &
   relay_pid=$!
-  run_peer ANN --host "$port" --machines 2 --script 1 "${common[@]}"
+  # At 150 ms both run ahead, as net_mode=rollback does: the pictures guess,
+  # the game itself stays the same on both.
+  ahead=()
+  [ "$rtt" = 150 ] && ahead=(--ahead)
+  run_peer ANN --host "$port" --machines 2 --script 1 "${ahead[@]}" "${common[@]}"
   sleep 0.3
-  run_peer BOB --join "127.0.0.1:$relay_port" --script 2 --right-after 70
+  run_peer BOB --join "127.0.0.1:$relay_port" --script 2 --right-after 70 "${ahead[@]}"
   wait_all
   kill "$relay_pid"; wait "$relay_pid" || true
   same_everywhere ANN BOB
   cat "$work/relay.txt"
+  if [ "$rtt" = 150 ]; then
+    [ "$(field "$work/BOB/out.json" rollbacks)" -gt 0 ] || fail "BOB's pictures ahead never guessed wrong"
+    echo "pictures corrected: ANN $(field "$work/ANN/out.json" rollbacks), BOB $(field "$work/BOB/out.json" rollbacks);" \
+      "looking ahead took at most $(field "$work/BOB/out.json" ahead_worst_us) us"
+  fi
   ;;
 killed)
   machine ANN; machine BOB; machine CY
