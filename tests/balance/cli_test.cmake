@@ -28,6 +28,24 @@ if(NOT out MATCHES "^{\"level\":\"[^\n]*locked/level1.lev\",\"pack\":\"locked\",
   message(FATAL_ERROR "not one checked JSON line:\n${out}")
 endif()
 
+# A recorded win replays as a checked win of its own mappack and level.
+run(0 --record ${SCRATCH}/won.tape --players 2 --modes VERSUS ${fixtures}/meet/level1.lev)
+if(NOT out MATCHES "won.tape: VERSUS with 2 HARD players, seed [0-9]+, seat [12] wins in [0-9]+ ticks\n$")
+  message(FATAL_ERROR "no recorded win:\n${out}${err}")
+endif()
+file(MAKE_DIRECTORY ${SCRATCH}/replay/data/levels/meet)
+file(COPY ${fixtures}/meet/level1.lev DESTINATION ${SCRATCH}/replay/data/levels/meet)
+execute_process(COMMAND ${REPLAY} --check ${SCRATCH}/won.tape WORKING_DIRECTORY ${SCRATCH}/replay
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT out MATCHES "mappack meet level 1 mode VERSUS players 2 ticks [0-9]+ end exit .* ok\n")
+  message(FATAL_ERROR "the recorded tape does not replay as a win (status ${status}):\n${out}${err}")
+endif()
+run(2 --record ${SCRATCH}/two.tape --modes VERSUS,RACE ${fixtures}/meet)
+run(1 --record ${SCRATCH}/never.tape --modes SPEEDRUN ${fixtures}/locked)
+if(EXISTS ${SCRATCH}/never.tape)
+  message(FATAL_ERROR "a tape of a game nobody won")
+endif()
+
 # Bad arguments and missing levels.
 run(2 --games 0 ${fixtures}/meet)
 run(2 --modes CHESS ${fixtures}/meet)
