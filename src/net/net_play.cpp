@@ -139,26 +139,34 @@ const world *net_play_ahead()
     const auto began = std::chrono::steady_clock::now();
     world_copy(*ahead, game_world);
     ahead_tick = tick;
-    // The ticks this machine has sent records for beyond the game's tick.
-    for (uint32_t u = tick; u < tick + game.delay; u++) {
-        tick_input in = last_frame, f, own;
-        bool have_frame = false, have_own = false;
-        net_session_with([&](net_node &node) {
-            have_frame = node.peek_frame(u, &f) != 0;
-            have_own = node.own_input(u, &own) != 0;
-        });
-        if (have_frame) {
-            in = f;
-        } else if (have_own) {
-            uint8_t seats[PLAYERS_MAX];
-            const int n = net_play_local_seats(seats);
-            for (int i = 0; i < n; i++)
-                in.players[seats[i]] = own.players[seats[i]];
-            if (n > 0 && seats[0] == 0)
-                in.frozen = own.frozen;  // the freezes are the host's
+    // The ticks this machine has sent records for beyond the game's tick,
+    // looked up in one go.
+    const uint32_t count = std::min<uint32_t>(game.delay, 64);
+    tick_input in_of[64];
+    bool framed[64] = {};
+    uint8_t seats[PLAYERS_MAX];
+    net_session_with([&](net_node &node) {
+        const int n = node.local_seats(seats);
+        for (uint32_t k = 0; k < count; k++) {
+            const uint32_t u = tick + k;
+            tick_input f, own;
+            in_of[k] = last_frame;
+            if (node.peek_frame(u, &f)) {
+                in_of[k] = f;
+                framed[k] = true;
+            } else if (node.own_input(u, &own)) {
+                for (int i = 0; i < n; i++)
+                    in_of[k].players[seats[i]] = own.players[seats[i]];
+                if (n > 0 && seats[0] == 0)
+                    in_of[k].frozen = own.frozen;  // the freezes are the host's
+            }
         }
+    });
+    for (uint32_t k = 0; k < count; k++) {
+        const uint32_t u = tick + k;
+        const tick_input &in = in_of[k];
         guessed[u % 64] = in;
-        guessed_set[u % 64] = !have_frame;
+        guessed_set[u % 64] = !framed[k];
         if (game_tick_begin(*ahead))
             break;
         game_tick_input(*ahead, in);

@@ -391,7 +391,8 @@ roomflood)
   start_server
   machine ANN; machine BOB
   rss() { awk '/^VmRSS/ {print $2}' "/proc/$server_pid/status"; }
-  before=$(rss)
+  cpu() { awk '{print $14 + $15}' "/proc/$server_pid/stat"; }  # clock ticks
+  before=$(rss) cpu_before=$(cpu)
   "$flood" "$port" 20 5 6 >"$work/flood.txt" &
   flood_pid=$!
   sleep 1
@@ -402,12 +403,13 @@ roomflood)
   wait "$flood_pid" || fail "the flood did not run"
   flood_pid=
   same_everywhere ANN BOB
-  after=$(rss)
+  after=$(rss) cpu_after=$(cpu)
   stop_server
   grep -q ' [1-9][0-9]* opened' "$work/flood.txt" || fail "the flood opened no connection: $(cat "$work/flood.txt")"
   [ $((after - before)) -le 16384 ] || fail "the server grew from $before kB to $after kB"
   cat "$work/flood.txt"
-  echo "server: $before kB before the flood, $after kB after; $(grep -c 'said nothing\|too many' "$work/server.txt") connections cut"
+  echo "server: $before kB before the flood, $after kB after, $(( (cpu_after - cpu_before) * 1000 / $(getconf CLK_TCK) )) ms" \
+    "of processor time for the whole run; $(grep -c 'said nothing\|too many' "$work/server.txt") connections cut"
   ;;
 roomcode)
   start_server
