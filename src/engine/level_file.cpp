@@ -41,6 +41,11 @@ static void note_failure(const char *path, const char *reason)
     snprintf(failed_reason, sizeof failed_reason, "%s", reason);
 }
 
+std::string level_file_path(const std::string &pack, int number)
+{
+    return "levels/" + pack + "/level" + std::to_string(number) + ".lev";
+}
+
 FILE *level_file_open(const char *relative)
 {
     const char *path = utils_fullname(relative);

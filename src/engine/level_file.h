@@ -27,6 +27,10 @@ bool game_level_read_map(FILE *f, std::string &error, std::string *warnings = nu
 #define LEVEL_RACE_TELEPORTERS_MAX 100
 #define LEVEL_RACE_WIDTH_MAX 128
 
+// The data-relative path of level number of a mappack, as the game names
+// its level files: "levels/PACK/levelN.lev".
+std::string level_file_path(const std::string &pack, int number);
+
 // Opens the data-relative level file for reading (no line-end translation);
 // nullptr when it is missing or not a regular file (a directory named like a
 // level is no level).

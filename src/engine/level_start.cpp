@@ -44,11 +44,10 @@ static FILE *open_level(const char *pack, int number)
 {
     if (pack == nullptr)
         return nullptr;
-    char path[256];
-    int n = snprintf(path, sizeof path, "levels/%s/level%d.lev", pack, number);
-    if (n < 0 || (size_t)n >= sizeof path)
+    const std::string path = level_file_path(pack, number);
+    if (path.size() >= 256)
         return nullptr;
-    return level_file_open(path);
+    return level_file_open(path.c_str());
 }
 
 // The mappack is played through: its highscore, the end score, level 1 again.

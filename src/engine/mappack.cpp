@@ -21,8 +21,11 @@ static int mappacklevels[MAPPACKS_MAX];
 // The relative path of level number of mappack index; false if it does not fit.
 static bool level_path(char *buf, size_t size, int index, int number)
 {
-    int n = snprintf(buf, size, "levels/%s/level%d.lev", mappacks[index], number);
-    return n >= 0 && (size_t)n < size;
+    const std::string path = level_file_path(mappacks[index], number);
+    if (path.size() >= size)
+        return false;
+    memcpy(buf, path.c_str(), path.size() + 1);
+    return true;
 }
 
 static bool level_exists(const char *relative)

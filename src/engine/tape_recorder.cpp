@@ -6,6 +6,7 @@
 
 #include "engine/computer/computer.h"
 #include "engine/configfile.h"
+#include "engine/level_file.h"
 #include "engine/game.h"
 #include "engine/highscore.h"
 #include "engine/highscore_commit.h"
@@ -38,10 +39,9 @@ void tape_level_started(uint32_t seed)
     const char *pack = getMappackName(game_world.mappack_ID);
     running.mappack = pack ? pack : "";
     running.level = (uint32_t)game_world.level;
-    char path[300];
-    snprintf(path, sizeof path, "levels/%s/level%d.lev", running.mappack.c_str(), game_world.level);
+    const std::string path = level_file_path(running.mappack, game_world.level);
     std::string why;
-    if (!tape_hash_file(utils_fullname(path), &running.level_hash, &why))
+    if (!tape_hash_file(utils_fullname(path.c_str()), &running.level_hash, &why))
         running.level_hash = 0;
     running.mode = (uint8_t)game_world.mode_ID;
     running.players = (uint8_t)(game_world.players_num < 1 ? 1 : (game_world.players_num > PLAYERS_MAX ? PLAYERS_MAX : game_world.players_num));

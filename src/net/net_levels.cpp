@@ -36,7 +36,7 @@ bool pack_name_ok(const std::string &name)
 
 std::string level_path(const std::string &pack, int number)
 {
-    return paths_read(("levels/" + pack + "/level" + std::to_string(number) + ".lev").c_str());
+    return paths_read(level_file_path(pack, number).c_str());
 }
 
 bool is_file(const std::string &path)
@@ -62,7 +62,7 @@ void child_quits() { _exit(1); }
     game_world.mode_ID = mode;
     menu_players_num = players;
     game_set_players_num(players);
-    const std::string relative = "levels/" + pack + "/level" + std::to_string(number) + ".lev";
+    const std::string relative = level_file_path(pack, number);
     FILE *f = level_file_open(relative.c_str());
     if (f == nullptr) {
         fprintf(stderr, "Level %d can not be opened.\n", number);

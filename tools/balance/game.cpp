@@ -5,6 +5,7 @@
 
 #include "engine/computer/computer.h"
 #include "engine/game.h"
+#include "engine/level_file.h"
 #include "engine/objects.h"
 #include "engine/play.h"
 #include "engine/player.h"
@@ -54,10 +55,9 @@ balance_result balance_play(const balance_game &g)
 {
     balance_result out;
     tape header;
-    char rel[300];
-    snprintf(rel, sizeof rel, "levels/%s/level%d.lev", g.pack.c_str(), g.level);
+    const std::string rel = level_file_path(g.pack, g.level);
     std::string why;
-    if (!tape_hash_file(utils_fullname(rel), &header.level_hash, &why))
+    if (!tape_hash_file(utils_fullname(rel.c_str()), &header.level_hash, &why))
         return out;
     header.mappack = g.pack;
     header.level = (uint32_t)g.level;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/level_file.h"
 #include "engine/mappack.h"
 #include "engine/tape_player.h"
 #include "engine/tape_recorder.h"
@@ -16,11 +17,10 @@ int plan_header(const plan_request &rq, tape *out, std::string *why)
         *why = "bad mode, level or number of players";
         return 0;
     }
-    char rel[300];
-    snprintf(rel, sizeof rel, "levels/%s/level%d.lev", rq.mappack.c_str(), rq.level);
+    const std::string rel = level_file_path(rq.mappack, rq.level);
     std::string reason;
-    if (!tape_hash_file(utils_fullname(rel), &out->level_hash, &reason)) {
-        *why = std::string(rel) + ": " + reason;
+    if (!tape_hash_file(utils_fullname(rel.c_str()), &out->level_hash, &reason)) {
+        *why = rel + ": " + reason;
         return 0;
     }
     out->mappack = rq.mappack;
