@@ -104,9 +104,10 @@ echo "== a level of the player's own mappack played to a highscore"
 mkdir -p "$saves/levels"
 cp -r "$src/tests/e2e_flows/fixtures/twolevels" "$saves/levels/"
 echo "debug=1" >>"$saves/korvadel.cfg"
-# One player, mappack 5 (after the four installed ones), SPEEDRUN, START;
-# then Right held: onto the diamond and into the exit.
-play 3 "$(tap $D 10; taps $R 4; taps $D 2; taps $L 5; taps $R 2; tap $U; tap $RET
+# One player, the last mappack (the player's own sorts after the installed
+# ones, whose names begin with their number; Right stops at the last),
+# SPEEDRUN, START; then Right held: onto the diamond and into the exit.
+play 3 "$(tap $D 10; taps $R 20; taps $D 2; taps $L 5; taps $R 2; tap $U; tap $RET
           echo "20 down $R"; echo "60 up $R"; echo '5 quit')"
 grep -q '^Level loaded: twolevels/level1.lev' "$work/run3.err" || fail "the user's mappack was not played (or the user's settings not read)"
 [ "$(his "$saves/levels/twolevels/level1_2.his")" = "PLAYER1 1" ] || fail "level 1's table: $(his "$saves/levels/twolevels/level1_2.his" 2>&1)"
