@@ -55,6 +55,15 @@ int planner_ticks(const std::string &pack, int level)
     return (int)t.ticks.size();
 }
 
+// Whether the planner has a winning tape of one player for the level in
+// this mode.
+bool planner_has_tape(const std::string &pack, int level, int mode)
+{
+    static const char *const names[5] = {"versus", "coop", "speedrun", "race", "bomberdash"};
+    return std::filesystem::exists(source_dir() + "/tests/tapes/" + pack + "/level" + std::to_string(level) + "-" +
+                                   names[mode] + "-1p.tape");
+}
+
 double alone_figures::median_over_planner() const
 {
     if (over_planner.empty())
@@ -189,6 +198,10 @@ tournament_report tournament_run(const tournament_plan &plan)
                     } else {
                         f.timed_out++;
                         f.timed_out_where += " " + pack + "/" + std::to_string(level);
+                        if (planner_has_tape(pack, level, mode)) {
+                            f.timed_out_planned++;
+                            f.timed_out_where += "*";
+                        }
                     }
                 }
         }
@@ -211,7 +224,8 @@ std::string tournament_report::text() const
                      100 * f.stronger_won / f.games, f.timed_out, f.deaths);
             out += line;
         }
-    out += "alone (games, finished, median ticks, timed out, deaths; SPEEDRUN: median of its ticks over the planner's):\n";
+    out += "alone (games, finished, median ticks, timed out, deaths; SPEEDRUN: median of its ticks over the planner's;\n"
+           "  * a level the planner has a winning tape of):\n";
     for (int mode = 0; mode < 5; mode++)
         for (int s = COMPUTER_EASY; s <= COMPUTER_EXPERT; s++) {
             const alone_figures &f = alone[mode][s];

@@ -40,6 +40,7 @@ struct alone_figures {
     // level), per level both finished.
     std::vector<double> over_planner;
     std::string timed_out_where;  // the levels it timed out on
+    int timed_out_planned = 0;    // of those, levels the planner has a winning tape of
     int median() const;
     double median_over_planner() const;
 };

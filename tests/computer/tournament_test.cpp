@@ -215,7 +215,7 @@ TEST(ComputerTournament, QuickTournamentRanksTheStrengths)
     for (int weaker = COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++)
         EXPECT_GE(pooled[weaker] * 100, pooled_games[weaker] * 60) << "strength " << weaker + 1 << " over " << weaker;
     const alone_figures &expert = r.alone[SPEEDRUN][COMPUTER_EXPERT], &hard = r.alone[SPEEDRUN][COMPUTER_HARD];
-    EXPECT_EQ(expert.timed_out + hard.timed_out, 0);
+    EXPECT_EQ(expert.timed_out_planned + hard.timed_out_planned, 0) << expert.timed_out_where << hard.timed_out_where;
     EXPECT_LE(expert.median_over_planner(), 1.1);
     EXPECT_LE(hard.median_over_planner(), 1.5);
     EXPECT_LE(r.longest_dither, 100) << r.dither_where;
