@@ -23,8 +23,8 @@
 
 namespace {
 
-// The largest shipped level (64 x 32 cells).
-const char *const shipped_largest = "data/levels/6-race-tracks/level6.lev";
+// The largest shipped level (128 x 22 cells).
+const char *const shipped_largest = "data/levels/6-race-tracks/level12.lev";
 const char *const strength_labels[] = {"", "EASY", "NORMAL", "HARD", "EXPERT"};
 
 // Puts the shipped level into the benchmarks' data directory as the only
