@@ -165,8 +165,15 @@ const world *net_play_ahead()
     for (uint32_t k = 0; k < count; k++) {
         const uint32_t u = tick + k;
         const tick_input &in = in_of[k];
-        guessed[u % 64] = in;
-        guessed_set[u % 64] = !framed[k];
+        if (framed[k]) {
+            // Its frame is here: a picture that showed a guess for it is corrected now.
+            if (guessed_set[u % 64] && guessed[u % 64] != in)
+                stats.rollbacks++;
+            guessed_set[u % 64] = false;
+        } else {
+            guessed[u % 64] = in;
+            guessed_set[u % 64] = true;
+        }
         if (game_tick_begin(*ahead))
             break;
         game_tick_input(*ahead, in);

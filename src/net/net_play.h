@@ -65,8 +65,8 @@ struct net_play_stats {
     uint32_t waited_ms = 0;   // all the time spent waiting for frames
     uint32_t longest_ms = 0;  // the longest single wait
     uint8_t delay = 0;
-    // Running ahead: ticks whose guess differed from their frame (each one
-    // a picture corrected), and the most time one look ahead took.
+    // Running ahead: ticks shown on a guess that differed from their frame
+    // (each a picture corrected), and the most time one look ahead took.
     uint32_t rollbacks = 0;
     uint32_t ahead_worst_us = 0;
 };

@@ -22,8 +22,9 @@
 #                round trip, 2 % loss) hold nothing up
 #   nobody       a joiner of a port where nobody answers gives up soon
 #   room2        host and joiner meet in a room of the lobby server by its
-#                code, the joiner through a relay of 150 ms round trip
-#                losing 2 %: the same to the end, tapes that replay
+#                code, the joiner through a relay of 250 ms round trip
+#                losing 10 %, both running ahead: the same to the end,
+#                tapes that replay
 #   room4        four machines in one room of the server
 #   roomcode     a wrong code is refused by the server, naming the code
 #   homes        two homes behind masquerading routers in network
@@ -285,13 +286,14 @@ room2 | room4)
   start_server
   if [ "$case_" = room2 ]; then
     machine ANN; machine BOB
-    "$relay" "$relay_port" "$port" 75 2 7 >"$work/relay.txt" &
+    "$relay" "$relay_port" "$port" 125 10 7 >"$work/relay.txt" &
     relay_pid=$!
-    run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 --tick-ms 50 "${common[@]}"
+    run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 --tick-ms 50 --ahead "${common[@]}"
     code=$(wait_code)
-    run_peer BOB --server "127.0.0.1:$relay_port" --code "$code" --script 2 --tick-ms 50 --right-after 70
+    run_peer BOB --server "127.0.0.1:$relay_port" --code "$code" --script 2 --tick-ms 50 --right-after 70 --ahead
     wait_all
     same_everywhere ANN BOB
+    [ "$(field "$work/BOB/out.json" rollbacks)" -gt 0 ] || fail "BOB's pictures ahead never guessed wrong"
   else
     machine ANN; machine BOB; machine CY; machine DEE
     run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 4 --script 1 --tick-ms 50 "${common[@]}"
