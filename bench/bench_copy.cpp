@@ -1,6 +1,7 @@
 // Worlds as values: a copy of the world of the largest shipped level and of
 // the 512 x 512 stress level, each beside a memcpy of as many bytes; a
-// comparison of two equal worlds; the world checksum.
+// comparison of two equal worlds; the world checksum beside a read of its
+// bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -74,13 +75,42 @@ void BM_world_compare(benchmark::State &state)
 void BM_world_checksum(benchmark::State &state)
 {
     load((int)state.range(0));
+    const int version = (int)state.range(1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(world_checksum(game_world));
+        benchmark::DoNotOptimize(world_checksum(game_world, version));
+}
+
+// The checksum's floor: a read of the same bytes, the level's rectangle of
+// every layer row by row, eight bytes at a time into one sum.
+void BM_world_read_floor(benchmark::State &state)
+{
+    load((int)state.range(0));
+    const int w = game_world.level_w, h = game_world.level_h;
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        world_for_each_layer(game_world, [&](const auto &layer) {
+            const size_t bytes = (size_t)w * sizeof layer.cells[0];
+            for (int y = 0; y < h; y++) {
+                const unsigned char *p = (const unsigned char *)layer.row(y);
+                for (size_t i = 0; i + 8 <= bytes; i += 8) {
+                    uint64_t v;
+                    memcpy(&v, p + i, 8);
+                    sum += v;
+                }
+            }
+        });
+        benchmark::DoNotOptimize(sum);
+    }
 }
 
 }  // namespace
 
+BENCHMARK(BM_world_read_floor)->ArgName("level")->Arg(0)->Arg(1)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_world_copy)->ArgName("level")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_world_copy_floor)->ArgName("level")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_world_compare)->ArgName("level")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_world_checksum)->ArgName("level")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_world_checksum)
+    ->ArgNames({"level", "version"})
+    ->ArgsProduct({{0, 1}, {WORLD_CHECKSUM_V1, WORLD_CHECKSUM_V2}})
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);

@@ -113,8 +113,17 @@ int main(int argc, char **argv)
          0, 2);
     line("  world compare, 512 x 512 level", secs("BM_world_compare/level:1"), secs("BM_world_copy_floor/level:1"),
          "ms", 1e3, 0, 0);
-    line("  world checksum, 512 x 512 level", secs("BM_world_checksum/level:1"), secs("BM_tick_floor"), "ms", 1e3, 0,
-         0);
+    // The checksum new tapes and network games use beside a read of the same
+    // bytes (all fourteen layers), then beside the tick's read pass (the base
+    // layer and the check layer only), and the old version.
+    line("world checksum, 512 x 512 level", secs("BM_world_checksum/level:1/version:2"),
+         secs("BM_world_read_floor/level:1"), "ms", 1e3, 0, 2);
+    line("  the same, beside the tick's read", secs("BM_world_checksum/level:1/version:2"), secs("BM_tick_floor"),
+         "ms", 1e3, 0, 0);
+    line("  world checksum 1, 512 x 512 level", secs("BM_world_checksum/level:1/version:1"),
+         secs("BM_world_read_floor/level:1"), "ms", 1e3, 0, 0);
+    line("  world checksum, largest shipped", secs("BM_world_checksum/level:0/version:2"),
+         secs("BM_world_read_floor/level:0"), "ms", 1e3, 0, 0);
     // Computer players beside the tick they decide for.
     const char *const strengths[] = {"", "EASY", "NORMAL", "HARD", "EXPERT"};
     for (int s = 1; s <= 4; s++)

@@ -2,6 +2,9 @@
 #include "engine/world_hash.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/game.h"
 #include "engine/play.h"
@@ -33,11 +36,111 @@ struct mixer {
     }
 };
 
+// The lanes' keys: word i of a row is mixed with key i % 128 (a row of the
+// widest layer is 128 words), so equal words in different places of a row
+// add different amounts. Drawn once from a fixed splitmix64 sequence.
+struct lane_keys {
+    uint64_t k[128];
+    lane_keys()
+    {
+        uint64_t s = 0x4b6f72766164656cull;
+        for (uint64_t &v : k) {
+            s += 0x9e3779b97f4a7c15ull;
+            uint64_t z = s;
+            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+            z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+            v = z ^ (z >> 31);
+        }
+    }
+};
+const lane_keys keys;
+
+inline uint64_t load_word(const unsigned char *p)
+{
+    uint64_t v;
+    memcpy(&v, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    return v;
+}
+
+// Word i of a row goes into lane i % 8 as the product of its key-mixed
+// halves, and as itself into the neighbouring lane, so no word is lost when
+// a product is zero; the lanes do not wait for each other.
+inline void lane_word(uint64_t (&acc)[8], unsigned i, uint64_t v)
+{
+    const uint64_t d = v ^ keys.k[i & 127];
+    acc[i & 7] += (d & 0xffffffffu) * (d >> 32);
+    acc[(i & 7) ^ 1] += v;
+}
+
+// Version 2's layers: the level's rectangle of each layer, row by row.
+template <typename T>
+uint64_t layer_lanes(uint64_t h, const grid_plane<T> &layer, int w, int rows)
+{
+    return lanes_hash(h, (const unsigned char *)layer.cells, (size_t)w * sizeof(T), GRID_SIZE * sizeof(T), rows);
+}
+
 }  // namespace
 
-uint64_t world_checksum() { return world_checksum(game_world); }
+uint64_t lanes_hash(uint64_t seed, const unsigned char *first, size_t row_bytes, size_t row_stride, int rows)
+{
+    uint64_t acc[8];
+    for (int j = 0; j < 8; j++)
+        acc[j] = seed + (uint64_t)(j + 1) * 0x9e3779b97f4a7c15ull;
+    acc[0] += row_bytes;
+    const size_t words = row_bytes / 8, stripes = words / 8;
+    for (int y = 0; y < rows; y++) {
+        const unsigned char *p = first + (size_t)y * row_stride;
+#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // The same sums two lanes at a time: a word's neighbour lane is the
+        // other half of its register.
+        __m128i a[4];
+        for (int j = 0; j < 4; j++)
+            a[j] = _mm_loadu_si128((const __m128i *)(acc + 2 * j));
+        for (size_t s = 0; s < stripes; s++) {
+            for (int j = 0; j < 4; j++) {
+                const size_t i = s * 8 + 2 * j;
+                const __m128i v = _mm_loadu_si128((const __m128i *)(p + i * 8));
+                const __m128i d = _mm_xor_si128(v, _mm_loadu_si128((const __m128i *)(keys.k + (i & 127))));
+                a[j] = _mm_add_epi64(a[j], _mm_mul_epu32(d, _mm_srli_epi64(d, 32)));
+                a[j] = _mm_add_epi64(a[j], _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+            }
+        }
+        for (int j = 0; j < 4; j++)
+            _mm_storeu_si128((__m128i *)(acc + 2 * j), a[j]);
+#else
+        for (size_t s = 0; s < stripes; s++)
+            for (unsigned j = 0; j < 8; j++)
+                lane_word(acc, (unsigned)(s * 8 + j), load_word(p + (s * 8 + j) * 8));
+#endif
+        for (size_t i = stripes * 8; i < words; i++)
+            lane_word(acc, (unsigned)i, load_word(p + i * 8));
+        if (row_bytes % 8) {
+            unsigned char tail[8] = {};
+            memcpy(tail, p + words * 8, row_bytes % 8);
+            lane_word(acc, (unsigned)words, load_word(tail));
+        }
+        // Each row ends with a stir of every lane (a bijection), so rows
+        // that swap places give another sum.
+        for (int j = 0; j < 8; j++) {
+            acc[j] ^= acc[j] >> 47;
+            acc[j] ^= keys.k[j];
+            acc[j] *= 0x9e3779b1u;
+        }
+    }
+    mixer m;
+    m.h = seed;
+    m.add(rows);
+    for (uint64_t a : acc)
+        m.add((int64_t)a);
+    return m.h;
+}
 
-uint64_t world_checksum(const world &wd)
+uint64_t world_checksum_game(int version) { return world_checksum(game_world, version); }
+
+uint64_t world_checksum(const world &wd, int version)
 {
     mixer m;
     const int w = wd.level_w < 0 ? 0 : (wd.level_w > GRID_SIZE ? GRID_SIZE : wd.level_w);
@@ -46,11 +149,15 @@ uint64_t world_checksum(const world &wd)
     m.add(wd.level_h);
     m.add(wd.level);
     m.add(wd.diamonds);
-    world_for_each_layer(wd, [&](const auto &layer) {
-        for (int x = 0; x < w; x++)
-            for (int y = 0; y < h; y++)
-                m.add(layer[x][y]);
-    });
+    if (version == WORLD_CHECKSUM_V1) {
+        world_for_each_layer(wd, [&](const auto &layer) {
+            for (int x = 0; x < w; x++)
+                for (int y = 0; y < h; y++)
+                    m.add(layer[x][y]);
+        });
+    } else {
+        world_for_each_layer(wd, [&](const auto &layer) { m.h = layer_lanes(m.h, layer, w, h); });
+    }
     m.add(wd.teleporters_num);
     m.add(wd.teleporter_state);
     for (int i = 0; i < wd.teleporters_num && i < TELEPORTERS_MAX; i++) {

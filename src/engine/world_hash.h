@@ -14,9 +14,21 @@
 uint64_t hash_bytes(uint64_t h, const void *bytes, size_t n);
 
 // The checksum of the game world, and of any world (the names of the players
-// who play are the process's own, engine/player_record.h).
-uint64_t world_checksum();
+// who play are the process's own, engine/player_record.h), in a version.
+// Version 1 walks each layer column by column through one multiply chain;
+// version 2 covers the same values but reads the layers row by row through
+// eight independent lanes, at about the speed of reading the memory. Tapes
+// and network checksums say which one they carry; new ones use the latest.
+#define WORLD_CHECKSUM_V1 1
+#define WORLD_CHECKSUM_V2 2
+#define WORLD_CHECKSUM_LATEST WORLD_CHECKSUM_V2
 struct world;
-uint64_t world_checksum(const world &w);
+uint64_t world_checksum(const world &w, int version = WORLD_CHECKSUM_LATEST);
+uint64_t world_checksum_game(int version);
+inline uint64_t world_checksum() { return world_checksum_game(WORLD_CHECKSUM_LATEST); }
+
+// The layer part of version 2 over any bytes: rows of row_bytes, row_stride
+// apart, rows of them (exposed for its known-answer tests).
+uint64_t lanes_hash(uint64_t seed, const unsigned char *first, size_t row_bytes, size_t row_stride, int rows);
 
 #endif
