@@ -13,6 +13,8 @@
 // Most ticks a tape may hold (over 55 hours at ten a second).
 static const uint32_t ticks_max = 2000000;
 static const size_t record_bytes = 3 * PLAYERS_MAX + 1;
+static_assert(TAPE_VERSION == WORLD_CHECKSUM_LATEST && WORLD_CHECKSUM_V1 == 1,
+              "a tape's version is the version of its checksums");
 
 const char *tape_end_name(int reason)
 {
@@ -57,7 +59,7 @@ std::vector<unsigned char> tape_encode(const tape &t)
     writer w;
     static const char magic[] = TAPE_MAGIC;
     w.out.insert(w.out.end(), magic, magic + 8);
-    w.u16(TAPE_VERSION);
+    w.u16(t.checksum_version);
     w.u16(0);
     w.text(t.mappack);
     w.u32(t.level);
@@ -129,6 +131,7 @@ int tape_decode(const unsigned char *bytes, size_t n, tape *out, std::string *wh
     if (!r.failed() && flags != 0)
         return refuse("unknown flags (made by a newer version of the game?)");
     tape t;
+    t.checksum_version = (uint8_t)version;
     t.mappack = r.str(100);
     t.level = r.u32();
     t.level_hash = r.u64();

@@ -15,7 +15,9 @@
 #include "engine/player.h"
 
 #define TAPE_MAGIC "KORVTAPE"
-#define TAPE_VERSION 1
+// Version 1 tapes carry world checksums of version 1, version 2 tapes of
+// version 2 (engine/world_hash.h); the layout is the same.
+#define TAPE_VERSION 2
 #define TAPE_CHECKPOINT_TICKS 50
 // Most bytes a tape file may have (about 60 hours of play).
 #define TAPE_FILE_MAX (64u * 1024u * 1024u)
@@ -55,6 +57,8 @@ struct tape_player_end {
 };
 
 struct tape {
+    // The version of its world checksums (and so of its file).
+    uint8_t checksum_version = TAPE_VERSION;
     // Start.
     std::string mappack;
     uint32_t level = 0;

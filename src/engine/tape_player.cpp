@@ -16,12 +16,14 @@
 #include "engine/tape_recorder.h"
 #include "engine/utils.h"
 #include "engine/world.h"
+#include "engine/world_hash.h"
 
 namespace {
 
 // What a start changes and a stop puts back.
 game_setup_saved saved;
 int saved_recording = 0;
+int saved_checksum_version = WORLD_CHECKSUM_LATEST;
 uint32_t tape_seed = 0;
 
 uint32_t seed_of_tape() { return tape_seed; }
@@ -56,8 +58,11 @@ int tape_player_start(const tape &t, std::string *why)
         return 0;
     }
 
-    if (!saved.saved)
+    if (!saved.saved) {
         saved_recording = tape_recording;
+        saved_checksum_version = tape_checksum_version;
+    }
+    tape_checksum_version = t.checksum_version;
     game_setup_save(saved);
     game_playback = 1;
     tape_recording = 1;
@@ -104,6 +109,7 @@ void tape_player_stop()
         return;
     game_playback = 0;
     tape_recording = saved_recording;
+    tape_checksum_version = saved_checksum_version;
     game_setup_restore(saved);
     // What the tape's players held is nobody's key once it stops: the screens
     // after it take the keyboard from the players' controls.

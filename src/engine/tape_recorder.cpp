@@ -18,6 +18,7 @@
 
 int tape_recording = 0;
 int game_playback = 0;
+int tape_checksum_version = WORLD_CHECKSUM_LATEST;
 
 static tape running;
 static tape ended;
@@ -55,6 +56,7 @@ void tape_level_started(uint32_t seed)
         if (computer_plays(p))
             running.switches |= (uint8_t)TAPE_COMPUTER_SEAT(p);
     running.seed = seed;
+    running.checksum_version = (uint8_t)tape_checksum_version;
     running.start_speedrun_set = (uint8_t)(game_world.speedrun_set == 1);
     running.start_restart = 0;
     running.start_begin = 0;
@@ -91,7 +93,7 @@ void tape_tick_done()
         return;
     uint32_t n = (uint32_t)running.ticks.size();
     if (n % TAPE_CHECKPOINT_TICKS == 0)
-        running.checkpoints.push_back({n, world_checksum()});
+        running.checkpoints.push_back({n, world_checksum_game(running.checksum_version)});
 }
 
 void tape_level_ended(int reason)
@@ -105,7 +107,7 @@ void tape_level_ended(int reason)
         running.ends[p].total_score = player_get_total_score(p);
         running.ends[p].success = (uint8_t)(player_get_success(p) != 0);
     }
-    running.end_checksum = world_checksum();
+    running.end_checksum = world_checksum_game(running.checksum_version);
     ended = running;
     if (game_playback)
         return;

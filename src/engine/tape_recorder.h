@@ -15,6 +15,11 @@ extern int tape_recording;
 // finished level does not load the next one.
 extern int game_playback;
 
+// The checksum version the recorder's next level uses: the latest for a
+// game, the tape's own while one plays back (so old tapes check as they were
+// made).
+extern int tape_checksum_version;
+
 // The tape of the running level (valid while tape_active() is 1) and the
 // tape of the level that ended last.
 int tape_active();

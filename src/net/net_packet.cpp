@@ -182,7 +182,8 @@ std::vector<unsigned char> net_encode(const net_msg &m)
         if (frame) {
             w.u8(m.waiting_on);
         } else {
-            w.u8(m.has_sum);
+            // The checksum byte names the checksum's version (0: none).
+            w.u8(m.has_sum ? NET_SUM_VERSION : 0);
             if (m.has_sum) {
                 w.u32(m.sum_tick);
                 w.u64(m.sum);
@@ -329,7 +330,10 @@ int net_decode(const unsigned char *bytes, size_t n, net_msg *out, std::string *
             if (m.waiting_on != NET_NOBODY)
                 r.ranged(m.waiting_on, 0, NET_MACHINES_MAX - 1, "machine out of range");
         } else {
-            m.has_sum = (uint8_t)r.ranged(r.u8(), 0, 1, "bad checksum flag");
+            const unsigned sum_version = r.u8();
+            if (sum_version != 0 && sum_version != NET_SUM_VERSION)
+                r.fail("unknown checksum version");
+            m.has_sum = sum_version != 0;
             if (m.has_sum) {
                 m.sum_tick = r.u32();
                 m.sum = r.u64();

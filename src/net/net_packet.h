@@ -13,6 +13,7 @@
 
 #include "engine/input.h"
 #include "engine/player.h"
+#include "engine/world_hash.h"
 
 #define NET_PROTOCOL 1
 #define NET_PACKET_MAX 2048     // bytes of the largest packet read or written
@@ -23,6 +24,7 @@
 #define NET_MAPPACK_MAX 100     // a mappack name
 #define NET_WINDOW_MAX 32       // ticks one input or frame packet carries
 #define NET_NOBODY 255          // "no machine" in a machine field
+#define NET_SUM_VERSION WORLD_CHECKSUM_LATEST  // the world checksum the peers compare
 
 enum net_msg_type {
     NET_HELLO = 1,    // joiner -> host: versions, its players
@@ -124,7 +126,7 @@ struct net_msg {
     tick_input ticks[NET_WINDOW_MAX] = {};  // INPUT: only the sender's seats are filled
     uint8_t commands[NET_WINDOW_MAX] = {};
     uint8_t command_by[NET_WINDOW_MAX] = {};  // FRAME: who asked for the command
-    // INPUT: the sender's latest world checksum; FRAME: whom the host waits for
+    // INPUT: the sender's latest world checksum (of version NET_SUM_VERSION); FRAME: whom the host waits for
     uint8_t has_sum = 0;
     uint32_t sum_tick = 0;
     uint64_t sum = 0;

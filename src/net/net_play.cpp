@@ -205,7 +205,7 @@ int net_play_tick(tick_input *in, net_wait_fn wait)
     tick_command = NET_CMD_NONE;
     // The world before the tick, every few ticks, to compare.
     const bool sum_due = tick > 0 && tick % NET_SUM_TICKS == 0;
-    const uint64_t sum = sum_due ? world_checksum() : 0;
+    const uint64_t sum = sum_due ? world_checksum_game(NET_SUM_VERSION) : 0;
     input_record local[PLAYERS_MAX];
     uint8_t seats[PLAYERS_MAX];
     const int n = net_play_local_seats(seats);

@@ -23,6 +23,7 @@
 #include "engine/tape_player.h"
 #include "engine/tape_recorder.h"
 #include "engine/world.h"
+#include "engine/world_hash.h"
 #include "support/seed.h"
 #include "support/test_dirs.h"
 
@@ -383,6 +384,59 @@ TEST(Recorder, ALevelLeftOnACheckpointTickReadsBackAndReplays)
             EXPECT_EQ(tape_last_ended().end_reason, reason);
         }
     }
+}
+
+// A tape checks with the checksum it was made with: a game recorded with
+// the old checksum (as older builds did) and with the new one gives files
+// of versions 1 and 2 over the same ticks with other sums, each replays
+// true, and a version 1 tape passed off as version 2 fails its check.
+TEST(Recorder, EachTapeChecksWithItsOwnChecksumVersion)
+{
+    scoped_data_dir dir;
+    dir.write("levels/taped/level1.lev", walk_level);
+    load_mappacks_list();
+    setMenuMappackID(0);
+    setMenuGamemodeID(VERSUS);
+    game_world.mode_ID = VERSUS;
+    game_set_players_num(1);
+    test_seed(321);
+    tape made[2];
+    for (int v : {WORLD_CHECKSUM_V1, WORLD_CHECKSUM_V2}) {
+        tape_checksum_version = v;
+        loop l;
+        game_world.level = 0;
+        player_null_score();
+        tape_recording = 1;
+        game_level_load_next();
+        game_tick_restart();
+        for (int k = 0; k < 2 * TAPE_CHECKPOINT_TICKS; k++)
+            ASSERT_EQ(l.tick(k < 20 ? 0 : 4), TICK_GO_ON);
+        tape_level_ended(TAPE_END_MENU);
+        tape_recording = 0;
+        std::string why;
+        ASSERT_EQ(tape_read_file(dir.data_path("last.tape").c_str(), &made[v - 1], &why), 1) << why;
+        EXPECT_EQ(made[v - 1].checksum_version, v);
+    }
+    tape_checksum_version = WORLD_CHECKSUM_LATEST;
+    ASSERT_EQ(made[0].ticks, made[1].ticks);
+    ASSERT_EQ(made[0].checkpoints.size(), 2u);
+    EXPECT_NE(made[0].checkpoints[0].checksum, made[1].checkpoints[0].checksum);
+    EXPECT_NE(made[0].end_checksum, made[1].end_checksum);
+    for (const tape &t : made) {
+        std::string why;
+        ASSERT_EQ(tape_player_run(t, &why), 1) << why;
+        const tape_check check = tape_compare(t, tape_last_ended());
+        EXPECT_TRUE(check.ok) << "version " << (int)t.checksum_version << ": " << check.what;
+        EXPECT_EQ(tape_last_ended().checksum_version, t.checksum_version);
+        EXPECT_EQ(tape_checksum_version, WORLD_CHECKSUM_LATEST) << "a playback puts the game's version back";
+    }
+    tape relabelled = made[0];
+    relabelled.checksum_version = WORLD_CHECKSUM_V2;
+    std::string why;
+    ASSERT_EQ(tape_player_run(relabelled, &why), 1) << why;
+    const tape_check check = tape_compare(relabelled, tape_last_ended());
+    EXPECT_FALSE(check.ok);
+    EXPECT_EQ(check.tick, (uint32_t)TAPE_CHECKPOINT_TICKS);
 }
 
 // The longest tape the format takes, two million ticks of standing still,

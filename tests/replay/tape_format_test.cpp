@@ -147,7 +147,7 @@ TEST(TapeFormat, BadFilesAreRefusedWithAReason)
     cases.push_back({"foreign", std::vector<unsigned char>(good.size(), 'x'), "magic"});
     {
         auto b = good;
-        b[8] = 2;  // version 2
+        b[8] = TAPE_VERSION + 1;  // a version after this one
         rehash(b);
         cases.push_back({"newer", b, "newer version"});
     }
