@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     line("world checksum, 512 x 512 level", secs("BM_world_checksum/level:1/version:2"),
          secs("BM_world_read_floor/level:1"), "ms", 1e3, 0, 2);
     line("  the same, beside the tick's read", secs("BM_world_checksum/level:1/version:2"), secs("BM_tick_floor"),
-         "ms", 1e3, 0, 0);
+         "ms", 1e3, 0, 2);
     line("  world checksum 1, 512 x 512 level", secs("BM_world_checksum/level:1/version:1"),
          secs("BM_world_read_floor/level:1"), "ms", 1e3, 0, 0);
     line("  world checksum, largest shipped", secs("BM_world_checksum/level:0/version:2"),
@@ -184,17 +184,19 @@ int main(int argc, char **argv)
              "MiB", 1, 32, 0);
     else
         line("peak memory, 4-player game", -1, -1, "MiB", 1, 32, 0);
-    // Headless replay: the ticks a second a tape plays back, beside the
-    // ticks a second of the bare tick loop on the stress level.
+    // Loading the stress level beside reading its file and writing every
+    // layer once.
+    line("level load, 512 x 512 level", secs("BM_level_load"), secs("BM_level_load_floor"), "ms", 1e3, 0, 0);
+    // Headless replay: a tape's time a tick (its level load included)
+    // beside the bare tick of the stress level; its ticks a second after.
     for (const char *name : {"BM_replay_largest", "BM_replay_stress"}) {
         auto it = find(name);
-        const char *what = name[10] == 'l' ? "replay, largest shipped level" : "replay, 512 x 512 stress level";
-        if (it == reporter.runs.end()) {
-            printf("  %-34s (not measured)\n", what);
-            continue;
-        }
-        printf("  %-34s %10.0f ticks/s (%g ticks a tape)\n", what, it->second.counters["ticks_per_s"],
-               it->second.counters["ticks"]);
+        const bool stress = name[10] == 's';
+        const char *what = stress ? "replay, 512 x 512 stress level" : "replay, largest shipped level";
+        const double rate = it == reporter.runs.end() ? -1 : it->second.counters["ticks_per_s"];
+        line(what, rate > 0 ? 1 / rate : -1, secs("BM_tick/mode:0"), "ms", 1e3, stress ? 1e-4 : 0, 0);
+        if (rate > 0)
+            printf("  %-34s %10.0f ticks/s (%g ticks a tape)\n", "", rate, it->second.counters["ticks"]);
     }
     printf("%s\n", missed == 0 ? "All targets met." : "Some targets were missed (see above).");
     benchmark::Shutdown();

@@ -103,7 +103,7 @@ void BM_replay_stress(benchmark::State &state)
 {
     static tape t;
     if (t.ticks.empty())
-        t = record("stress", VERSUS, 4, 150);
+        t = record("stress", VERSUS, 4, 600);
     state.SetLabel("512 x 512 stress level, VERSUS, 4 players");
     replay(state, t);
 }

@@ -100,6 +100,7 @@ uint64_t lanes_hash(uint64_t seed, const unsigned char *first, size_t row_bytes,
         for (int j = 0; j < 4; j++)
             a[j] = _mm_loadu_si128((const __m128i *)(acc + 2 * j));
         for (size_t s = 0; s < stripes; s++) {
+#pragma GCC unroll 4
             for (int j = 0; j < 4; j++) {
                 const size_t i = s * 8 + 2 * j;
                 const __m128i v = _mm_loadu_si128((const __m128i *)(p + i * 8));
