@@ -136,11 +136,21 @@ std::vector<std::string> tournament_packs()
     return packs;
 }
 
+// The first seed of a pack's games: from its name, so that a pack's games
+// stay the same when packs are added or taken away beside it.
+static unsigned pack_seed(unsigned base, const std::string &pack)
+{
+    unsigned h = 2166136261u;
+    for (unsigned char c : pack)
+        h = (h ^ c) * 16777619u;
+    return base + (h % 100000u) * 100u;
+}
+
 tournament_report tournament_run(const tournament_plan &plan)
 {
     tournament_report r;
-    unsigned seed = plan.seed;
     for (const std::string &pack : plan.packs) {
+        unsigned seed = pack_seed(plan.seed, pack);
         int levels = shipped_levels(pack);
         if (plan.levels > 0)
             levels = std::min(levels, plan.levels);
