@@ -104,8 +104,16 @@ int main(int argc, char **argv)
         return it->second.counters[key];
     };
     printf("\nFigures against their floors (same run, this machine):\n");
-    line("tick, VERSUS, 4 players", secs("BM_tick/mode:0"), secs("BM_tick_floor"), "ms", 1e3, 1e-3, 8);
-    line("tick, BOMBERDASH, 4 players", secs("BM_tick/mode:4"), secs("BM_tick_floor"), "ms", 1e3, 1e-3, 8);
+    line("tick, VERSUS, 4 players", secs("BM_tick/mode:0"), secs("BM_tick_floor"), "ms", 1e3, 0.5e-3, 3);
+    line("tick, BOMBERDASH, 4 players", secs("BM_tick/mode:4"), secs("BM_tick_floor"), "ms", 1e3, 0.5e-3, 3);
+    // The tick a cell at each size beside the 512 x 512 level's: the cost
+    // grows with the cells.
+    const double per_cell_512 = secs("BM_tick_size/n:512") / (512.0 * 512.0);
+    for (int n : {64, 128, 256, 512}) {
+        const double t = secs("BM_tick_size/n:" + std::to_string(n));
+        line(("  tick a cell, " + std::to_string(n) + " x " + std::to_string(n)).c_str(), t > 0 ? t / n / n : -1,
+             per_cell_512 > 0 ? per_cell_512 : -1, "ns", 1e9, 0, 1.5);
+    }
     // A world as a value: its copy beside a memcpy of the same bytes.
     line("world copy, largest shipped level", secs("BM_world_copy/level:0"), secs("BM_world_copy_floor/level:0"), "ms",
          1e3, 0, 2);

@@ -3,6 +3,8 @@
 // drawing, no pacing) on the stress level with four players, and its floor.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "bench_world.h"
 #include "engine/game.h"
 #include "engine/objects.h"
@@ -15,10 +17,9 @@ namespace {
 // ticks, then put back, so every stretch measures the same ticks.
 const int ticks_per_stretch = 50;
 
-void BM_tick(benchmark::State &state)
+// Ticks of the loaded level, put back every stretch.
+void tick_loop(benchmark::State &state)
 {
-    const int mode = (int)state.range(0);
-    bench_load_stress(mode, 4);
     bench_snapshot_take();
     int since = 0, restarts = 0;
     for (auto _ : state) {
@@ -43,7 +44,26 @@ void BM_tick(benchmark::State &state)
         }
     }
     state.counters["restarts"] = restarts;
+}
+
+void BM_tick(benchmark::State &state)
+{
+    const int mode = (int)state.range(0);
+    bench_load_stress(mode, 4);
+    tick_loop(state);
     state.SetLabel(mode == VERSUS ? "VERSUS, 4 players" : "BOMBERDASH, 4 players");
+}
+
+// The stress level at n x n cells, VERSUS with four players: the tick's
+// cost should grow with the cells and no faster.
+void BM_tick_size(benchmark::State &state)
+{
+    const int n = (int)state.range(0);
+    if (n == GRID_SIZE)
+        bench_load_stress(VERSUS, 4);
+    else
+        bench_load_pack(("stress" + std::to_string(n)).c_str(), VERSUS, 4);
+    tick_loop(state);
 }
 
 // One pass in the tick's order that only reads every cell of the base layer
@@ -77,4 +97,5 @@ BENCHMARK(BM_tick)
     ->MinTime(2.0)
     ->Repetitions(3)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_tick_size)->ArgName("n")->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_tick_floor)->Repetitions(3)->Unit(benchmark::kMicrosecond);

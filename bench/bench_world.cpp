@@ -37,6 +37,12 @@ const std::string &bench_data_dir()
     for (const char *sub : {"gfx", "sounds", "music"})
         fs::create_directory_symlink(shipped / sub, fs::path(dir) / "data" / sub);
     std::ofstream(fs::path(dir) / "data/levels/stress/level1.lev") << bench_stress_level();
+    // The same level at smaller sizes, for the tick's growth with the level.
+    for (int n : {64, 128, 256}) {
+        const fs::path pack = fs::path(dir) / ("data/levels/stress" + std::to_string(n));
+        fs::create_directories(pack);
+        std::ofstream(pack / "level1.lev") << bench_stress_level(n);
+    }
     if (chdir(dir.c_str()) != 0) {
         perror("chdir");
         exit(1);
@@ -58,9 +64,8 @@ void bench_data_dir_remove()
     fs::remove_all(dir, ec);
 }
 
-std::string bench_stress_level()
+std::string bench_stress_level(int n)
 {
-    const int n = GRID_SIZE;
     std::vector<std::string> rows(n, std::string(n, '.'));
     unsigned int seed = 12345;
     auto next = [&seed]() {
@@ -101,8 +106,8 @@ std::string bench_stress_level()
         for (int x = 1; x <= 8; x++)
             rows[y][x] = (y == 3 && x >= 3 && x <= 6) ? 'E' : '=';
     // Exits well inside the level.
-    rows[256][256] = 'X';
-    rows[400][100] = 'X';
+    rows[n / 2][n / 2] = 'X';
+    rows[n * 400 / 512][n * 100 / 512] = 'X';
     std::string text = "leveldesigner=bench\ndiamonds 100\nlevel 1\n";
     for (const std::string &row : rows)
         text += row + "\n";

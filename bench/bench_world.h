@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/world.h"
+
 // Makes (once) the scratch directory: data/gfx, data/sounds and data/music
 // link to the shipped ones, data/levels holds the mappack "stress" with the
 // stress level as level 1. Makes it the working directory.
@@ -18,7 +20,7 @@ void bench_data_dir_remove();
 // diamonds, earth, walls, monsters of all four kinds, generators, the
 // mower, teleporters and lit bombs; the four entries sit in a walled pocket
 // so that the players live through the measured ticks.
-std::string bench_stress_level();
+std::string bench_stress_level(int n = GRID_SIZE);
 
 // Loads the stress level in mode with players players and runs its
 // start-of-level freeze, so the next tick is the first one that moves.
