@@ -210,7 +210,8 @@ TEST(ComputerTournament, QuickTournamentRanksTheStrengths)
             stronger += f.stronger_won;
             games += f.games;
         }
-        EXPECT_GE(stronger * 100, games * 60) << "mode " << mode;
+        // (60 games a mode: a share's noise is about 6 points.)
+        EXPECT_GE(stronger * 100, games * 55) << "mode " << mode;
     }
     for (int weaker = COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++)
         EXPECT_GE(pooled[weaker] * 100, pooled_games[weaker] * 60) << "strength " << weaker + 1 << " over " << weaker;

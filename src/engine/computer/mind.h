@@ -55,6 +55,7 @@ struct computer_mind {
     int since_progress = 0;
     int progress_key = -1;
     std::vector<given_up> given;
+    std::vector<int> trail;  // where it stood at its last decisions (grid cells)
     std::vector<uint32_t> known;  // the deadly ticks as it knows them
     int alarm = 0;                // ticks it watches danger as it happens
 };

@@ -42,6 +42,8 @@ const int give_up_decisions = 150;
 // Ticks a seat that saw danger where it stands follows what threatens as it
 // happens.
 const int alarm_ticks = 6;
+// Decisions over which it looks for walking to and fro.
+const int trail_len = 24;
 // The views of the last ticks (the longest delay is shorter).
 const int history_len = 8;
 
@@ -229,6 +231,27 @@ input_record decide(const world &w, int p, int strength)
         m.since_progress++;
     }
     m.claim = t.goal;
+    // Walking to and fro: over its last decisions it moved often but stood
+    // on only a few cells, and got nothing. That is no progress either.
+    if (m.since_progress == 0 && m.best_cost == 1 << 30)
+        m.trail.clear();
+    m.trail.push_back(x * GRID_SIZE + y);
+    if ((int)m.trail.size() > trail_len)
+        m.trail.erase(m.trail.begin());
+    if ((int)m.trail.size() == trail_len) {
+        int moves = 0, cells = 0;
+        for (int i = 0; i < trail_len; i++) {
+            moves += i > 0 && m.trail[(size_t)i] != m.trail[(size_t)i - 1];
+            bool seen = false;
+            for (int j = 0; j < i && !seen; j++)
+                seen = m.trail[(size_t)j] == m.trail[(size_t)i];
+            cells += !seen;
+        }
+        if (moves >= trail_len / 4 && cells <= 4) {
+            m.since_progress = tr.patience + 1;
+            m.trail.clear();
+        }
+    }
     if (m.since_progress > tr.patience && !pressed) {
         if (t.goal >= 0) {
             m.given.erase(std::remove_if(m.given.begin(), m.given.end(),
