@@ -192,6 +192,9 @@ TEST(NetPacket, FieldsOutOfBoundsAreRefused)
         {"a use beyond the items", some_input(), records + 1, (unsigned char)(input_use_max() + 1), "record out of range"},
         {"an item beyond the list", some_input(), records + 2, PLAYER_ITEMS, "record out of range"},
         {"an unknown command", some_input(), records + 6, NET_CMD_LAST + 1, "unknown command"},
+        // The checksum byte after the three ticks of two records and a
+        // command names its version: the first one is not compared.
+        {"a checksum of the first version", some_input(), records + 3 * 7, WORLD_CHECKSUM_V1, "unknown checksum version"},
         {"a freeze beyond the monsters", some_frame(), 5 + 4 + 4 + 4 + 2 + 12, 16, "record out of range"},
         {"a control character in a name", full_lobby(), 6, 7, "unprintable text"},
         {"a name longer than it may be", full_lobby(), 5, NET_NAME_MAX + 1, "text too long"},
