@@ -1,5 +1,6 @@
 # Every level<L>.lev of every mappack under LEVELS has a one-player
-# SPEEDRUN tape under TAPES/<pack>/.
+# SPEEDRUN tape under TAPES/<pack>/, or, for an arena that is not meant for
+# SPEEDRUN, a one-player BOMBERDASH tape.
 file(GLOB level_files ${LEVELS}/*/level*.lev)
 set(missing "")
 foreach(level_file ${level_files})
@@ -9,7 +10,8 @@ foreach(level_file ${level_files})
   if(NOT name MATCHES "^level[1-9][0-9]*$")
     continue()
   endif()
-  if(NOT EXISTS ${TAPES}/${pack}/${name}-speedrun-1p.tape)
+  if(NOT EXISTS ${TAPES}/${pack}/${name}-speedrun-1p.tape AND
+     NOT EXISTS ${TAPES}/${pack}/${name}-bomberdash-1p.tape)
     string(APPEND missing " ${pack}/${name}")
   endif()
 endforeach()
