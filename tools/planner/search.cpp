@@ -6,7 +6,9 @@
 // Every tick of every leg is played by the real rules from a snapshot, and
 // states are told apart by their snapshot (a leg keeps each one once). A leg
 // whose diamond leads nowhere is given up and the leg before it looks for
-// another diamond (a few times per leg).
+// another diamond (a few times per leg). In COOP the team's diamonds count
+// for all: when the walking player finds no diamond left to take, another
+// player walks on from there (actions carry the walker in their high bits).
 #include "search.h"
 
 #include <algorithm>
@@ -32,6 +34,7 @@ const int LEG_TRIES = 3;          // diamonds a leg may offer before it gives up
 const int HEURISTIC_WEIGHT = 2;   // A* weight on the distance estimate
 const int FAR = 100000;           // the estimate of a cell with no way to a target
 const int BLOCKED = -1;
+const int WALKER_SHIFT = 4;       // an action's walker: action >> WALKER_SHIFT
 
 struct node {
     int parent;
@@ -78,10 +81,11 @@ struct searcher {
 
     // Actions: 0 stand, 1-4 walk; then digging in place (1-4) or, with
     // bombs, a bomb laid standing (5) and laid on leaving (6-9).
-    tick_input input_of(int a) const
+    tick_input input_of(int code) const
     {
+        const int who = code >> WALKER_SHIFT, a = code & ((1 << WALKER_SHIFT) - 1);
         tick_input in = idle;
-        input_record &r = in.players[p];
+        input_record &r = in.players[who];
         r.dir = 0;
         r.use = 0;
         if (a >= 1 && a <= 4) {
@@ -253,7 +257,7 @@ struct searcher {
             open.pop();
             snapshot_apply(root, nodes[e.index].delta, &here);
             const int g = nodes[e.index].g + 1;
-            for (int a = 0; a < action_count; a++) {
+            for (int a = p << WALKER_SHIFT; a < (p << WALKER_SHIFT) + action_count; a++) {
                 snapshot_restore(here);
                 const int end = tick(input_of(a));
                 if (end == TICK_LEVEL_FINISHED) {
@@ -293,22 +297,43 @@ struct searcher {
         return 0;
     }
 
-    // Legs from root to the exit, appended to path.
-    bool solve(const world_snapshot &root, std::vector<uint8_t> *path)
+    // Legs from root to the exit, appended to path; relays: how many times
+    // the walk may still pass to another player.
+    bool solve(const world_snapshot &root, std::vector<uint8_t> *path, int relays)
     {
         std::vector<int> excluded;
         for (int attempt = 0; attempt < LEG_TRIES && st.sims < rq.budget; attempt++) {
             leg_result r;
-            if (!leg(root, excluded, &r))
+            if (!leg(root, excluded, &r)) {
+                if (attempt == 0 && relays > 0)
+                    return relay(root, path, relays - 1);
                 return false;
+            }
             const size_t mark = path->size();
             path->insert(path->end(), r.actions.begin(), r.actions.end());
-            if (r.finished || solve(r.end, path))
+            if (r.finished || solve(r.end, path, relays))
                 return true;
             path->resize(mark);
             excluded.push_back(r.cell);
             st.backtracks++;
         }
+        return false;
+    }
+
+    // The walk passes from p to the next player who can go on from root.
+    bool relay(const world_snapshot &root, std::vector<uint8_t> *path, int relays)
+    {
+        const int walker = p;
+        for (int k = 1; k < rq.players; k++) {
+            p = (walker + k) % rq.players;
+            snapshot_restore(root);
+            if (player_get_dead(p))
+                continue;
+            if (solve(root, path, relays)) {
+                return true;
+            }
+        }
+        p = walker;
         return false;
     }
 };
@@ -351,9 +376,10 @@ void plan_level(const plan_request &rq, plan_result *out)
             continue;
         s.p = p;
         std::vector<uint8_t> path;
-        if (s.solve(start, &path)) {
+        const int relays = rq.mode == COOP ? rq.players - 1 : 0;
+        if (s.solve(start, &path, relays)) {
             out->won = true;
-            out->winner = p;
+            out->winner = s.p;
             out->ticks.assign(FREEZE_TICKS, s.idle);
             for (uint8_t a : path)
                 out->ticks.push_back(s.input_of(a));
