@@ -1,8 +1,8 @@
 // The object rules of a tick that other rule families call: gravity and
 // generators, pushing and the mower, teleporters, the player's turn, bombs
 // and explosions, monsters, and the mode rules of diamonds and level end.
-// Each acts on the world it is given; the forms without a world act on the
-// game world and play the sounds they asked for at once.
+// Each acts on the world it is given and queues the sounds it asks for in
+// it (world_sounds_play hands them on).
 #ifndef KORVADEL_RULES_H
 #define KORVADEL_RULES_H
 
@@ -112,46 +112,5 @@ inline void world_move(world &w, int fx, int fy, int tx, int ty, int what)
 
 // Hands w's queued sounds to the edge and empties the queue.
 void world_sounds_play(world &w);
-
-// The same on the game world, its sounds played at once.
-#define KORVADEL_GAME_WORLD_RULE(call) \
-    do {                               \
-        call;                          \
-        world_sounds_play(game_world); \
-    } while (0)
-inline void game_gravity(int x, int y, int code) { KORVADEL_GAME_WORLD_RULE(game_gravity(game_world, x, y, code)); }
-inline void game_generator(int x, int y, int code) { KORVADEL_GAME_WORLD_RULE(game_generator(game_world, x, y, code)); }
-inline int game_check_fall(int x, int y) { return game_check_fall(game_world, x, y); }
-inline void player_pushes_object(int player, int x, int y, int dx, int dy, int distance, int code)
-{
-    KORVADEL_GAME_WORLD_RULE(player_pushes_object(game_world, player, x, y, dx, dy, distance, code));
-}
-inline void teleport_object(int x, int y) { KORVADEL_GAME_WORLD_RULE(teleport_object(game_world, x, y)); }
-inline void game_explosion(int x0, int y0, int kind, int range)
-{
-    KORVADEL_GAME_WORLD_RULE(game_explosion(game_world, x0, y0, kind, range));
-}
-inline int game_count_lit_bombs(int p) { return game_count_lit_bombs(game_world, p); }
-inline void game_bomb_lay(int p, int x, int y, int dig, int lit_bombs, int tx, int ty)
-{
-    KORVADEL_GAME_WORLD_RULE(game_bomb_lay(game_world, p, x, y, dig, lit_bombs, tx, ty));
-}
-inline void game_bomb_pickup(int p, int tx, int ty) { KORVADEL_GAME_WORLD_RULE(game_bomb_pickup(game_world, p, tx, ty)); }
-inline void game_explosion_item_pick(int x, int y) { KORVADEL_GAME_WORLD_RULE(game_explosion_item_pick(game_world, x, y)); }
-inline void game_mower_grab(int p, int tx, int ty) { KORVADEL_GAME_WORLD_RULE(game_mower_grab(game_world, p, tx, ty)); }
-inline void game_mower_follow(int p, int x, int y, int dx, int dy, int t2)
-{
-    KORVADEL_GAME_WORLD_RULE(game_mower_follow(game_world, p, x, y, dx, dy, t2));
-}
-inline void game_bomb_pass() { KORVADEL_GAME_WORLD_RULE(game_bomb_pass(game_world)); }
-inline void game_monster_bf(int x, int y, int code) { KORVADEL_GAME_WORLD_RULE(game_monster_bf(game_world, x, y, code)); }
-inline void game_monster_m(int x, int y, int code) { KORVADEL_GAME_WORLD_RULE(game_monster_m(game_world, x, y, code)); }
-inline void monster_move(int x, int y, int kind, int turn)
-{
-    KORVADEL_GAME_WORLD_RULE(monster_move(game_world, x, y, kind, turn));
-}
-inline void game_diamond_pickup(int p, int tx, int ty) { KORVADEL_GAME_WORLD_RULE(game_diamond_pickup(game_world, p, tx, ty)); }
-inline void game_level_finish(int p) { KORVADEL_GAME_WORLD_RULE(game_level_finish(game_world, p)); }
-#undef KORVADEL_GAME_WORLD_RULE
 
 #endif

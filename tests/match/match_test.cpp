@@ -93,7 +93,8 @@ protected:
             game_diamond_pickup(game_world, p, 3, 2);
         }
         game_world.frame = 2 * (ticks + 29);
-        game_level_finish(p);
+        game_level_finish(game_world, p);
+        world_sounds_play(game_world);
     }
 };
 

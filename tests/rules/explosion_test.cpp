@@ -32,7 +32,8 @@ TEST(Blast, SquareSparesBorderExitAndDoorAndTurnsWallsToFloor)
         #P*O#
         #.mR#
         #####)");
-    game_explosion(2, 2, OBJ_EXPLOSION_1, 1);
+    game_explosion(game_world, 2, 2, OBJ_EXPLOSION_1, 1);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #####
         #%X$#
@@ -59,7 +60,8 @@ TEST(Blast, RangeTwoSquareReachesTwoCellsEachWay)
         #.......#
         #.......#
         #########)");
-    game_explosion(4, 4, OBJ_EXPLOSION_2, 2);
+    game_explosion(game_world, 4, 4, OBJ_EXPLOSION_2, 2);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #########
         #.......#
@@ -87,7 +89,8 @@ TEST(Blast, CrossInBomberdashStopsAtWallsBorderAndExit)
     // Left: one free cell, then the wall, which turns into an item blast.
     // Right: two free cells, then the border, untouched. Up: the exit stops
     // the arm at once. Down: the range of 3 ends the arm.
-    game_explosion(5, 3, OBJ_EXPLOSION_2, 3);
+    game_explosion(game_world, 5, 3, OBJ_EXPLOSION_2, 3);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #########
         #.......#
@@ -107,7 +110,8 @@ TEST(Blast, CrossArmTakesTheFirstSolidCellAndStopsThere)
         #*O.  =B#
         #########)",
                   mode(BOMBERDASH));
-    game_explosion(4, 1, OBJ_EXPLOSION_1, 4);
+    game_explosion(game_world, 4, 1, OBJ_EXPLOSION_1, 4);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #########
         #*O$$$?B#
@@ -123,7 +127,8 @@ TEST(Blast, CrossStopsBeforeGeneratorsFallingObjectsAndOutside)
         #  o  #
         #######)",
                   mode(BOMBERDASH));
-    game_explosion(3, 2, OBJ_EXPLOSION_2, 3);
+    game_explosion(game_world, 3, 2, OBJ_EXPLOSION_2, 3);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #######
         #  G  #
@@ -141,7 +146,8 @@ TEST(Blast, InvulnerablePlayerStopsTheCrossAndKeepsItsCell)
                   mode(BOMBERDASH));
     player_invulnerable(0);
     game_world.object_from_playerid[4][1] = 1;
-    game_explosion(4, 1, OBJ_EXPLOSION_2, 3);
+    game_explosion(game_world, 4, 1, OBJ_EXPLOSION_2, 3);
+    world_sounds_play(game_world);
     // The arm stops before the player; the far cell is spared too.
     EXPECT_SCENARIO_MAP(R"(
         #######
@@ -166,7 +172,8 @@ TEST(Blast, ShieldedPlayerOnABombDoesNotShieldTheBomb)
     game_world.map_state_layer3[3][1] = 1;
     game_world.object_from_playerid[3][1] = 1;
     game_world.object_from_playerid[5][1] = 2;
-    game_explosion(5, 1, OBJ_EXPLOSION_2, 3);
+    game_explosion(game_world, 5, 1, OBJ_EXPLOSION_2, 3);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[4][1], OBJ_EXPLOSION_2);
     EXPECT_EQ(game_world.map[3][1], OBJ_PLAYER);
     EXPECT_EQ(game_world.map[2][1], OBJ_FREE);  // the arm ends at the bomb's cell
@@ -185,7 +192,8 @@ TEST(Blast, InvulnerablePlayerInASquareKeepsItsCell)
         #.j.#
         #####)");
     player_invulnerable(0);
-    game_explosion(2, 2, OBJ_EXPLOSION_1, 1);
+    game_explosion(game_world, 2, 2, OBJ_EXPLOSION_1, 1);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #####
         #$a$#
@@ -222,7 +230,8 @@ TEST(Blast, KillScores)
             player_add_total_score(p, 100);
         }
         game_world.object_from_playerid[2][1] = c.owner;
-        game_explosion(2, 1, OBJ_EXPLOSION_2, 1);
+        game_explosion(game_world, 2, 1, OBJ_EXPLOSION_2, 1);
+        world_sounds_play(game_world);
         for (int p = 0; p < 4; p++)
             EXPECT_EQ(player_get_total_score(p), c.totals[p]) << "mode " << c.mode << " owner " << c.owner << " player " << p;
         EXPECT_EQ(player_get_dead(0), 1);
@@ -242,7 +251,8 @@ TEST(Blast, BombInTheBlastIsLitWithFuse19ForTheFirstOwner)
         #####)");
     game_world.object_from_playerid[2][2] = 2;  // player 1's bomb
     game_world.object_from_playerid[3][3] = 4;  // player 3's bomb
-    game_explosion(2, 2, OBJ_EXPLOSION_2, 1);
+    game_explosion(game_world, 2, 2, OBJ_EXPLOSION_2, 1);
+    world_sounds_play(game_world);
     // The lying bomb is lit on its floor; both count for player 1 now.
     EXPECT_SCENARIO_MAP(R"(
         #####
@@ -264,14 +274,18 @@ TEST(Blast, FuseBurnsTwentyPassesAfterLaying)
         # j #
         #####)");
     game_world.object_from_playerid[2][1] = 1;
-    game_bomb_pass();
+    game_bomb_pass(game_world);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[2][1], OBJ_OUTSIDE);  // blocked once its layer has left
     EXPECT_EQ(game_world.map_state_layer3[2][1], 2);
-    for (int i = 0; i < 18; i++)
-        game_bomb_pass();
+    for (int i = 0; i < 18; i++) {
+        game_bomb_pass(game_world);
+        world_sounds_play(game_world);
+    }
     EXPECT_EQ(game_world.map_state_layer3[2][1], 20);
     EXPECT_EQ(edge_sound_count(2, 5), 0);
-    game_bomb_pass();
+    game_bomb_pass(game_world);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #####
         #%%%#
@@ -290,14 +304,16 @@ TEST(Blast, FreezeBlocksTheCellButTheFuseWaits)
         ####)",
                   o);
     game_world.frame = 59;
-    game_bomb_pass();
+    game_bomb_pass(game_world);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         ####
         #iI#
         ####)");
     EXPECT_EQ(game_world.map_state_layer3[2][1], 1);
     game_world.frame = 60;
-    game_bomb_pass();
+    game_bomb_pass(game_world);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map_state_layer3[2][1], 2);
     EXPECT_EQ(game_world.map_state_layer3[1][1], 0);  // a lying bomb never burns
 }
@@ -318,7 +334,8 @@ TEST(Blast, RangeInBomberdashIsTheOwnersRange)
             player_bombrange_levelup(0);
         game_world.map_state_layer3[4][1] = 20;
         game_world.object_from_playerid[4][1] = c.owner;
-        game_bomb_pass();
+        game_bomb_pass(game_world);
+        world_sounds_play(game_world);
         int reached = 0;
         for (int k = 1; k <= 3; k++)
             if (game_world.map[4 + k][1] == OBJ_EXPLOSION_2 && game_world.map[4 - k][1] == OBJ_EXPLOSION_2)
@@ -343,12 +360,14 @@ TEST(Blast, ChainReactionOneOrTwoPassesLater)
         game_world.object_from_playerid[c.first_x][1] = 1;
         game_world.map_state_layer3[c.second_x][1] = 5;
         game_world.object_from_playerid[c.second_x][1] = 3;
-        game_bomb_pass();
+        game_bomb_pass(game_world);
+        world_sounds_play(game_world);
         ASSERT_EQ(edge_sound_count(2, 5), 1) << "first bomb at " << c.first_x;
         EXPECT_EQ(game_world.object_from_playerid[c.second_x][1], 1);
         int passes = 0;
         while (game_world.map_layer3[c.second_x][1] == OBJ_BOMB && passes < 5) {
-            game_bomb_pass();
+            game_bomb_pass(game_world);
+            world_sounds_play(game_world);
             passes++;
         }
         EXPECT_EQ(passes, c.passes_later) << "first bomb at " << c.first_x;
@@ -375,7 +394,8 @@ TEST(Blast, BombOnTheOuterRingStaysInsideTheLevelAndGoesOffOnce)
         game_world.map_layer3[c.first][c.second] = OBJ_BOMB;
         game_world.map_state_layer3[c.first][c.second] = 20;
     }
-    game_bomb_pass();
+    game_bomb_pass(game_world);
+    world_sounds_play(game_world);
     EXPECT_EQ(edge_sound_count(2, 5), 2);
     EXPECT_SCENARIO_MAP(R"(
         #####
@@ -387,8 +407,10 @@ TEST(Blast, BombOnTheOuterRingStaysInsideTheLevelAndGoesOffOnce)
     EXPECT_EQ(game_world.map[5][0], OBJ_DIRT);
     EXPECT_EQ(game_world.map[5][1], OBJ_DIRT);
     EXPECT_EQ(game_world.map_check[5][1], 0);
-    for (int i = 0; i < 5; i++)
-        game_bomb_pass();
+    for (int i = 0; i < 5; i++) {
+        game_bomb_pass(game_world);
+        world_sounds_play(game_world);
+    }
     EXPECT_EQ(edge_sound_count(2, 5), 2) << "a bomb in a blast-proof cell must not go off again";
 }
 
@@ -405,7 +427,8 @@ TEST(Blast, BombAtTheGridCornerNeverWritesOutsideTheGrid)
     game_world.map[511][511] = OBJ_BORDER;
     game_world.map_layer3[511][511] = OBJ_BOMB;
     game_world.map_state_layer3[511][511] = 20;
-    game_bomb_pass();
+    game_bomb_pass(game_world);
+    world_sounds_play(game_world);
     EXPECT_EQ(edge_sound_count(2, 5), 1);
     EXPECT_EQ(game_world.map[510][510], OBJ_EXPLOSION_2);
     EXPECT_EQ(game_world.map_layer3[511][511], 1);
@@ -427,7 +450,8 @@ TEST(Blast, ItemPickGivesFiveOutcomesEvenly)
     for (int i = 0; i < draws; i++) {
         game_world.map[1][1] = OBJ_EXPLOSION_ITEM;
         game_world.map_state[1][1] = -1;
-        game_explosion_item_pick(1, 1);
+        game_explosion_item_pick(game_world, 1, 1);
+        world_sounds_play(game_world);
         int got = game_world.map[1][1];
         seen[got]++;
         if (got == OBJ_DIAMOND) {
@@ -461,7 +485,8 @@ TEST(Blast, DebugLinesOfTheCross)
         #####)",
                   o);
     testing::internal::CaptureStdout();
-    game_explosion(2, 2, OBJ_EXPLOSION_2, 1);
+    game_explosion(game_world, 2, 2, OBJ_EXPLOSION_2, 1);
+    world_sounds_play(game_world);
     std::string out = testing::internal::GetCapturedStdout();
     configfile_set_switches(0, 0, 0, 0);
     EXPECT_EQ(out,
@@ -491,7 +516,8 @@ TEST(Blast, DebugLinesOfTheBombPassAndAKill)
     game_world.object_from_playerid[2][1] = 1;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    game_bomb_pass();
+    game_bomb_pass(game_world);
+    world_sounds_play(game_world);
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
     configfile_set_switches(0, 0, 0, 0);

@@ -58,7 +58,8 @@ protected:
     {
         game_world.map[3][2] = OBJ_DIAMOND;
         game_world.map_state[3][2] = colour;
-        game_diamond_pickup(p, 3, 2);
+        game_diamond_pickup(game_world, p, 3, 2);
+        world_sounds_play(game_world);
     }
     std::string record(const std::string &name, int score)
     {
@@ -145,7 +146,8 @@ TEST_F(ModeGame, VersusFinishScoresTheFinisherAndSavesTheLevelTable)
     collect(0, 0);
     player_add_total_score(1, 3);
     edge_record_clear();
-    game_level_finish(1);
+    game_level_finish(game_world, 1);
+    world_sounds_play(game_world);
     EXPECT_EQ(player_get_total_score(1), 9);
     EXPECT_EQ(player_get_total_score(0), 0);  // the other's level score is lost
     std::string file = dir.read("levels/pack/level1_0.his");
@@ -163,7 +165,8 @@ TEST_F(ModeGame, CoopFinishWithTwoPlayersEntersFourLinesOfPlayerZerosScore)
     start(COOP, 2);
     for (int i = 0; i < 10; i++)
         collect(1, 1);
-    game_level_finish(1);
+    game_level_finish(game_world, 1);
+    world_sounds_play(game_world);
     std::string file = dir.read("levels/pack/level1_1.his");
     ASSERT_EQ(file.size(), 1088u);
     std::string names[4];
@@ -187,23 +190,27 @@ TEST_F(ModeGame, SpeedrunFinishAddsOnePerLevelWhateverWasCollected)
     dir.write("levels/pack/level3.lev", level_text);
     collect(0, 0);
     collect(0, 1);
-    game_level_finish(0);
+    game_level_finish(game_world, 0);
+    world_sounds_play(game_world);
     EXPECT_EQ(player_get_total_score(0), 1);
     std::string file = dir.read("levels/pack/level1_2.his");
     EXPECT_EQ(file.substr(0, 68), record("Ann", 2));  // the table gets the diamonds
-    game_level_finish(0);
+    game_level_finish(game_world, 0);
+    world_sounds_play(game_world);
     EXPECT_EQ(player_get_total_score(0), 2);
 }
 
 TEST_F(ModeGame, FinishingTheLastLevelClosesTheMappack)
 {
     start(BOMBERDASH, 2);
-    game_level_finish(0);
+    game_level_finish(game_world, 0);
+    world_sounds_play(game_world);
     ASSERT_EQ(game_world.level, 2);
     for (int i = 0; i < 3; i++)
         collect(1, 0);
     player_add_total_score(0, 4);
-    game_level_finish(1);
+    game_level_finish(game_world, 1);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.mappack_end_reaced, 1);
     EXPECT_EQ(edge_endscore_calls, 1);
     EXPECT_EQ(game_world.level, 1);
@@ -220,7 +227,8 @@ TEST_F(ModeGame, DebugDumpOfTheLevelTableAtTheFinish)
     configfile_set_switches(1, 0, 0, 0);
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    game_level_finish(0);
+    game_level_finish(game_world, 0);
+    world_sounds_play(game_world);
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
     configfile_set_switches(0, 0, 0, 0);

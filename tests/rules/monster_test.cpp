@@ -39,7 +39,8 @@ TEST(MonsterContact, BBesideAVulnerablePlayerBlowsUpIntoDiamonds)
     };
     for (const char *map : maps) {
         scenario_load(map);
-        game_monster_bf(2, 2, OBJ_MONSTER_B);
+        game_monster_bf(game_world, 2, 2, OBJ_MONSTER_B);
+        world_sounds_play(game_world);
         EXPECT_SCENARIO_MAP("#####\n#%$$#\n#$$$#\n#$$$#\n#####") << map;
         EXPECT_EQ(player_get_dead(0), 1) << map;
         EXPECT_EQ(edge_sound_count(11), 1) << map;
@@ -54,7 +55,8 @@ TEST(MonsterContact, FBesideAVulnerablePlayerLeavesFloor)
         # Fa#
         #   #
         #####)");
-    game_monster_bf(2, 2, OBJ_MONSTER_F);
+    game_monster_bf(game_world, 2, 2, OBJ_MONSTER_F);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #####
         #%%%#
@@ -72,7 +74,8 @@ TEST(MonsterContact, BBesideAnInvulnerablePlayerNeitherExplodesNorEntersIt)
         #===#
         #####)");
     player_invulnerable(0);
-    game_monster_bf(2, 2, OBJ_MONSTER_B);
+    game_monster_bf(game_world, 2, 2, OBJ_MONSTER_B);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #####
         #===#
@@ -91,7 +94,8 @@ TEST(MonsterContact, DiagonalPlayerIsNoContact)
         #=B=#
         #===#
         #####)");
-    game_monster_bf(2, 2, OBJ_MONSTER_B);
+    game_monster_bf(game_world, 2, 2, OBJ_MONSTER_B);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[2][2], OBJ_MONSTER_B);
     EXPECT_EQ(player_get_dead(0), 0);
 }
@@ -100,7 +104,8 @@ TEST(MonsterContact, SomethingFallingOnFLeavesFloor)
 {
     for (const char *above : {"+", "o"}) {
         scenario_load(std::string("#####\n# ") + above + " #\n#.F.#\n#=  #\n#####");
-        game_monster_bf(2, 2, OBJ_MONSTER_F);
+        game_monster_bf(game_world, 2, 2, OBJ_MONSTER_F);
+        world_sounds_play(game_world);
         EXPECT_SCENARIO_MAP("#####\n#%%%#\n#%%%#\n#%%%#\n#####") << above;
         EXPECT_EQ(edge_sound_count(2, 5), 1);
     }
@@ -114,7 +119,8 @@ TEST(MonsterContact, RestingObjectAboveIsNoThreat)
         #=F=#
         #===#
         #####)");
-    game_monster_bf(2, 2, OBJ_MONSTER_F);
+    game_monster_bf(game_world, 2, 2, OBJ_MONSTER_F);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[2][2], OBJ_MONSTER_F);
     EXPECT_EQ(game_world.map[2][1], OBJ_DIAMOND);
 }
@@ -128,7 +134,8 @@ TEST(MonsterMove, DeadEndTurnsBackAfterRightStraightLeft)
         ## ##
         #####)");
     game_world.map_state[2][1] = 0;  // heading up into the dead end
-    monster_move(2, 1, OBJ_MONSTER_B, +1);
+    monster_move(game_world, 2, 1, OBJ_MONSTER_B, +1);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #####
         ## ##
@@ -160,7 +167,8 @@ TEST(MonsterMove, AttemptOrderForBothTurns)
             game_world.map[2 + step[h][0]][2 + step[h][1]] = OBJ_WALL;
         }
         game_world.map_state[2][2] = 0;
-        monster_move(2, 2, OBJ_MONSTER_B, c.turn);
+        monster_move(game_world, 2, 2, OBJ_MONSTER_B, c.turn);
+        world_sounds_play(game_world);
         int tx = 2 + step[c.moved_to][0];
         int ty = 2 + step[c.moved_to][1];
         EXPECT_EQ(game_world.map[tx][ty], OBJ_MONSTER_B) << "turn " << c.turn << " blocked " << c.blocked;
@@ -175,7 +183,8 @@ TEST(MonsterMove, BoxedInStaysWithTheLastHeadingTried)
         ###
         #F#
         ###)");
-    monster_move(1, 1, OBJ_MONSTER_F, +1);  // heading right: tries 2, 1, 0, 3
+    monster_move(game_world, 1, 1, OBJ_MONSTER_F, +1);  // heading right: tries 2, 1, 0, 3
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[1][1], OBJ_MONSTER_F);
     EXPECT_EQ(game_world.map_state[1][1], 3);
     EXPECT_EQ(game_world.map_check[1][1], 1);
@@ -191,7 +200,8 @@ TEST(MonsterMove, NeverEntersABombCell)
         #iB #
         ##=##
         #####)");
-    monster_move(2, 2, OBJ_MONSTER_B, +1);
+    monster_move(game_world, 2, 2, OBJ_MONSTER_B, +1);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #####
         ##=##
@@ -204,7 +214,8 @@ TEST(MonsterMove, FallingObjectBelowKeepsItInPlaceFacingLeft)
 {
     for (const char *below : {"+", "o"}) {
         scenario_load(std::string("#####\n#   #\n# m #\n# ") + below + " #\n#####");
-        monster_move(2, 2, OBJ_MONSTER_SMALL_M, +1);
+        monster_move(game_world, 2, 2, OBJ_MONSTER_SMALL_M, +1);
+        world_sounds_play(game_world);
         EXPECT_EQ(game_world.map[2][2], OBJ_MONSTER_SMALL_M) << below;
         EXPECT_EQ(game_world.map_state[2][2], 3) << below;
     }
@@ -224,7 +235,8 @@ TEST(MonsterMove, OpenSpaceStepsAheadAndDrawsANewHeadingNeverLeft)
             #######)",
                     seed);
         game_world.map_state[3][3] = 0;  // up; turn +1 steps right
-        monster_move(3, 3, OBJ_MONSTER_B, +1);
+        monster_move(game_world, 3, 3, OBJ_MONSTER_B, +1);
+        world_sounds_play(game_world);
         ASSERT_EQ(game_world.map[4][3], OBJ_MONSTER_B) << seed;
         headings.insert(game_world.map_state[4][3]);
     }
@@ -260,7 +272,8 @@ TEST(MonsterMove, AWallRightBelowIsNoOpenSpace)
                         seed);
             game_world.map[3][3] = c.kind;
             game_world.map_state[3][3] = c.heading;
-            monster_move(3, 3, c.kind, c.turn);
+            monster_move(game_world, 3, 3, c.kind, c.turn);
+            world_sounds_play(game_world);
             int tx = 3 + step[c.moved_to][0];
             int ty = 3 + step[c.moved_to][1];
             SCOPED_TRACE("kind " + std::to_string(c.kind) + " heading " + std::to_string(c.heading) + " seed " +
@@ -294,7 +307,8 @@ TEST(MonsterShove, BigMShovesRightWhenHeadingRightAndLeftOtherwise)
         game_world.map_state[mx][1] = c.heading;
         game_world.map_state[mx + s][1] = 3;  // a colour
         switch_AI(OBJ_MONSTER_M);             // frozen: only the shove happens
-        game_monster_m(mx, 1, OBJ_MONSTER_M);
+        game_monster_m(game_world, mx, 1, OBJ_MONSTER_M);
+        world_sounds_play(game_world);
         EXPECT_SCENARIO_MAP(std::string("#######\n") + c.after + "\n#######") << "heading " << c.heading;
         if (std::string(c.before) != c.after && std::string(c.after).find('*') != std::string::npos) {
             EXPECT_EQ(game_world.map_state[mx + 2 * s][1], 3) << "the diamond keeps its colour";
@@ -312,7 +326,8 @@ TEST(MonsterShove, SmallMShovesAndTurnsRightFirst)
         #######)");
     // Heading right (as loaded): the diamond goes right, then m tries a
     // right turn first: down.
-    game_monster_m(1, 2, OBJ_MONSTER_SMALL_M);
+    game_monster_m(game_world, 1, 2, OBJ_MONSTER_SMALL_M);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #######
         #     #
@@ -332,7 +347,8 @@ TEST(MonsterFreeze, FrozenKindsStillShoveAndBlowUpButDoNotMove)
     game_world.map_state[1][2] = 1;
     switch_AI(OBJ_MONSTER_M);
     EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_M], 1);
-    game_monster_m(1, 2, OBJ_MONSTER_M);
+    game_monster_m(game_world, 1, 2, OBJ_MONSTER_M);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #######
         #     #
@@ -341,7 +357,8 @@ TEST(MonsterFreeze, FrozenKindsStillShoveAndBlowUpButDoNotMove)
         #######)");
     switch_AI(OBJ_MONSTER_M);
     EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_M], 0);
-    game_monster_m(1, 2, OBJ_MONSTER_M);
+    game_monster_m(game_world, 1, 2, OBJ_MONSTER_M);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[1][1], OBJ_MONSTER_M) << "thawed, it turns left first: up";
 
     scenario_load(R"(
@@ -351,7 +368,8 @@ TEST(MonsterFreeze, FrozenKindsStillShoveAndBlowUpButDoNotMove)
         #   #
         #####)");
     switch_AI(OBJ_MONSTER_B);
-    game_monster_bf(2, 2, OBJ_MONSTER_B);
+    game_monster_bf(game_world, 2, 2, OBJ_MONSTER_B);
+    world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
         #####
         #$$$#
@@ -369,11 +387,13 @@ TEST(MonsterFreeze, FrozenFStaysPutAndThawedItMoves)
         #   #
         #####)");
     switch_AI(OBJ_MONSTER_F);
-    game_monster_bf(2, 2, OBJ_MONSTER_F);
+    game_monster_bf(game_world, 2, 2, OBJ_MONSTER_F);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[2][2], OBJ_MONSTER_F);
     EXPECT_EQ(game_world.map_state[2][2], 1);
     switch_AI(OBJ_MONSTER_F);
-    game_monster_bf(2, 2, OBJ_MONSTER_F);
+    game_monster_bf(game_world, 2, 2, OBJ_MONSTER_F);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[2][3], OBJ_MONSTER_F);  // right turn first: down
 }
 
@@ -421,7 +441,8 @@ TEST(MonsterDebug, StateDirectionAndMoveLines)
         #####)",
                   o);
     testing::internal::CaptureStdout();
-    game_monster_m(2, 2, OBJ_MONSTER_M);  // heading left: turns left first, down
+    game_monster_m(game_world, 2, 2, OBJ_MONSTER_M);  // heading left: turns left first, down
+    world_sounds_play(game_world);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "MONSTER_STATE[2][2] 3\nDIRECTION=-1\nMONSTER_MOVE[2][3] 2\n");
 }

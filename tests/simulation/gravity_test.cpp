@@ -645,10 +645,10 @@ TEST(CheckFall, LooksAtBaseCodesOnly)
         # O O #
         # =.* #
         #######)");
-    EXPECT_EQ(game_check_fall(2, 1), -1);
-    EXPECT_EQ(game_check_fall(4, 1), 1);
+    EXPECT_EQ(game_check_fall(game_world, 2, 1), -1);
+    EXPECT_EQ(game_check_fall(game_world, 4, 1), 1);
     game_world.map_layer3[1][1] = OBJ_BOMB;  // a bomb beside does not matter here
-    EXPECT_EQ(game_check_fall(2, 1), -1);
+    EXPECT_EQ(game_check_fall(game_world, 2, 1), -1);
 }
 
 // The grid's last row and column: whatever a level holds there, the cell

@@ -342,24 +342,28 @@ TEST(Mower, PushesObjectFacingAndRemovalOnlyAroundThePlayer)
         #######)");
     game_world.map_object_hold_by_player[1][1] = 0;
     game_world.map_object_hold_by_player[5][3] = 0;
-    player_pushes_object(0, 3, 2, 0, -1, 1, OBJ_MOWER);
+    player_pushes_object(game_world, 0, 3, 2, 0, -1, 1, OBJ_MOWER);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[3][1], OBJ_MOWER);
     EXPECT_EQ(game_world.map_state[3][1], 3);  // up
     EXPECT_EQ(game_world.map_object_hold_by_player[3][1], 0);
     EXPECT_EQ(game_world.map[1][1], OBJ_MOWER);  // two columns away: stays
     EXPECT_EQ(game_world.map[5][3], OBJ_MOWER);
 
-    player_pushes_object(0, 4, 2, 0, 1, 1, OBJ_MOWER);  // (3, 1) and (5, 3) are around (4, 2)
+    player_pushes_object(game_world, 0, 4, 2, 0, 1, 1, OBJ_MOWER);  // (3, 1) and (5, 3) are around (4, 2)
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[3][1], OBJ_FREE);
     EXPECT_EQ(game_world.map[5][3], OBJ_FREE);
     EXPECT_EQ(game_world.map[4][3], OBJ_MOWER);
     EXPECT_EQ(game_world.map_state[4][3], 0);  // down
 
-    player_pushes_object(0, 5, 2, -1, 0, 1, OBJ_MOWER);
+    player_pushes_object(game_world, 0, 5, 2, -1, 0, 1, OBJ_MOWER);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[4][3], OBJ_FREE);
     EXPECT_EQ(game_world.map_state[4][2], 2);  // left
 
-    player_pushes_object(0, 1, 2, 1, 1, 1, OBJ_MOWER);
+    player_pushes_object(game_world, 0, 1, 2, 1, 1, 1, OBJ_MOWER);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[1][1], OBJ_FREE);
     EXPECT_EQ(game_world.map_state[2][3], 0);  // a diagonal faces down
     EXPECT_EQ(game_world.map[4][2], OBJ_MOWER);  // another holder's cell is not this one's
@@ -379,7 +383,8 @@ TEST(Mower, FollowedAtTheGridEdgeItGoesBelow)
         a  
         R..)"));
     // Nothing past the grid is written, whatever a caller passes.
-    player_pushes_object(0, 0, 0, -1, -1, 1, OBJ_MOWER);
+    player_pushes_object(game_world, 0, 0, 0, -1, -1, 1, OBJ_MOWER);
+    world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[0][1], OBJ_FREE);  // the player's mower left its side
     EXPECT_EQ(game_world.map[0][0], OBJ_PLAYER);
 }

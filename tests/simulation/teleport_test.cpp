@@ -275,7 +275,8 @@ TEST(Teleport, DebugLinesTellTheTries)
     game_world.map[2][1] = OBJ_BOULDER;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    teleport_object(2, 1);
+    teleport_object(game_world, 2, 1);
+    world_sounds_play(game_world);
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("found destination teleporter at 5x1 with state 1\n"), std::string::npos) << out;

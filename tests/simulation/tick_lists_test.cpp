@@ -185,7 +185,11 @@ void teleporter_by_name()
     game_world.teleporters[1] = {8, 2, 2};
 }
 
-void bomb_pass() { game_bomb_pass(); }
+void bomb_pass()
+{
+    game_bomb_pass(game_world);
+    world_sounds_play(game_world);
+}
 void teleporter_pass() { game_tick_teleporter_pass(); }
 
 void PrintTo(const write_case &c, std::ostream *os) { *os << c.what; }
