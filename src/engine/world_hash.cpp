@@ -5,6 +5,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#define KORVADEL_HASH_AVX2 1
+#endif
+
+bool lanes_hash_wide = true;
 
 #include "engine/game.h"
 #include "engine/play.h"
@@ -82,6 +88,28 @@ uint64_t layer_lanes(uint64_t h, const grid_plane<T> &layer, int w, int rows)
     return lanes_hash(h, (const unsigned char *)layer.cells, (size_t)w * sizeof(T), GRID_SIZE * sizeof(T), rows);
 }
 
+#if defined(KORVADEL_HASH_AVX2)
+// The stripes of one row four lanes at a time, where the processor has the
+// wider vectors: the same sums as the loop in lanes_hash.
+__attribute__((target("avx2"))) void stripes_avx2(uint64_t (&acc)[8], const unsigned char *p, size_t stripes)
+{
+    __m256i a0 = _mm256_loadu_si256((const __m256i *)acc), a1 = _mm256_loadu_si256((const __m256i *)(acc + 4));
+    for (size_t s = 0; s < stripes; s++) {
+        const size_t i = s * 8;
+        const __m256i v0 = _mm256_loadu_si256((const __m256i *)(p + i * 8));
+        const __m256i v1 = _mm256_loadu_si256((const __m256i *)(p + i * 8 + 32));
+        const __m256i d0 = _mm256_xor_si256(v0, _mm256_loadu_si256((const __m256i *)(keys.k + (i & 127))));
+        const __m256i d1 = _mm256_xor_si256(v1, _mm256_loadu_si256((const __m256i *)(keys.k + (i & 127) + 4)));
+        a0 = _mm256_add_epi64(a0, _mm256_mul_epu32(d0, _mm256_srli_epi64(d0, 32)));
+        a1 = _mm256_add_epi64(a1, _mm256_mul_epu32(d1, _mm256_srli_epi64(d1, 32)));
+        a0 = _mm256_add_epi64(a0, _mm256_shuffle_epi32(v0, _MM_SHUFFLE(1, 0, 3, 2)));
+        a1 = _mm256_add_epi64(a1, _mm256_shuffle_epi32(v1, _MM_SHUFFLE(1, 0, 3, 2)));
+    }
+    _mm256_storeu_si256((__m256i *)acc, a0);
+    _mm256_storeu_si256((__m256i *)(acc + 4), a1);
+}
+#endif
+
 }  // namespace
 
 uint64_t lanes_hash(uint64_t seed, const unsigned char *first, size_t row_bytes, size_t row_stride, int rows)
@@ -91,26 +119,37 @@ uint64_t lanes_hash(uint64_t seed, const unsigned char *first, size_t row_bytes,
         acc[j] = seed + (uint64_t)(j + 1) * 0x9e3779b97f4a7c15ull;
     acc[0] += row_bytes;
     const size_t words = row_bytes / 8, stripes = words / 8;
+#if defined(KORVADEL_HASH_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool wide = avx2 && lanes_hash_wide;
+#endif
     for (int y = 0; y < rows; y++) {
         const unsigned char *p = first + (size_t)y * row_stride;
+#if defined(KORVADEL_HASH_AVX2)
+        if (wide)
+            stripes_avx2(acc, p, stripes);
+        else
+#endif
 #if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        // The same sums two lanes at a time: a word's neighbour lane is the
-        // other half of its register.
-        __m128i a[4];
-        for (int j = 0; j < 4; j++)
-            a[j] = _mm_loadu_si128((const __m128i *)(acc + 2 * j));
-        for (size_t s = 0; s < stripes; s++) {
+        {
+            // The same sums two lanes at a time: a word's neighbour lane is the
+            // other half of its register.
+            __m128i a[4];
+            for (int j = 0; j < 4; j++)
+                a[j] = _mm_loadu_si128((const __m128i *)(acc + 2 * j));
+            for (size_t s = 0; s < stripes; s++) {
 #pragma GCC unroll 4
-            for (int j = 0; j < 4; j++) {
-                const size_t i = s * 8 + 2 * j;
-                const __m128i v = _mm_loadu_si128((const __m128i *)(p + i * 8));
-                const __m128i d = _mm_xor_si128(v, _mm_loadu_si128((const __m128i *)(keys.k + (i & 127))));
-                a[j] = _mm_add_epi64(a[j], _mm_mul_epu32(d, _mm_srli_epi64(d, 32)));
-                a[j] = _mm_add_epi64(a[j], _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+                for (int j = 0; j < 4; j++) {
+                    const size_t i = s * 8 + 2 * j;
+                    const __m128i v = _mm_loadu_si128((const __m128i *)(p + i * 8));
+                    const __m128i d = _mm_xor_si128(v, _mm_loadu_si128((const __m128i *)(keys.k + (i & 127))));
+                    a[j] = _mm_add_epi64(a[j], _mm_mul_epu32(d, _mm_srli_epi64(d, 32)));
+                    a[j] = _mm_add_epi64(a[j], _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+                }
             }
+            for (int j = 0; j < 4; j++)
+                _mm_storeu_si128((__m128i *)(acc + 2 * j), a[j]);
         }
-        for (int j = 0; j < 4; j++)
-            _mm_storeu_si128((__m128i *)(acc + 2 * j), a[j]);
 #else
         for (size_t s = 0; s < stripes; s++)
             for (unsigned j = 0; j < 8; j++)

@@ -30,5 +30,8 @@ inline uint64_t world_checksum() { return world_checksum_game(WORLD_CHECKSUM_LAT
 // The layer part of version 2 over any bytes: rows of row_bytes, row_stride
 // apart, rows of them (exposed for its known-answer tests).
 uint64_t lanes_hash(uint64_t seed, const unsigned char *first, size_t row_bytes, size_t row_stride, int rows);
+// True (the default): the lanes use the processor's widest vectors; the
+// tests turn it off to check the narrower path gives the same sums.
+extern bool lanes_hash_wide;
 
 #endif

@@ -114,12 +114,16 @@ TEST(WorldChecksum, KnownAnswers)
         {512, 3, 12980933839995998228ull, 8470337068480446887ull},
         {512, 512, 14043073591246955850ull, 10344680694845926741ull},
     };
-    for (const answer &a : answers) {
-        world_ptr wd = filled_world(a.w, a.h, 5);
-        EXPECT_EQ(world_checksum(*wd, WORLD_CHECKSUM_V1), a.v1) << a.w << "x" << a.h;
-        EXPECT_EQ(world_checksum(*wd, WORLD_CHECKSUM_V2), a.v2) << a.w << "x" << a.h;
-        EXPECT_EQ(world_checksum(*wd), a.v2) << "the latest is version 2";
+    for (bool wide : {true, false}) {
+        lanes_hash_wide = wide;
+        for (const answer &a : answers) {
+            world_ptr wd = filled_world(a.w, a.h, 5);
+            EXPECT_EQ(world_checksum(*wd, WORLD_CHECKSUM_V1), a.v1) << a.w << "x" << a.h;
+            EXPECT_EQ(world_checksum(*wd, WORLD_CHECKSUM_V2), a.v2) << a.w << "x" << a.h << (wide ? ", wide" : "");
+            EXPECT_EQ(world_checksum(*wd), a.v2) << "the latest is version 2";
+        }
     }
+    lanes_hash_wide = true;
     const unsigned char none[1] = {0};
     EXPECT_EQ(lanes_hash(HASH_SEED, none, 0, 0, 0), 5577101030992584379ull);
 }
@@ -130,10 +134,14 @@ TEST(WorldChecksum, TheLanesMatchTheWordByWordSum)
     std::vector<unsigned char> bytes(2048 * 4);
     for (unsigned char &b : bytes)
         b = (unsigned char)r.next();
-    for (size_t row : {0, 1, 7, 8, 9, 63, 64, 65, 127, 200, 511, 512, 1023, 1024, 1031, 2048})
-        for (int rows : {1, 2, 4})
-            EXPECT_EQ(lanes_hash(77, bytes.data(), row, 2048, rows), plain_lanes(77, bytes.data(), row, 2048, rows))
-                << row << " bytes, " << rows << " rows";
+    for (bool wide : {true, false}) {
+        lanes_hash_wide = wide;
+        for (size_t row : {0, 1, 7, 8, 9, 63, 64, 65, 127, 200, 511, 512, 1023, 1024, 1031, 2048})
+            for (int rows : {1, 2, 4})
+                EXPECT_EQ(lanes_hash(77, bytes.data(), row, 2048, rows), plain_lanes(77, bytes.data(), row, 2048, rows))
+                    << row << " bytes, " << rows << " rows" << (wide ? ", wide" : "");
+    }
+    lanes_hash_wide = true;
 }
 
 TEST(WorldChecksum, AnyCellOfAnyLayerChangesIt)
