@@ -38,6 +38,8 @@ namespace {
 const uint32_t escape_window_ms = 3000;
 // A frame later than this shows whom the game waits for.
 const uint32_t show_wait_after_ms = 250;
+// Who dropped or came back shows this long.
+const uint32_t notice_ms = 4000;
 
 uint32_t escape_at = 0;
 bool escape_armed = false;
@@ -119,10 +121,17 @@ void net_draw(int frame)
         draw_remote_line(H - strip + 3, local, n);
     if (frame <= 45)
         display_intro_box(W, H);
+    std::string notice;
+    net_session_with([&](net_node &node) {
+        if (!node.notice().empty() && net_now_ms() - node.notice_at() < notice_ms)
+            notice = node.notice();
+    });
     if (!waiting_for.empty() && match_result_held)
         result_box_draw(match_last);  // STYLE MODERN: until the host goes on
     else if (!waiting_for.empty())
         draw_notice(("WAITING FOR " + waiting_for).c_str(), nullptr);
+    else if (!notice.empty())
+        draw_notice(notice.c_str(), nullptr);  // who dropped, who is back
     else if (escape_armed && sdl_get_ticks() - escape_at < escape_window_ms)
         draw_notice("BACK TO THE LOBBY?", "(ESCAPE AGAIN / ANY OTHER KEY: GO ON)");
     sdl_flip();
@@ -185,6 +194,8 @@ int net_source(tick_input *in)
     return 1;
 }
 
+bool net_hurry() { return net_play_behind() != 0; }
+
 }  // namespace
 
 std::string net_game_play()
@@ -198,6 +209,7 @@ std::string net_game_play()
     }
     net_play_run_ahead(extras_get(setting::net_mode) == 1);
     tick_sources_add(30, net_source);
+    play_loop_hurry = net_hurry;
     play_loop_display = net_display;
     sdl_level_key_hook = net_key;
     escape_armed = false;
@@ -218,6 +230,7 @@ std::string net_game_play()
 
     sdl_level_key_hook = nullptr;
     play_loop_display = display_update;
+    play_loop_hurry = nullptr;
     tick_sources_remove(net_source);
     std::string said = net_play_message();
     // Out of step: this machine's side of the story is kept for a look.

@@ -24,6 +24,7 @@
 #include "engine/world.h"
 
 void (*play_loop_display)(int players, int frame) = display_update;
+bool (*play_loop_hurry)() = nullptr;
 
 // Smooth motion: the frames of half f of the tick, from its deadline until
 // the next one; each shows the things the tick moved as far along as its
@@ -84,6 +85,16 @@ void game_play_level()
             if (end != TICK_GO_ON)
                 break;
             match_tick_seen();
+            // Catching up (a network game come back into): the tick is
+            // neither heard nor drawn nor waited for.
+            if (play_loop_hurry != nullptr && play_loop_hurry()) {
+                for (int f = 0; f < 2; f++) {
+                    game_tick_frame_glide(f == 0);
+                    game_tick_frame_done();
+                }
+                pacer_start(pace, sdl_get_ticks());
+                continue;
+            }
             // Heard with the tick's first frame.
             game_tick_sounds_play();
             // The screen may have changed size (Alt+Return, a resize).

@@ -8,5 +8,8 @@ void game_play_level();
 // Draws one frame of play (display_update; a network game shows only its
 // own players' views).
 extern void (*play_loop_display)(int players, int frame);
+// When set and true after a tick, the tick is played without sound, frames
+// or waiting (a network game catching up); null in a game on one machine.
+extern bool (*play_loop_hurry)();
 
 #endif

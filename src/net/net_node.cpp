@@ -132,7 +132,6 @@ void net_node::peer_lost(int peer, uint32_t now)
 
 void net_node::lost(int peer, uint32_t now)
 {
-    (void)now;
     const std::string name = name_of(peer);
     const bool was_there = present(peer);
     peers_[peer] = peer_state();
@@ -150,6 +149,15 @@ void net_node::lost(int peer, uint32_t now)
         // The joiner's only connection is the host's: it says so, not a player's name.
         message_ = phase_ == NET_PHASE_CONNECTING ? "NO ANSWER FROM " + target_ : std::string("HOST LEFT");
         phase_ = phase_ == NET_PHASE_PLAYING ? NET_PHASE_ENDED : NET_PHASE_CLOSED;
+        return;
+    }
+    if (phase_ == NET_PHASE_PLAYING && was_there && (game_mask_ & (1u << peer))) {
+        // It may come back: its players hold nothing meanwhile.
+        away_mask_ |= (uint8_t)(1u << peer);
+        away_since_[peer] = now;
+        filled_below_[peer] = UINT32_MAX;
+        tell_all(name + " DROPPED - WAITING " + std::to_string(NET_REJOIN_MS / 1000) + " S", now);
+        compose(now);
         return;
     }
     machines_[peer] = net_machine_info();
@@ -214,6 +222,12 @@ void net_node::begin_game(const net_start &s, uint32_t now)
     game_mask_ = 0;
     for (int seat = 0; seat < s.players; seat++)
         game_mask_ |= (uint8_t)(1u << s.owner[seat]);
+    away_mask_ = 0;
+    for (uint32_t &f : filled_below_)
+        f = 0;
+    history_.clear();
+    resume_below_ = 0;
+    notice_.clear();
     for (int p = 0; p < NET_MACHINES_MAX; p++) {
         peers_[p].next = peers_[p].acked = 0;
         peers_[p].sent = 0;
@@ -355,7 +369,7 @@ uint8_t net_node::waiting_on(uint32_t t) const
         return waiting_ == NET_NOBODY || waiting_ == me_ ? 0 : waiting_;
     const slot_input &slot = inputs_[composed_ % NET_RING];
     for (int m = 0; m < NET_MACHINES_MAX; m++)
-        if ((game_mask_ & (1u << m)) && (slot.tick != composed_ || !(slot.have & (1u << m))))
+        if (needed(m, composed_) && (slot.tick != composed_ || !(slot.have & (1u << m))))
             return (uint8_t)m;
     return NET_NOBODY;
 }

@@ -28,6 +28,7 @@
 #define NET_BEAT_MS 100       // a packet at least this often while a game runs
 #define NET_SUM_TICKS 10      // world checksums are compared every this many ticks
 #define NET_RING 256          // ticks of records and frames kept
+#define NET_REJOIN_MS 30000   // a machine that dropped out of a game may come back this long
 
 enum net_phase {
     NET_PHASE_IDLE = 0,
@@ -110,6 +111,10 @@ public:
     uint8_t me() const { return me_; }
     const std::string &message() const { return message_; }
     void clear_message() { message_.clear(); }
+    // A line to show over the running game (who dropped, who is back), and
+    // when it came; "" when none.
+    const std::string &notice() const { return notice_; }
+    uint32_t notice_at() const { return notice_at_; }
     const net_machine_info &machine(int m) const { return machines_[m & 3]; }
     bool present(int m) const { return m >= 0 && m < NET_MACHINES_MAX && !machines_[m].name.empty(); }
     int players_total() const;
@@ -170,6 +175,9 @@ private:
     void on_host_packet(int peer, const net_msg &m, uint32_t now);
     void on_join_packet(const net_msg &m, uint32_t now);
     void on_start(const net_start &s, uint32_t now);
+    void tell_all(const std::string &text, uint32_t now);
+    bool needed(int m, uint32_t t) const;
+    void rejoin(int peer, const net_machine_info &who, uint32_t now);
     std::string name_of(int m) const;
 
     bool host_ = false;
@@ -213,6 +221,15 @@ private:
     uint32_t own_sum_tick_[64] = {};
     uint64_t own_sum_[64] = {};
     bool own_sum_set_[64] = {};
+    // Machines that dropped out of the running game: since when, and below
+    // which tick the host fills each machine's records itself (nothing held).
+    uint8_t away_mask_ = 0;
+    uint32_t away_since_[NET_MACHINES_MAX] = {};
+    uint32_t filled_below_[NET_MACHINES_MAX] = {};
+    std::vector<slot_frame> history_;  // host: every frame of the game, for a machine coming back
+    uint32_t resume_below_ = 0;        // joiner: frames below this carry no records of its own
+    std::string notice_;
+    uint32_t notice_at_ = 0;
 };
 
 #endif

@@ -44,6 +44,54 @@ void net_node::end_game(int reason, int who, uint32_t tick, const std::string &t
         broadcast_lobby();
 }
 
+void net_node::tell_all(const std::string &text, uint32_t now)
+{
+    net_msg m;
+    m.type = NET_NOTICE;
+    m.game = start_.game;
+    m.text = text.substr(0, NET_TEXT_MAX);
+    for (int p = 1; p < NET_MACHINES_MAX; p++)
+        if (present(p) && !(away_mask_ & (1u << p)))
+            send(p, m, true);
+    notice_ = m.text;
+    notice_at_ = now;
+}
+
+// Whether tick t waits for machine m's records (the host fills them for
+// a machine away, and for one that came back, below its first own tick).
+bool net_node::needed(int m, uint32_t t) const
+{
+    return (game_mask_ & (1u << m)) && !(away_mask_ & (1u << m)) && t >= filled_below_[m];
+}
+
+// A machine that dropped says HELLO again: it gets its place back, the
+// game's start and every frame so far, and plays on from where it is
+// given its first tick of its own.
+void net_node::rejoin(int peer, const net_machine_info &who, uint32_t now)
+{
+    machines_[peer] = who;
+    away_mask_ &= (uint8_t)~(1u << peer);
+    const uint32_t first_own = composed_ + start_.delay + 1;
+    filled_below_[peer] = first_own;
+    peer_state &ps = peers_[peer];
+    ps.next = first_own;
+    ps.acked = 0;
+    ps.progress = now;
+    ps.accepted = true;
+    ps.has_sum = false;
+    compared_[peer] = 0;
+    net_msg w;
+    w.type = NET_WELCOME;
+    w.machine = (uint8_t)peer;
+    send(peer, w, true);
+    net_msg st;
+    st.type = NET_START;
+    st.start = start_;
+    st.start.resume = first_own - start_.delay;
+    send(peer, st, true);
+    tell_all(who.name + " IS BACK", now);
+}
+
 void net_node::set_choice(const std::string &mappack, int mode, int level, int levels)
 {
     bool changed = mappack != mappack_ || mode != mode_ || level != level_ || levels != levels_;
@@ -144,12 +192,17 @@ void net_node::on_host_packet(int peer, const net_msg &m, uint32_t now)
     peer_state &ps = peers_[peer];
     switch (m.type) {
     case NET_HELLO: {
-        if (present(peer)) {
+        if (present(peer) && !(away_mask_ & (1u << peer))) {
             counts_.unexpected++;
             return;
         }
         if (m.version != version_) {
             refuse(peer, NET_REASON_VERSION, "GAME VERSION " + m.version + " IS NOT THE HOST'S " + version_);
+            return;
+        }
+        if (phase_ == NET_PHASE_PLAYING && (away_mask_ & (1u << peer)) && m.hello.name == machines_[peer].name &&
+            m.hello.players == machines_[peer].players) {
+            rejoin(peer, m.hello, now);
             return;
         }
         if (phase_ != NET_PHASE_LOBBY) {
@@ -174,6 +227,8 @@ void net_node::on_host_packet(int peer, const net_msg &m, uint32_t now)
     case NET_BEAT:
         return;
     case NET_ACCEPT: {
+        if (phase_ == NET_PHASE_PLAYING && m.game == start_.game && present(peer) && ps.accepted)
+            return;  // a machine that came back takes the game it was given
         if (phase_ != NET_PHASE_STARTING || m.game != start_.game || !present(peer)) {
             counts_.unexpected++;
             return;
@@ -263,26 +318,32 @@ void net_node::compose(uint32_t now)
     uint32_t before = composed_;
     while (composed_ < submitted_) {
         const slot_input &slot = inputs_[composed_ % NET_RING];
-        if (slot.tick != composed_ || (slot.have & game_mask_) != game_mask_)
+        uint8_t need = 0;
+        for (int m = 0; m < NET_MACHINES_MAX; m++)
+            if (needed(m, composed_))
+                need |= (uint8_t)(1u << m);
+        if (slot.tick != composed_ || (slot.have & need) != need)
             break;
         slot_frame &f = frames_[composed_ % NET_RING];
         f.tick = composed_;
         f.in = tick_input();
         for (int s = 0; s < start_.players; s++)
-            f.in.players[s] = slot.records[s];
+            if (needed(start_.owner[s], composed_))
+                f.in.players[s] = slot.records[s];  // the others hold nothing
         f.in.frozen = slot.frozen;
         f.command = NET_CMD_NONE;
         f.by = 0;
         for (int m = 0; m < NET_MACHINES_MAX; m++)
-            if ((game_mask_ & (1u << m)) && slot.command[m] > f.command) {
+            if (needed(m, composed_) && slot.command[m] > f.command) {
                 f.command = slot.command[m];
                 f.by = (uint8_t)m;
             }
+        history_.push_back(f);
         composed_++;
     }
     if (composed_ != before)
         for (int p = 1; p < NET_MACHINES_MAX; p++)
-            if (game_mask_ & (1u << p))
+            if ((game_mask_ & (1u << p)) && !(away_mask_ & (1u << p)))
                 send_frames(p, now);
 }
 
@@ -293,10 +354,14 @@ void net_node::send_frames(int peer, uint32_t now)
     m.type = NET_FRAME;
     m.game = start_.game;
     m.ack = ps.next;
-    const uint32_t first = window(&m, ps.acked, composed_);
+    // Every frame it has not acknowledged, from the game's whole history
+    // (a machine coming back starts at the first).
+    const uint32_t first = std::min(ps.acked, composed_);
+    m.first = first;
+    m.count = (uint8_t)std::min<uint32_t>(composed_ - first, NET_WINDOW_MAX);
     m.seats = start_.players;
     for (int k = 0; k < m.count; k++) {
-        const slot_frame &f = frames_[(first + (uint32_t)k) % NET_RING];
+        const slot_frame &f = history_[first + (uint32_t)k];
         m.ticks[k] = f.in;
         m.commands[k] = f.command;
         m.command_by[k] = f.by;
@@ -335,6 +400,16 @@ void net_node::pump_host(uint32_t now)
     for (int p = 1; p < NET_MACHINES_MAX; p++) {
         if (!(game_mask_ & (1u << p)))
             continue;
+        if (away_mask_ & (1u << p)) {
+            if (now - away_since_[p] > NET_REJOIN_MS) {
+                const std::string name = name_of(p);
+                away_mask_ &= (uint8_t)~(1u << p);
+                machines_[p] = net_machine_info();
+                end_game(NET_REASON_LEFT, p, composed_, name + " LEFT");
+                return;
+            }
+            continue;
+        }
         peer_state &ps = peers_[p];
         if ((composed_ > ps.acked && now - ps.sent >= NET_RESEND_MS) || now - ps.sent >= NET_BEAT_MS)
             send_frames(p, now);

@@ -40,6 +40,14 @@ void net_node::on_start(const net_start &s, uint32_t now)
     a.game = s.game;
     send(0, a, true);
     begin_game(s, now);
+    if (s.resume > 0) {
+        // Coming back: the frames below the first tick of its own carry
+        // nothing of this machine's, and its records start there.
+        resume_below_ = s.resume + s.delay;
+        submitted_ = resume_below_;
+        for (uint32_t t = 0; t < NET_RING; t++)
+            inputs_[t] = slot_input();
+    }
 }
 
 void net_node::on_join_packet(const net_msg &m, uint32_t now)
@@ -83,6 +91,14 @@ void net_node::on_join_packet(const net_msg &m, uint32_t now)
         outbox_.push_back({0, {}, false, true});
         phase_ = phase_ == NET_PHASE_PLAYING ? NET_PHASE_ENDED : NET_PHASE_CLOSED;
         return;
+    case NET_NOTICE:
+        if (phase_ != NET_PHASE_PLAYING || m.game != start_.game) {
+            counts_.unexpected++;
+            return;
+        }
+        notice_ = m.text;
+        notice_at_ = now;
+        return;
     case NET_END:
         if (pending_start_ && m.game == pending_.game) {
             pending_start_ = false;
@@ -117,6 +133,8 @@ void net_node::on_join_packet(const net_msg &m, uint32_t now)
             uint32_t t = m.first + (uint32_t)k;
             if (t < composed_ || t >= consumed_ + NET_RING)
                 continue;
+            if (t < resume_below_)
+                continue;  // from before this machine came back
             // No frame before this machine's records for the tick, and the
             // frame has to carry them as they were sent.
             const slot_input &mine = inputs_[t % NET_RING];

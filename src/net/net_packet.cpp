@@ -149,12 +149,17 @@ std::vector<unsigned char> net_encode(const net_msg &m)
         }
         for (const std::string &name : s.machine_names)
             w.text(name, NET_NAME_MAX);
+        w.u32(s.resume);
         break;
     }
     case NET_ACCEPT:
         w.u32(m.game);
         break;
     case NET_BEAT:
+        break;
+    case NET_NOTICE:
+        w.u32(m.game);
+        w.text(m.text, NET_TEXT_MAX);
         break;
     case NET_INPUT:
     case NET_FRAME: {
@@ -284,12 +289,19 @@ int net_decode(const unsigned char *bytes, size_t n, net_msg *out, std::string *
         for (int i = 0; i < s.players && r.why == nullptr; i++)
             if (s.machine_names[s.owner[i]].empty())
                 r.fail("a seat of no machine");
+        s.resume = r.u32();
+        if (s.resume > UINT32_MAX / 2)
+            r.fail("resume tick out of range");
         break;
     }
     case NET_ACCEPT:
         m.game = r.u32();
         break;
     case NET_BEAT:
+        break;
+    case NET_NOTICE:
+        m.game = r.u32();
+        m.text = r.text(NET_TEXT_MAX);
         break;
     case NET_INPUT:
     case NET_FRAME: {

@@ -15,7 +15,7 @@
 #include "engine/player.h"
 #include "engine/world_hash.h"
 
-#define NET_PROTOCOL 1
+#define NET_PROTOCOL 2
 #define NET_PACKET_MAX 2048     // bytes of the largest packet read or written
 #define NET_MACHINES_MAX 4      // machine 0 hosts
 #define NET_NAME_MAX 63         // a player's or machine's name on the wire
@@ -37,7 +37,8 @@ enum net_msg_type {
     NET_FRAME = 8,    // host -> joiner: the whole input of a run of ticks
     NET_END = 9,      // host -> all: the game ends (someone left, out of step)
     NET_BEAT = 10,    // joiner -> host in the lobby: still here
-    NET_MSG_LAST = NET_BEAT
+    NET_NOTICE = 11,  // host -> all in a game: a line to show over it (who dropped, who is back)
+    NET_MSG_LAST = NET_NOTICE
 };
 
 // The commands a tick can carry besides the records: the level keys and
@@ -89,6 +90,10 @@ struct net_start {
     uint8_t owner[PLAYERS_MAX] = {0, 0, 0, 0};  // the machine playing each seat
     std::string names[PLAYERS_MAX];
     std::string machine_names[NET_MACHINES_MAX];
+    // A machine coming back into a running game: the ticks below this are
+    // played from the host's frames alone (its seats held nothing there);
+    // 0 for a start.
+    uint32_t resume = 0;
 };
 #define NET_DELAY_MAX 16
 

@@ -128,6 +128,19 @@ int net_play_running() { return running ? 1 : 0; }
 
 void net_play_run_ahead(bool on) { ahead_on = on; }
 
+int net_play_behind()
+{
+    if (!running)
+        return 0;
+    int behind = 0;
+    net_session_with([&](net_node &node) {
+        tick_input f;
+        // Two frames beyond: one that is merely early does not count.
+        behind = node.peek_frame(tick + 1, &f) != 0;
+    });
+    return behind;
+}
+
 const world *net_play_ahead()
 {
     if (!ahead_on || !running)

@@ -58,6 +58,11 @@ void net_play_run_ahead(bool on);
 // not running ahead.
 const world *net_play_ahead();
 
+// 1 when the frame of the next tick is already here: a machine that came
+// back into a running game plays the frames so far without waiting for
+// the clock (nor drawing them) until it has caught up.
+int net_play_behind();
+
 // Figures of the running (or last) game.
 struct net_play_stats {
     uint32_t ticks = 0;

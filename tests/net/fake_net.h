@@ -33,6 +33,14 @@ public:
     void connect(int m);
     // Machine m stops sending and receiving (its packets vanish).
     void silence(int m) { silent_[m] = true; }
+    // Machine m starts afresh (a new process): a new node, heard again,
+    // its connection down until connect(m).
+    void restart(int m)
+    {
+        nodes_[m] = net_node();
+        silent_[m] = false;
+        linked_[m] = false;
+    }
     // Time passes in 1 ms steps: packets arrive, every node is pumped.
     void run(uint32_t ms);
     // Hands bytes to a node as if they came from peer.

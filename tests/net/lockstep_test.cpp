@@ -167,8 +167,8 @@ TEST(NetLobby, RefusalsNameTheirReason)
         {"another game version", "1.85", 1, false, "REFUSED: GAME VERSION 1.85 IS NOT THE HOST'S 1.86"},
         {"more than four players", version, 3, false, "REFUSED: ONLY 2 SEATS LEFT"},
         {"a game is running", version, 1, true, "REFUSED: A GAME IS RUNNING, TRY AGAIN LATER"},
-        {"another protocol", version, 1, false, "REFUSED: PROTOCOL 2 IS NOT THE HOST'S 1", 2},
-        {"a protocol long gone", version, 1, false, "REFUSED: PROTOCOL 0 IS NOT THE HOST'S 1", 0},
+        {"another protocol", version, 1, false, "REFUSED: PROTOCOL 3 IS NOT THE HOST'S 2", 3},
+        {"the protocol before", version, 1, false, "REFUSED: PROTOCOL 1 IS NOT THE HOST'S 2", 1},
     };
     for (const refusal &c : cases) {
         SCOPED_TRACE(c.what);
@@ -361,7 +361,7 @@ TEST(NetLockstep, ACommandActsAtTheSameTickEverywhere)
     EXPECT_EQ(runs[1].by[63], 1);
 }
 
-TEST(NetLockstep, ASilentMachineIsDroppedAndTheGameEndsForAll)
+TEST(NetLockstep, ASilentMachineIsWaitedForThenTheGameEndsForAll)
 {
     fake_net net(3, 5);
     open_lobby(net, {1, 1, 1});
@@ -370,13 +370,24 @@ TEST(NetLockstep, ASilentMachineIsDroppedAndTheGameEndsForAll)
     ASSERT_EQ(runs[2].frames.size(), 50u);
     net.silence(2);
     const uint32_t before = net.now();
-    play(net, 2, 200, 100, {}, 20000);
+    // Dropped after the silence time: the others are told and play on,
+    // CY's player holding nothing.
+    auto on = play(net, 2, 80, 100, {}, 20000);
+    for (int m = 0; m < 2; m++) {
+        EXPECT_EQ(net.node(m).phase(), NET_PHASE_PLAYING) << m;
+        EXPECT_EQ(net.node(m).notice(), "CY DROPPED - WAITING 30 S") << m;
+        EXPECT_GE(net.node(m).notice_at() - before, (uint32_t)NET_SILENCE_MS);
+        EXPECT_LE(net.node(m).notice_at() - before, (uint32_t)NET_SILENCE_MS + 500) << "soon after the five seconds";
+    }
+    ASSERT_EQ(on[1].frames.size(), 80u);
+    EXPECT_EQ(on[1].frames.back().players[2], input_record{}) << "CY's player stands still";
+    // Nobody came back within the rejoin time: the game ends everywhere.
+    play(net, 2, 400, 100, {}, NET_REJOIN_MS + 5000);
     EXPECT_EQ(net.node(0).phase(), NET_PHASE_ENDED);
     EXPECT_EQ(net.node(1).phase(), NET_PHASE_ENDED);
     EXPECT_EQ(net.node(0).message(), "CY LEFT");
     EXPECT_EQ(net.node(1).message(), "CY LEFT");
-    EXPECT_GE(net.now() - before, (uint32_t)NET_SILENCE_MS);
-    EXPECT_LE(net.now() - before, (uint32_t)NET_SILENCE_MS + 500) << "dropped soon after the five seconds";
+    EXPECT_LE(net.now() - before, (uint32_t)(NET_SILENCE_MS + NET_REJOIN_MS + 1000));
     // Back in the lobby without CY.
     net.node(0).game_finished(net.now());
     net.node(1).game_finished(net.now());
@@ -396,14 +407,76 @@ TEST(NetLockstep, AMachineThatTalksButHandsInNoRecordsIsDroppedByName)
     play(net, 3, 30, 100);
     const uint32_t before = net.now();
     const size_t sent_before = net.sent_by(2).size();
-    play(net, 2, 200, 100, {}, 20000);
+    play(net, 2, 80, 100, {}, 20000);
     EXPECT_GT(net.sent_by(2).size(), sent_before + NET_SILENCE_MS / NET_BEAT_MS / 2) << "CY kept talking";
     for (int m = 0; m < 2; m++) {
-        EXPECT_EQ(net.node(m).phase(), NET_PHASE_ENDED) << m;
-        EXPECT_EQ(net.node(m).message(), "CY LEFT") << m;
+        EXPECT_EQ(net.node(m).phase(), NET_PHASE_PLAYING) << m;
+        EXPECT_EQ(net.node(m).notice(), "CY DROPPED - WAITING 30 S") << m;
+        EXPECT_GE(net.node(m).notice_at() - before, (uint32_t)NET_SILENCE_MS);
+        EXPECT_LE(net.node(m).notice_at() - before, (uint32_t)NET_SILENCE_MS + 1000);
     }
-    EXPECT_GE(net.now() - before, (uint32_t)NET_SILENCE_MS);
-    EXPECT_LE(net.now() - before, (uint32_t)NET_SILENCE_MS + 1000);
+}
+
+TEST(NetLockstep, ADroppedMachineComesBackAndPlaysOnFromEveryFrameSoFar)
+{
+    fake_net net(3, 5);
+    open_lobby(net, {1, 1, 1});
+    start_game(net, 2);
+    auto first = play(net, 3, 40, 100);
+    net.silence(2);
+    // (play counts from tick 0: the first 40 frames come again from the ring)
+    auto meanwhile = play(net, 2, 130, 100, {}, 30000);
+    ASSERT_EQ(meanwhile[0].frames.size(), 130u);
+    ASSERT_EQ(net.node(0).notice(), "CY DROPPED - WAITING 30 S");
+    // CY's game starts again as a new process and joins under its name.
+    net.restart(2);
+    net.node(2).join_open(fake_machine("CY", 1), version);
+    net.connect(2);
+    for (int ms = 0; ms < 2000 && net.node(2).phase() != NET_PHASE_PLAYING; ms++)
+        net.run(1);
+    ASSERT_EQ(net.node(2).phase(), NET_PHASE_PLAYING);
+    EXPECT_EQ(net.node(2).me(), 2);
+    EXPECT_EQ(net.node(0).notice(), "CY IS BACK");
+    EXPECT_EQ(net.node(1).notice(), "CY IS BACK");
+    const uint32_t resume = net.node(2).game().resume;
+    EXPECT_GE(resume, 130u) << "it comes back at the host's tick, not the start";
+    // It takes every frame from the first as fast as they come, then all
+    // three play on: each hands in its record for tick k + delay once it
+    // has frame k (CY's first own one is at the resume tick + delay).
+    const uint32_t d = net.node(0).game().delay;
+    std::vector<tick_input> seen[3];
+    uint32_t k[3] = {130, 130, 0};
+    const uint32_t until = resume + 30;
+    for (int ms = 0; ms < 20000 && (k[0] < until || k[1] < until || k[2] < until); ms++) {
+        for (int m = 0; m < 3; m++) {
+            tick_input f;
+            uint8_t c, by;
+            while (k[m] < until && net.node(m).frame(k[m], &f, &c, &by)) {
+                seen[m].push_back(f);
+                k[m]++;
+                const input_record mine = record_of(m, 0, k[m] + d);
+                net.node(m).submit(k[m] - 1 + d, &mine, 0, 0);
+            }
+        }
+        net.run(1);
+    }
+    ASSERT_EQ(k[2], until) << "CY caught up";
+    ASSERT_EQ(k[0], until);
+    // CY's frames from the first: those the others played, then the same
+    // ones as theirs.
+    for (uint32_t t = 0; t < 40; t++)
+        ASSERT_EQ(seen[2][t], first[0].frames[t]) << "tick " << t;
+    for (uint32_t t = 40; t < 130; t++)
+        ASSERT_EQ(seen[2][t], meanwhile[0].frames[t]) << "tick " << t;
+    for (uint32_t t = 130; t < until; t++) {
+        ASSERT_EQ(seen[2][t], seen[0][t - 130]) << "tick " << t;
+        ASSERT_EQ(seen[1][t - 130], seen[0][t - 130]) << "tick " << t;
+    }
+    // Its player stood still until its own records came, then played them.
+    EXPECT_EQ(seen[2][resume + d - 1].players[2], input_record{});
+    EXPECT_EQ(seen[2][resume + d].players[2], record_of(2, 0, resume + d + 1));
+    EXPECT_EQ(net.node(2).counts().total(), 0u);
+    EXPECT_EQ(net.node(0).counts().total(), 0u);
 }
 
 TEST(NetLockstep, AHostThatGoesSilentLeavesItsJoinersInNoHang)

@@ -10,8 +10,8 @@
 #                host and joiner through a relay of 50 / 150 ms round trip
 #                losing 2 % of the packets: still the same to the end (at
 #                150 ms both run ahead, as net_mode=rollback does)
-#   killed       one of three machines is killed mid-game: the others end
-#                with "<name> LEFT" well before they could hang
+#   killed       one of three machines is killed mid-game and started
+#                again: it comes back, catches up, and all three end the same
 #   levels       a joiner whose level file differs is refused, naming it
 #   badlevel     a level of the mappack the loader refuses: the start is
 #                refused on the host and the joiner hears why
@@ -190,24 +190,24 @@ relay50 | relay150)
   fi
   ;;
 killed)
+  # CY is killed mid-game: the others are told and play on; CY's game is
+  # started again once the host has noticed, joins under its name, catches
+  # up from every frame so far and the game goes on to the same end.
   machine ANN; machine BOB; machine CY
-  run_peer ANN --host "$port" --machines 3 --script 1 --right-after 1000
+  run_peer ANN --host "$port" --machines 3 --script 1 --tick-ms 50 "${common[@]}"
   sleep 0.3
-  run_peer BOB --join "127.0.0.1:$port" --script 2
-  cy_start=$SECONDS
-  run_peer CY --join "127.0.0.1:$port" --script 3
+  run_peer BOB --join "127.0.0.1:$port" --script 2 --tick-ms 50 --right-after 70
+  run_peer CY --join "127.0.0.1:$port" --script 3 --tick-ms 50 --right-after 70
   cy=${pids[-1]}
-  sleep 4
+  sleep 1.5
   kill -9 "$cy"
   killed_at=$SECONDS
+  sleep 5.5
+  pids=("${pids[@]:0:2}")
+  run_peer CY --join "127.0.0.1:$port" --script 3 --tick-ms 50 --right-after 70
   wait_all
-  took=$((SECONDS - killed_at))
-  for m in ANN BOB; do
-    [ "$(field "$work/$m/out.json" message)" = '"CY LEFT"' ] || fail "$m says $(field "$work/$m/out.json" message), not CY LEFT"
-    [ "$(field "$work/$m/out.json" ok)" = "false" ] || fail "$m took the lost game for a good end"
-  done
-  [ "$took" -le 9 ] || fail "the others took $took s to notice"
-  echo "CY killed after $((killed_at - cy_start)) s; the others ended $took s later"
+  same_everywhere ANN BOB CY
+  echo "CY killed, back $((SECONDS - killed_at)) s later at the end of the game"
   ;;
 levels)
   machine ANN; machine BOB
