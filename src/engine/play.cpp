@@ -68,8 +68,6 @@ void game_tick_clear_check(world &w)
         memset(w.map_check.row(y), 0, (size_t)width);
 }
 
-void game_tick_clear_check() { game_tick_clear_check(game_world); }
-
 // The rule of one cell in the main pass: how far it reached (rules.h), or
 // CELL_FINISHED when a player finished the level.
 #define CELL_FINISHED (-1)
@@ -316,13 +314,6 @@ int game_tick_main_pass(world &w)
     return w.mode_ID != BOMBERDASH ? main_pass<true>(w, width, h) : main_pass<false>(w, width, h);
 }
 
-int game_tick_main_pass()
-{
-    world_lists_refresh(game_world);
-    int finished = game_tick_main_pass(game_world);
-    world_sounds_play(game_world);
-    return finished;
-}
 
 // One teleporter cell of the pass.
 static void teleporter_cell(world &w, int x, int y, const teleporter_index &index)
@@ -367,12 +358,6 @@ void game_tick_teleporter_pass(world &w)
     }
 }
 
-void game_tick_teleporter_pass()
-{
-    game_tick_teleporter_pass(game_world);
-    world_sounds_play(game_world);
-}
-
 int game_tick_reload_if_empty(world &w)
 {
     if (w.living_count != 0)
@@ -397,8 +382,6 @@ int game_tick_reload_if_empty(world &w)
         game_tick_reload_level();
     return 1;
 }
-
-int game_tick_reload_if_empty() { return game_tick_reload_if_empty(game_world); }
 
 int game_tick_simulate(world &w)
 {

@@ -65,13 +65,6 @@ void game_tick_sounds_play();
 // the frames.
 int game_tick_step(const tick_input &in);
 
-// Parts of game_tick_simulate, for tests that look between them; these play
-// their sounds at once.
-void game_tick_clear_check();
-int game_tick_main_pass();
-void game_tick_teleporter_pass();
-int game_tick_reload_if_empty();
-
 // One drawn frame: every playing player's view glides one step; first is 1
 // for the first frame of the tick.
 void game_tick_frame_glide(int first);

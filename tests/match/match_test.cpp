@@ -195,7 +195,7 @@ TEST_F(Match, NobodyLeftShowsTheDeathThenTheResultAndCountsIt)
     player_dead(0);
     game_world.living_count = 0;
     game_tick_reload_level = nullptr;
-    EXPECT_EQ(game_tick_reload_if_empty(), 1);
+    EXPECT_EQ(game_tick_reload_if_empty(game_world), 1);
     game_tick_reload_level = game_level_reload;
     EXPECT_EQ(deaths_shown, 1);
     ASSERT_EQ(results.size(), 1u);
@@ -220,7 +220,7 @@ TEST_F(Match, NothingActsInClassicInPlaybackOrOutsideAGame)
         game_playback = c.playback;
         game_world.living_count = 0;
         game_tick_reload_level = nullptr;
-        game_tick_reload_if_empty();
+        game_tick_reload_if_empty(game_world);
         game_tick_reload_level = game_level_reload;
         finish(0, 5, 10);
         game_playback = 0;

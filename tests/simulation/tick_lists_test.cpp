@@ -190,7 +190,11 @@ void bomb_pass()
     game_bomb_pass(game_world);
     world_sounds_play(game_world);
 }
-void teleporter_pass() { game_tick_teleporter_pass(); }
+void teleporter_pass()
+{
+    game_tick_teleporter_pass(game_world);
+    world_sounds_play(game_world);
+}
 
 void PrintTo(const write_case &c, std::ostream *os) { *os << c.what; }
 
