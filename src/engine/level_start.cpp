@@ -148,6 +148,16 @@ static void place_players()
     }
 }
 
+// A level the game cannot play ends the program with the reader's message.
+// The message's memory goes before the end, which a test harness may turn
+// into a jump back that runs no destructors.
+[[noreturn]] static void level_refused(std::string &error)
+{
+    fputs(error.c_str(), stderr);
+    std::string().swap(error);
+    exit(1);
+}
+
 void game_level_load_relative(int step)
 {
     // Every level start draws from a fresh seed (a tape player gives the
@@ -181,17 +191,13 @@ void game_level_load_relative(int step)
     std::string error;
     const bool read = game_level_read_params(f, error) && game_level_check_read(error);
     fclose(f);
-    if (!read) {
-        fputs(error.c_str(), stderr);
-        exit(1);
-    }
+    if (!read)
+        level_refused(error);
 
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_dead(p);
-    if (!game_level_check_entries(error)) {
-        fputs(error.c_str(), stderr);
-        exit(1);
-    }
+    if (!game_level_check_entries(error))
+        level_refused(error);
     place_players();
     tape_level_started(seed);
 
