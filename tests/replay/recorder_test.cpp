@@ -52,6 +52,17 @@ const char *const boulder_level =
     "#X*......#\n"
     "##########\n";
 
+// The game that the menu starts on the mappack "taped" (level files written
+// by the test beforehand): its mode and number of players.
+void choose_taped_game(int mode, int players)
+{
+    load_mappacks_list();
+    setMenuMappackID(0);
+    setMenuGamemodeID(mode);
+    game_world.mode_ID = mode;
+    game_set_players_num(players);
+}
+
 // The play loop without a window: begin, the keys, the step, two frames.
 struct loop {
     std::vector<tape> ended;
@@ -159,11 +170,7 @@ TEST_P(Recorder, EveryTapeOfAGameReplaysToItsEnd)
     scoped_data_dir dir;
     dir.write("levels/taped/level1.lev", walk_level);
     dir.write("levels/taped/level2.lev", boulder_level);
-    load_mappacks_list();
-    setMenuMappackID(0);
-    setMenuGamemodeID(c.mode);
-    game_world.mode_ID = c.mode;
-    game_set_players_num(c.players);
+    choose_taped_game(c.mode, c.players);
     test_seed(4242);
 
     loop l;
@@ -241,11 +248,7 @@ TEST(Recorder, TheSeatsTheComputerPlayedGoOnTheTapeAndShowInItsPlayback)
 {
     scoped_data_dir dir;
     dir.write("levels/taped/level1.lev", walk_level);
-    load_mappacks_list();
-    setMenuMappackID(0);
-    setMenuGamemodeID(VERSUS);
-    game_world.mode_ID = VERSUS;
-    game_set_players_num(3);
+    choose_taped_game(VERSUS, 3);
     computer_set_seat(1, COMPUTER_HARD);
     test_seed(77);
     tape_recording = 1;
@@ -287,11 +290,7 @@ TEST_P(TapeRows, EveryOtherRowsTapeStaysBesideItsRow)
     const row_case &c = GetParam();
     scoped_data_dir dir;
     dir.write("levels/taped/level1.lev", walk_level);
-    load_mappacks_list();
-    setMenuMappackID(0);
-    setMenuGamemodeID(VERSUS);
-    game_world.mode_ID = VERSUS;
-    game_set_players_num(1);
+    choose_taped_game(VERSUS, 1);
     test_seed(99);
 
     auto name_of = [](int i) { return "RUN" + std::to_string(i + 1); };
@@ -351,11 +350,7 @@ TEST(Recorder, ALevelLeftOnACheckpointTickReadsBackAndReplays)
 {
     scoped_data_dir dir;
     dir.write("levels/taped/level1.lev", walk_level);
-    load_mappacks_list();
-    setMenuMappackID(0);
-    setMenuGamemodeID(VERSUS);
-    game_world.mode_ID = VERSUS;
-    game_set_players_num(1);
+    choose_taped_game(VERSUS, 1);
     test_seed(123);
     const int reasons[] = {TAPE_END_F9, TAPE_END_F10, TAPE_END_F11, TAPE_END_MENU};
     for (int reason : reasons) {
@@ -394,11 +389,7 @@ TEST(Recorder, EachTapeChecksWithItsOwnChecksumVersion)
 {
     scoped_data_dir dir;
     dir.write("levels/taped/level1.lev", walk_level);
-    load_mappacks_list();
-    setMenuMappackID(0);
-    setMenuGamemodeID(VERSUS);
-    game_world.mode_ID = VERSUS;
-    game_set_players_num(1);
+    choose_taped_game(VERSUS, 1);
     test_seed(321);
     tape made[2];
     for (int v : {WORLD_CHECKSUM_V1, WORLD_CHECKSUM_V2}) {
@@ -445,11 +436,7 @@ TEST(Recorder, TheLongestTapeReplaysEveryTick)
 {
     scoped_data_dir dir;
     dir.write("levels/taped/level1.lev", walk_level);
-    load_mappacks_list();
-    setMenuMappackID(0);
-    setMenuGamemodeID(VERSUS);
-    game_world.mode_ID = VERSUS;
-    game_set_players_num(1);
+    choose_taped_game(VERSUS, 1);
     test_seed(7);
     loop l;
     game_world.level = 0;
