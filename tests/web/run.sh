@@ -10,6 +10,13 @@ web/build.sh
 tests/web/replay_compare.sh build/korvadel-replay build-web/korvadel-replay.js | tail -1
 
 echo "== the page in headless chromium =="
+# The driver is an npm package; a machine whose Node came without npm gets
+# Debian's.
+if ! command -v npm >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq npm >/dev/null
+fi
 (cd tests/web/browser && [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent)
 frames=$(mktemp -d /tmp/korvadel-web-frames-XXXXXX)
 # What the page and the native game showed stays in tests/artifacts/web
