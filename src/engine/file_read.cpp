@@ -67,6 +67,12 @@ file_read_status file_read_bounded(const char *path, size_t max, std::string &ou
     return failed ? FILE_READ_FAILED : FILE_READ_OK;
 }
 
+bool file_is_regular(const char *path)
+{
+    struct stat st;
+    return path != nullptr && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 const char *file_read_why(file_read_status status)
 {
     switch (status) {

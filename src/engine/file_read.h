@@ -25,6 +25,10 @@ FILE *file_open_regular(const char *path, file_read_status *status = nullptr);
 // *cut is set when the file holds more than that.
 file_read_status file_read_bounded(const char *path, size_t max, std::string &out, bool *cut);
 
+// Whether path names a regular file (a link is followed): the check before a
+// library that opens files itself (pictures, sounds, music) is given one.
+bool file_is_regular(const char *path);
+
 // "not a regular file" and the like, for messages.
 const char *file_read_why(file_read_status status);
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/extras.h"
+#include "engine/file_read.h"
 #include "engine/utils.h"
 #include "platform/sdl_frame.h"
 #include "platform/sdl_surfaces.h"
@@ -239,10 +240,17 @@ sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows)
         fprintf(stderr, "Wrong sdl_load_sprite parameters\n");
         exit(1);
     }
-    SDL_Surface *loaded = IMG_Load(path);
+    // The image library opens the file itself, and would wait on a FIFO.
+    const bool regular = file_is_regular(path);
+    SDL_Surface *loaded = regular ? IMG_Load(path) : nullptr;
     SDL_Surface *sheet = loaded != nullptr ? SDL_DisplayFormatAlpha(loaded) : nullptr;
     if (loaded != nullptr)
         SDL_FreeSurface(loaded);
+    if (sheet == nullptr && !regular && access(path, F_OK) == 0) {
+        fprintf(stderr, "No such image %s\n", path);
+        fprintf(stderr, "%s: %s\n", path, file_read_why(FILE_READ_NOT_REGULAR));
+        exit(1);
+    }
     if (sheet == nullptr) {
         fprintf(stderr, "No such image %s\n", path);
         report_image_failure(path);

@@ -9,6 +9,7 @@
 
 #include "engine/configfile.h"
 #include "engine/extras.h"
+#include "engine/file_read.h"
 #include "engine/utils.h"
 
 // The effects, indexed by sound id; an empty slot stays silent.
@@ -56,7 +57,9 @@ void load_sounds()
     if (!mixer_ready())
         return;
     for (int id = 0; id < sound_files_num; id++) {
-        SDL_RWops *file = SDL_RWFromFile(utils_fullname(sound_files[id]), "rb");
+        // The mixer opens the file itself, and would wait on a FIFO.
+        const char *path = utils_fullname(sound_files[id]);
+        SDL_RWops *file = file_is_regular(path) ? SDL_RWFromFile(path, "rb") : nullptr;
         Mix_Chunk *chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
         if (sounds[id] != nullptr)
             Mix_FreeChunk(sounds[id]);
@@ -182,7 +185,8 @@ void load_music(const char *name)
     free_music();
     if (!mixer_ready())
         return;
-    music = Mix_LoadMUS(utils_fullname(path));
+    const char *file = utils_fullname(path);
+    music = file_is_regular(file) ? Mix_LoadMUS(file) : nullptr;
     Mix_VolumeMusic(music_volume);
 }
 

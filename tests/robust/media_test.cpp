@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
@@ -189,3 +193,63 @@ INSTANTIATE_TEST_SUITE_P(
                     sheet_case{"missing", "gfx/boulder.png", "gone", "No such file or directory"},
                     sheet_case{"folder", "gfx/boulder.png", "folder", "Is a directory"}),
     [](const testing::TestParamInfo<sheet_case> &info) { return std::string(info.param.name); });
+
+// Pictures, sounds and music are opened by the libraries themselves, which
+// would wait for a FIFO's writer: one in their place is refused before it is
+// opened. A sound or track that is a FIFO stays silent, a picture sheet ends
+// the game with its one line, as a missing one does. Each runs in a child an
+// alarm ends after a few seconds, so a wait shows as the alarm.
+TEST(MediaNotARegularFile, NoLibraryIsHandedAFifo)
+{
+    struct media_case {
+        const char *name;
+        const char *file;  // below data/
+        void (*use)();
+        int status;        // the child's exit status
+        const char *said;  // a part of its standard error
+    };
+    const media_case cases[] = {
+        {"a sound", "sounds/playermove.wav", [] { load_sounds(); play_sound(5, 4); }, 0, ""},
+        {"a track", "music/00 track.mod",
+         [] {
+             load_music_list();
+             load_music("00 track.mod");
+             play_music(0);
+         },
+         0, ""},
+        {"a picture sheet", "gfx/boulder.png", [] { sdl_sprite_load("gfx/boulder.png", 1, 1); }, 1,
+         "gfx/boulder.png: not a regular file"},
+    };
+    for (const media_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        scoped_data_dir dir;
+        fs::create_directories(fs::path(dir.data_path(c.file)).parent_path());
+        ASSERT_EQ(mkfifo(dir.data_path(c.file).c_str(), 0644), 0);
+        const std::string err = dir.root() + "/media.err";
+        fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            alarm(5);
+            if (freopen(err.c_str(), "w", stderr) == nullptr)
+                _exit(9);
+            open_video_and_audio();
+            c.use();
+            fflush(stderr);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::string said;
+        if (FILE *f = fopen(err.c_str(), "r")) {
+            char buf[512];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+                said.append(buf, n);
+            fclose(f);
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? "it waited" : "")
+                                       << said;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+}
