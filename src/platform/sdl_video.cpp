@@ -246,7 +246,8 @@ sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows)
     SDL_Surface *sheet = loaded != nullptr ? SDL_DisplayFormatAlpha(loaded) : nullptr;
     if (loaded != nullptr)
         SDL_FreeSurface(loaded);
-    if (sheet == nullptr && !regular && access(path, F_OK) == 0) {
+    struct stat st;
+    if (sheet == nullptr && !regular && stat(path, &st) == 0 && !S_ISDIR(st.st_mode)) {
         fprintf(stderr, "No such image %s\n", path);
         fprintf(stderr, "%s: %s\n", path, file_read_why(FILE_READ_NOT_REGULAR));
         exit(1);
