@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""damage_tape.py IN OUT: writes IN with one input run changed (player 1's
-held direction in the middle run turned by one) and the file hash made
-right again, so the tape still reads but no longer replays as recorded."""
+"""damage_tape.py IN OUT: writes IN with player 1's held direction turned by
+one in every input run from the middle on (none becomes right) and the file
+hash made right again, so the tape still reads but no longer replays as
+recorded."""
 import struct
 import sys
 
@@ -25,8 +26,9 @@ def main():
     pos += 4
     if runs == 0:
         sys.exit("the tape has no input runs")
-    run = pos + (runs // 2) * 15
-    data[run + 2] = (data[run + 2] % 4) + 1
+    for r in range(runs // 2, runs):
+        run = pos + r * 15
+        data[run + 2] = (data[run + 2] % 4) + 1
     struct.pack_into("<Q", data, len(data) - 8, fnv1a(data[:-8]))
     open(sys.argv[2], "wb").write(data)
 

@@ -7,7 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 echo "== the browser build (WebAssembly) =="
 web/build.sh
-tests/web/replay_compare.sh build/korvadel-replay build-web/korvadel-replay.js | tail -1
+compare_log=$(mktemp)
+tests/web/replay_compare.sh build/korvadel-replay build-web/korvadel-replay.js >"$compare_log" ||
+  { cat "$compare_log"; rm -f "$compare_log"; exit 1; }
+tail -1 "$compare_log"
+rm -f "$compare_log"
 
 echo "== the page in headless chromium =="
 # The driver is an npm package; a machine whose Node came without npm gets
