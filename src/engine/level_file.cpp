@@ -130,31 +130,31 @@ static char *read_trimmed_line(level_reader &r, FILE *f, char *buf)
     return utils_trim(buf);
 }
 
-static bool add_teleporter(level_reader &r, int x, int y, int digit, int limit)
+static bool add_teleporter(level_reader &r, world &w, int x, int y, int digit, int limit)
 {
-    if (game_world.teleporters_num >= limit) {
+    if (w.teleporters_num >= limit) {
         char text[120];
-        snprintf(text, sizeof text, "Level %d has more than %d teleporters.\n", game_world.level, limit);
+        snprintf(text, sizeof text, "Level %d has more than %d teleporters.\n", w.level, limit);
         return refuse(r, text);
     }
-    game_world.teleporter_state = digit;
-    teleporter_record &t = game_world.teleporters[game_world.teleporters_num];
+    w.teleporter_state = digit;
+    teleporter_record &t = w.teleporters[w.teleporters_num];
     t.x = x;
     t.y = y;
     t.state = digit;
     if (get_config_bool_debug())
-        fprintf(stderr, "Found Teleporter %d at %dx%d (state=%d)\n", game_world.teleporters_num, x, y, digit);
-    game_world.teleporters_num++;
+        fprintf(stderr, "Found Teleporter %d at %dx%d (state=%d)\n", w.teleporters_num, x, y, digit);
+    w.teleporters_num++;
     return true;
 }
 
 // Sets cell (x, y) from one map character; counts entries and exits. False
 // when the level has more teleporters than it may.
-static bool read_cell(level_reader &r, int x, int y, signed char c, int mode, int teleporter_limit, int *entries,
+static bool read_cell(level_reader &r, world &w, int x, int y, signed char c, int mode, int teleporter_limit, int *entries,
                       int *exits)
 {
-    int16_t &base = game_world.map[x][y];
-    int16_t &state = game_world.map_state[x][y];
+    int16_t &base = w.map[x][y];
+    int16_t &state = w.map_state[x][y];
     switch (c) {
     case 'w': base = OBJ_OUTSIDE; break;
     case ' ': base = OBJ_FREE; break;
@@ -163,7 +163,7 @@ static bool read_cell(level_reader &r, int x, int y, signed char c, int mode, in
     case '=': base = OBJ_WALL; break;
     case '*':
         base = OBJ_DIAMOND;
-        state = (mode == SPEEDRUN || mode == RACE) ? 4 : game_random_next(game_world.random) % 5;
+        state = (mode == SPEEDRUN || mode == RACE) ? 4 : game_random_next(w.random) % 5;
         break;
     case 'O': base = OBJ_BOULDER; break;
     case 'E':
@@ -180,31 +180,31 @@ static bool read_cell(level_reader &r, int x, int y, signed char c, int mode, in
     case 'm': base = OBJ_MONSTER_SMALL_M; state = 1; break;
     case 'G':
         base = OBJ_DIAMOND_GENERATOR;
-        game_world.map_generate_amount[x][y] = GENERATOR_STOCK;
+        w.map_generate_amount[x][y] = GENERATOR_STOCK;
         break;
     case 'S':
         base = OBJ_BOULDER_GENERATOR;
-        game_world.map_generate_amount[x][y] = GENERATOR_STOCK;
+        w.map_generate_amount[x][y] = GENERATOR_STOCK;
         break;
     case 'R':
         base = OBJ_MOWER;
-        game_world.map_object_hold_by_player[x][y] = MOWER_FREE;
+        w.map_object_hold_by_player[x][y] = MOWER_FREE;
         break;
     case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9':
         base = OBJ_FREE;
-        game_world.map_layer2[x][y] = OBJ_TELEPORTER;
-        game_world.map_state_layer2[x][y] = c - '0';
-        return add_teleporter(r, x, y, c - '0', teleporter_limit);
+        w.map_layer2[x][y] = OBJ_TELEPORTER;
+        w.map_state_layer2[x][y] = c - '0';
+        return add_teleporter(r, w, x, y, c - '0', teleporter_limit);
     case 'I': // a lit bomb over nothing
         base = OBJ_OUTSIDE;
-        game_world.map_layer3[x][y] = OBJ_BOMB;
-        game_world.map_state_layer3[x][y] = 1;
+        w.map_layer3[x][y] = OBJ_BOMB;
+        w.map_state_layer3[x][y] = 1;
         break;
     case 'i': // a bomb lying on the floor, to be picked up
         base = OBJ_FREE;
-        game_world.map_layer3[x][y] = OBJ_BOMB;
-        game_world.map_state_layer3[x][y] = 0;
+        w.map_layer3[x][y] = OBJ_BOMB;
+        w.map_state_layer3[x][y] = 0;
         break;
     default:
         break; // unknown characters stay border (0)
@@ -213,119 +213,119 @@ static bool read_cell(level_reader &r, int x, int y, signed char c, int mode, in
 }
 
 // The outer ring becomes border; exits and generators stay where they are.
-static void apply_border()
+static void apply_border(world &w)
 {
-    const int w = game_world.level_w, h = game_world.level_h;
+    const int width = w.level_w, h = w.level_h;
     for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) {
-            if (y != 0 && y != h - 1 && x != 0 && x != w - 1)
+        for (int x = 0; x < width; x++) {
+            if (y != 0 && y != h - 1 && x != 0 && x != width - 1)
                 continue;
-            const int code = game_world.map[x][y];
+            const int code = w.map[x][y];
             if (code != OBJ_EXIT && code != OBJ_DIAMOND_GENERATOR && code != OBJ_BOULDER_GENERATOR)
-                game_world.map[x][y] = OBJ_BORDER;
+                w.map[x][y] = OBJ_BORDER;
         }
     }
 }
 
 // RACE: one entry, then the map four times side by side, copy n for player n.
-static void replicate_for_race()
+static void replicate_for_race(world &w)
 {
-    const int w = game_world.level_w, h = game_world.level_h;
+    const int width = w.level_w, h = w.level_h;
     const int debug = get_config_bool_debug();
 
     bool entry_seen = false;
     for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) {
-            if (game_world.map[x][y] != OBJ_ENTRY)
+        for (int x = 0; x < width; x++) {
+            if (w.map[x][y] != OBJ_ENTRY)
                 continue;
             if (entry_seen)
-                game_world.map[x][y] = OBJ_DIRT;
+                w.map[x][y] = OBJ_DIRT;
             entry_seen = true;
         }
     }
 
     for (int n = 0; n < 4; n++) {
         for (int y = 0; y < h; y++) {
-            for (int x = 0; x < w; x++) {
-                const int cx = x + n * w;
-                const int code = game_world.map[x][y];
-                game_world.map_race[cx][y] = code;
-                game_world.map_generate_amount[cx][y] = game_world.map_generate_amount[x][y];
-                game_world.map_layer2[cx][y] = game_world.map_layer2[x][y];
-                game_world.map_state_layer2[cx][y] = game_world.map_state_layer2[x][y];
+            for (int x = 0; x < width; x++) {
+                const int cx = x + n * width;
+                const int code = w.map[x][y];
+                w.map_race[cx][y] = code;
+                w.map_generate_amount[cx][y] = w.map_generate_amount[x][y];
+                w.map_layer2[cx][y] = w.map_layer2[x][y];
+                w.map_state_layer2[cx][y] = w.map_state_layer2[x][y];
                 if (n > 0)
-                    game_world.map_state[cx][y] = 0;
+                    w.map_state[cx][y] = 0;
                 if (code == OBJ_DIAMOND)
-                    game_world.map_state[cx][y] = n;
+                    w.map_state[cx][y] = n;
                 if (code == OBJ_MOWER)
-                    game_world.map_object_hold_by_player[cx][y] = MOWER_FREE;
+                    w.map_object_hold_by_player[cx][y] = MOWER_FREE;
             }
         }
     }
 
-    for (int t = 0; t < game_world.teleporters_num; t++) {
-        const teleporter_record source = game_world.teleporters[t];
+    for (int t = 0; t < w.teleporters_num; t++) {
+        const teleporter_record source = w.teleporters[t];
         for (int n = 0; n < 4; n++) {
-            teleporter_record &copy = game_world.teleporters[t + 100 * n];
-            copy.x = source.x + n * w;
+            teleporter_record &copy = w.teleporters[t + 100 * n];
+            copy.x = source.x + n * width;
             copy.y = source.y;
             copy.state = source.state + 100 * n;
-            game_world.map_state_layer2[copy.x][copy.y] = copy.state;
+            w.map_state_layer2[copy.x][copy.y] = copy.state;
             if (debug)
                 printf("cloning teleporter%d at %dx%d with state %d to teleporter%d at %dx%d with tdest_state %d "
                        "for player%d (j=%d)\n",
                        t, source.x, source.y, source.state, t + 100 * n, copy.x, copy.y, copy.state, n, 100 * n);
         }
     }
-    game_world.teleporters_num = 500;
+    w.teleporters_num = 500;
     if (debug)
         printf("..there are now %d teleporters!\n", 500);
 
-    game_world.level_w = 4 * w;
+    w.level_w = 4 * width;
     for (int y = 0; y < h; y++)
-        for (int x = 0; x < game_world.level_w; x++)
-            game_world.map[x][y] = game_world.map_race[x][y];
+        for (int x = 0; x < w.level_w; x++)
+            w.map[x][y] = w.map_race[x][y];
 }
 
-static bool read_map(level_reader &r, FILE *f)
+static bool read_map(level_reader &r, world &w, FILE *f)
 {
     const int mode = getMenuGamemodeID();
     const int width_max = mode == RACE ? LEVEL_RACE_WIDTH_MAX : GRID_SIZE;
     const int teleporter_limit = mode == RACE ? LEVEL_RACE_TELEPORTERS_MAX : LEVEL_TELEPORTERS_MAX;
 
-    game_world.level_h = 0;
-    world_clear();
+    w.level_h = 0;
+    world_clear(w);
     int entries = 0, exits = 0;
 
     char buf[LEVEL_LINE_BUFFER];
-    while (game_world.level_h < GRID_SIZE) {
+    while (w.level_h < GRID_SIZE) {
         char *row = read_trimmed_line(r, f, buf);
         if (row == nullptr || row[0] == '\0')
             break;
         const int len = (int)strlen(row);
-        if (game_world.level_h == 0) {
-            game_world.level_w = len;
-            if (game_world.level_w > width_max) {
+        if (w.level_h == 0) {
+            w.level_w = len;
+            if (w.level_w > width_max) {
                 char text[80];
-                snprintf(text, sizeof text, "Level ist %d too wide!\n", game_world.level);
+                snprintf(text, sizeof text, "Level ist %d too wide!\n", w.level);
                 return refuse(r, text);
             }
         }
-        const int y = game_world.level_h;
-        for (int x = 0; x < game_world.level_w; x++) {
+        const int y = w.level_h;
+        for (int x = 0; x < w.level_w; x++) {
             if (x >= len)
-                game_world.map[x][y] = OBJ_OUTSIDE;
-            else if (!read_cell(r, x, y, (signed char)row[x], mode, teleporter_limit, &entries, &exits))
+                w.map[x][y] = OBJ_OUTSIDE;
+            else if (!read_cell(r, w, x, y, (signed char)row[x], mode, teleporter_limit, &entries, &exits))
                 return false;
         }
-        game_world.level_h++;
+        w.level_h++;
     }
-    if (game_world.level_h == GRID_SIZE) {
+    if (w.level_h == GRID_SIZE) {
         // A full grid of rows must end here; one more map row does not fit.
         char *row = read_trimmed_line(r, f, buf);
         if (row != nullptr && row[0] != '\0') {
             char text[80];
-            snprintf(text, sizeof text, "Level %d too tall\n", game_world.level);
+            snprintf(text, sizeof text, "Level %d too tall\n", w.level);
             return refuse(r, text);
         }
     }
@@ -335,35 +335,35 @@ static bool read_map(level_reader &r, FILE *f)
     if (exits < 1)
         return refuse(r, "Number of map exits must be at least one.\n");
 
-    apply_border();
+    apply_border(w);
     if (mode == RACE)
-        replicate_for_race();
+        replicate_for_race(w);
     return true;
 }
 
-bool game_level_read_map(FILE *f, std::string &error, std::string *warnings)
+bool game_level_read_map(world &w, FILE *f, std::string &error, std::string *warnings)
 {
     level_reader r{warnings, error};
     error.clear();
-    return read_map(r, f);
+    return read_map(r, w, f);
 }
 
 // The diamond target of the level from the file's number.
-static void set_diamonds(int n)
+static void set_diamonds(world &w, int n)
 {
     const int mode = getMenuGamemodeID();
-    long long players = game_world.players_num < 1 ? 1 : game_world.players_num;
+    long long players = w.players_num < 1 ? 1 : w.players_num;
     switch (mode) {
     case SPEEDRUN:
-        game_world.diamonds = 0;
-        game_world.speedrun_set = 0;
+        w.diamonds = 0;
+        w.speedrun_set = 0;
         break;
     case COOP:
     case RACE:
-        game_world.diamonds = n;
+        w.diamonds = n;
         break;
     default: // VERSUS and BOMBERDASH split the diamonds, rounding up
-        game_world.diamonds = (int)((n + players - 1) / players);
+        w.diamonds = (int)((n + players - 1) / players);
         break;
     }
 }
@@ -380,11 +380,11 @@ static void report_unparsable(level_reader &r, const char *line, long shown, lon
         say(r, "Can not parse level line:\n%s\n", echo);
 }
 
-bool game_level_read_params(FILE *f, std::string &error, std::string *warnings)
+bool game_level_read_params(world &w, FILE *f, std::string &error, std::string *warnings)
 {
     level_reader r{warnings, error};
     error.clear();
-    snprintf(game_world.leveldesigner, sizeof game_world.leveldesigner, "%s", "none");
+    snprintf(w.leveldesigner, sizeof w.leveldesigner, "%s", "none");
     char buf[LEVEL_LINE_BUFFER];
     for (;;) {
         // A parameter line is one line however long it is; only its start
@@ -403,14 +403,14 @@ bool game_level_read_params(FILE *f, std::string &error, std::string *warnings)
         int number = 0;
         char *text = nullptr;
         if (utils_get_param(line, "level", &number)) {
-            if (!read_map(r, f))
+            if (!read_map(r, w, f))
                 return false;
         } else if (utils_get_param(line, "diamonds", &number)) {
-            set_diamonds(number);
+            set_diamonds(w, number);
         } else if (utils_get_param_str(line, "leveldesigner", &text)) {
             if (get_config_bool_debug())
                 fprintf(stderr, "set Leveldesigner: %s\n", text);
-            snprintf(game_world.leveldesigner, sizeof game_world.leveldesigner, "%s", text);
+            snprintf(w.leveldesigner, sizeof w.leveldesigner, "%s", text);
         } else {
             // The trimmed start stands for the line; a cut line counts whole.
             long shown = zeros ? stored - (long)(line - buf) : (long)strlen(line);

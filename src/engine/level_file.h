@@ -5,20 +5,22 @@
 #include <cstdio>
 #include <string>
 
+struct world;
+
 // Reads parameter lines ("level", "diamonds", "leveldesigner") from f into
-// the game world; a "level" line runs the map reader on the lines that
-// follow. The caller closes f. True when the level was taken; false on a
+// w; a "level" line runs the map reader on the lines that follow. The
+// caller closes f. True when the level was taken; false on a
 // refusal, with its message in error (one line ending in a line feed: the
 // game prints it on stderr and exits with status 1). The lines the reader
 // only warns about go to stderr, or to *warnings when given.
-bool game_level_read_params(FILE *f, std::string &error, std::string *warnings = nullptr);
+bool game_level_read_params(world &w, FILE *f, std::string &error, std::string *warnings = nullptr);
 
 // Most bytes of warnings a caller collects from one read; the rest are
 // dropped.
 #define LEVEL_WARNINGS_MAX (256 * 1024)
 
 // Reads the map rows that follow a "level" line into the grid; as above.
-bool game_level_read_map(FILE *f, std::string &error, std::string *warnings = nullptr);
+bool game_level_read_map(world &w, FILE *f, std::string &error, std::string *warnings = nullptr);
 
 // Most entries a level may hold, and most teleporters of one map (100 in
 // RACE mode, where the copies are stored 100 records apart).

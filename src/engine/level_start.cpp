@@ -189,7 +189,7 @@ void game_level_load_relative(int step)
     if (get_config_bool_debug())
         fprintf(stderr, "Level loaded: %s/level%d.lev\n", pack, game_world.level);
     std::string error;
-    const bool read = game_level_read_params(f, error) && game_level_check_read(error);
+    const bool read = game_level_read_params(game_world, f, error) && game_level_check_read(error);
     fclose(f);
     if (!read)
         level_refused(error);

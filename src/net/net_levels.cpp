@@ -69,7 +69,7 @@ void child_quits() { _exit(1); }
         _exit(1);
     }
     std::string error;
-    const bool read = game_level_read_params(f, error) && game_level_check_read(error);
+    const bool read = game_level_read_params(game_world, f, error) && game_level_check_read(error);
     fclose(f);
     if (!read || !game_level_check_entries(error)) {
         fputs(error.c_str(), stderr);

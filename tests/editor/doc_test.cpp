@@ -58,7 +58,7 @@ void load_with_game(const std::string &text)
     f = fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::string error;
-    EXPECT_TRUE(game_level_read_params(f, error)) << error;
+    EXPECT_TRUE(game_level_read_params(game_world, f, error)) << error;
     fclose(f);
     remove(path.c_str());
 }

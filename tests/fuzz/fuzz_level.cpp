@@ -156,7 +156,7 @@ void read_one(const uint8_t *data, size_t size, int mode, int players)
     FUZZ_CHECK(f != nullptr);
     // The reader says what it refuses, and warns into a string of its own.
     std::string error, warnings;
-    const bool read = game_level_read_params(f, error, &warnings);
+    const bool read = game_level_read_params(game_world, f, error, &warnings);
     fclose(f);
     if (!read) {
         FUZZ_CHECK(!error.empty() && error.back() == '\n' && error.find('\n') == error.size() - 1);

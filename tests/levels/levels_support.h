@@ -29,7 +29,7 @@ inline void levels_setup(int mode, int players)
 inline void read_or_exit(FILE *f)
 {
     std::string error;
-    const bool read = game_level_read_params(f, error);
+    const bool read = game_level_read_params(game_world, f, error);
     fclose(f);
     if (!read) {
         fputs(error.c_str(), stderr);

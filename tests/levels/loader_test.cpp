@@ -246,7 +246,7 @@ TEST_F(LoaderTest, WarningsCanBeCollected)
     ASSERT_NE(f, nullptr);
     std::string error = "left over", warnings;
     testing::internal::CaptureStderr();
-    const bool read = game_level_read_params(f, error, &warnings);
+    const bool read = game_level_read_params(game_world, f, error, &warnings);
     fclose(f);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(read);
@@ -435,7 +435,7 @@ TEST_F(LoaderTest, Refusals)
         FILE *f = fmemopen(&text[0], text.size(), "rb");
         ASSERT_NE(f, nullptr);
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(game_level_read_params(f, error));
+        EXPECT_FALSE(game_level_read_params(game_world, f, error));
         fclose(f);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_TRUE(testing::internal::RE::FullMatch(error, testing::internal::RE(c.message))) << error;

@@ -80,7 +80,7 @@ load_run run_loader(const std::string &path, int level_number, int mode, int pla
     if (!f)
         return refused(std::string("cannot open the file: ") + strerror(errno) + "\n");
     std::string error;
-    const bool read = game_level_read_params(f, error, &run.game_output);
+    const bool read = game_level_read_params(game_world, f, error, &run.game_output);
     fclose(f);
     // The checks the level start makes after reading the file: the map,
     // the diamonds, then the entries. Their count for the players is this

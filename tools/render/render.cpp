@@ -98,7 +98,7 @@ bool render_load_level_file(const std::string &path, unsigned seed, std::string 
     game_world.level_w = 0;
     game_world.level_h = 0;
     std::string refusal;
-    const bool read = game_level_read_params(f, refusal);
+    const bool read = game_level_read_params(game_world, f, refusal);
     fclose(f);
     if (!read) {
         // As the game: the message, then status 1.
