@@ -25,7 +25,8 @@
 #                code, the joiner through a relay of 250 ms round trip
 #                losing 10 %, both running ahead: the same to the end,
 #                tapes that replay
-#   room4        four machines in one room of the server
+#   room4        four machines in one room of the server, the three
+#                joiners knocking at once
 #   roomcode     a wrong code is refused by the server, naming the code
 #   homes        two homes behind masquerading routers in network
 #                namespaces of the test's own play by room code; a direct
@@ -298,18 +299,9 @@ room2 | room4)
     machine ANN; machine BOB; machine CY; machine DEE
     run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 4 --script 1 --tick-ms 50 "${common[@]}"
     code=$(wait_code)
-    # The joiners come one after another: three connecting to the server in
-    # the same few milliseconds sometimes leave one without an answer (a
-    # fault not mended yet; see docs/network.md).
-    joined=0
+    # The three joiners knock at the server in the same few milliseconds.
     for m in BOB CY DEE; do
       run_peer "$m" --server "127.0.0.1:$port" --code "$code" --script "${#m}$m" --tick-ms 50 --right-after 70
-      joined=$((joined + 1))
-      end=$((SECONDS + 10))
-      until [ "$(grep -c "room $code: .* joined as slot" "$work/server.txt" 2>/dev/null || true)" -ge "$joined" ]; do
-        [ $SECONDS -ge $end ] && fail "$m did not join room $code"
-        sleep 0.05
-      done
     done
     wait_all
     same_everywhere ANN BOB CY DEE

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "net/net_opening.h"
 #include "net/net_room.h"
 #include "net/net_server.h"
 
@@ -249,6 +250,42 @@ TEST(LobbyServer, SilenceGarbageAndCrowdsAreCut)
     }
     EXPECT_EQ(joined, SERVER_PER_ADDRESS);
     EXPECT_EQ(b.server.code_of(1), code);
+}
+
+// Slots of the server's socket that are opening: three connections that
+// knock in the same millisecond are looked at many times within it, and
+// none of them may be taken for overdue; one that never opens is, once.
+TEST(LobbyServer, OpeningConnectionsAreCutOnlyWhenOverdue)
+{
+    struct step {
+        size_t slot;
+        bool opening;
+        uint32_t now;
+        int overdue;
+    };
+    struct walk {
+        const char *what;
+        std::vector<step> steps;
+    } walks[] = {
+        {"three at once, seen again in the same even millisecond",
+         {{1, true, 226, 0}, {2, true, 226, 0}, {3, true, 226, 0}, {1, true, 226, 0}, {2, true, 226, 0},
+          {3, true, 226, 0}, {1, false, 227, 0}, {2, true, 227, 0}, {3, true, 230, 0}}},
+        {"at the limit stays, past it goes, once",
+         {{0, true, 1000, 0}, {0, true, 4000, 0}, {0, true, 4001, 1}, {0, false, 4002, 0}}},
+        {"forgotten when overdue: still opening, its clock starts again",
+         {{5, true, 10, 0}, {5, true, 3011, 1}, {5, true, 3012, 0}, {5, true, 6012, 0}, {5, true, 6013, 1}}},
+        {"a slot that opened and knocks again later starts afresh",
+         {{4, true, 0, 0}, {4, false, 2000, 0}, {4, true, 3500, 0}, {4, true, 6000, 0}, {4, true, 6501, 1}}},
+        {"the clock wraps",
+         {{2, true, 0xFFFFFF00u, 0}, {2, true, 0xFFFFFF00u, 0}, {2, true, 0x00000A00u, 0}, {2, true, 0x00000BB9u, 1}}},
+    };
+    for (const walk &w : walks) {
+        net_opening_watch watch(SERVER_HANDSHAKE_MS);
+        for (size_t i = 0; i < w.steps.size(); i++) {
+            const step &s = w.steps[i];
+            EXPECT_EQ(watch.overdue(s.slot, s.opening, s.now), s.overdue) << w.what << ", step " << i;
+        }
+    }
 }
 
 TEST(LobbyServer, RoomMessagesReadBackAsWritten)

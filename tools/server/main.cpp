@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "net/net_opening.h"
 #include "net/net_server.h"
 #include "net/net_session.h"
 
@@ -63,21 +64,13 @@ std::string address_text(const ENetAddress &a)
 
 // Connections still opening at the network's level (a first datagram and
 // no answer to the reply) hold a slot: cut after the handshake time.
-void guard_opening(ENetHost *host, uint32_t now)
+void guard_opening(ENetHost *host, net_opening_watch &watch, uint32_t now)
 {
-    static std::vector<uint32_t> since;
-    since.resize(host->peerCount, 0);
     for (size_t i = 0; i < host->peerCount; i++) {
         ENetPeer *p = &host->peers[i];
         const bool opening = p->state >= ENET_PEER_STATE_CONNECTING && p->state < ENET_PEER_STATE_CONNECTED;
-        if (!opening) {
-            since[i] = 0;
-        } else if (since[i] == 0) {
-            since[i] = now | 1;
-        } else if (now - since[i] > SERVER_HANDSHAKE_MS) {
-            since[i] = 0;
+        if (watch.overdue(i, opening, now))
             enet_peer_reset(p);
-        }
     }
 }
 
@@ -134,6 +127,7 @@ int main(int argc, char **argv)
             .count();
     };
     uint32_t rtts_told = 0;
+    net_opening_watch opening(SERVER_HANDSHAKE_MS);
     while (!stop && (seconds == 0 || now_ms() < (uint32_t)seconds * 1000u)) {
         ENetEvent ev;
         int got = enet_host_service(host, &ev, 5);
@@ -160,7 +154,7 @@ int main(int argc, char **argv)
             got = enet_host_check_events(host, &ev);
         }
         server.pump(now_ms());
-        guard_opening(host, now_ms());
+        guard_opening(host, opening, now_ms());
         if (now_ms() - rtts_told >= 500) {
             rtts_told = now_ms();
             server.report_rtts([&](int id) {
