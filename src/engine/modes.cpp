@@ -55,7 +55,7 @@ void game_level_finish(world &w, int p)
         break;
     }
     // A world beside the game's keeps its end to itself.
-    if (&w != &game_world) {
+    if (w.side) {
         world_sound(w, 4, 0);
         return;
     }

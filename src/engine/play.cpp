@@ -27,8 +27,6 @@ bool game_tick_wide_lanes = true;
 static int pass_w(const world &w) { return w.level_w < 0 ? 0 : (w.level_w < GRID_SIZE ? w.level_w : GRID_SIZE); }
 static int pass_h(const world &w) { return w.level_h < 0 ? 0 : (w.level_h < GRID_SIZE ? w.level_h : GRID_SIZE); }
 
-static bool is_game_world(const world &w) { return &w == &game_world; }
-
 void world_sounds_play(world &w)
 {
     if (w.sounds_num > 0)
@@ -54,7 +52,7 @@ int game_tick_begin(world &w)
             player_set_success(w, p);
         w.speedrun_set = 1;
     }
-    if (is_game_world(w))
+    if (!w.side)
         tape_note_begin();
     return 0;
 }
@@ -373,7 +371,7 @@ int game_tick_reload_if_empty(world &w)
                 player_add_total_score(w, p, player_get_score(w, p));
             }
     }
-    if (!is_game_world(w))
+    if (w.side)
         return 1;
     tape_level_ended(TAPE_END_DEAD);
     world_sounds_play(w);
@@ -387,7 +385,7 @@ int game_tick_simulate(world &w)
 {
     w.sounds_num = 0;
     w.sounds_dropped = 0;
-    if (is_game_world(w))
+    if (!w.side)
         moves_clear();
     game_tick_clear_check(w);
     world_lists_refresh(w);

@@ -99,10 +99,10 @@ inline void world_sound_if(world &w, bool asked, int id, int channel)
 }
 inline void world_sound(world &w, int id, int channel) { world_sound_if(w, true, id, channel); }
 // A rule carried `what` from (fx, fy) to (tx, ty) when `moved` (without a
-// branch on it): noted for the display when w is the game world.
+// branch on it): noted for the display when w is the game's.
 inline void world_move_if(world &w, bool moved, int fx, int fy, int tx, int ty, int what)
 {
-    if (&w == &game_world)
+    if (!w.side)
         moves_note_if(moved, fx, fy, tx, ty, what);
 }
 inline void world_move(world &w, int fx, int fy, int tx, int ty, int what)

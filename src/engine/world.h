@@ -145,6 +145,13 @@ struct world {
     player_record players[PLAYERS_MAX] = {};
     game_random_state random = game_random_first();
 
+    // A world played beside the game's (a copy played ahead by the computer
+    // players, the network or the planner): its tick keeps what it did to
+    // itself. The game's world (side false) also records its tape, notes its
+    // moves for the display, keeps the match's figures and enters its
+    // highscores. world_new makes side worlds; a copy keeps the target's.
+    bool side = false;
+
     // What the tick leaves for the edge: its sound requests, in order.
     // Neither compared nor hashed.
     sound_request sounds[SOUND_QUEUE_MAX];

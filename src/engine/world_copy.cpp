@@ -17,7 +17,9 @@ world *world_new()
     void *bytes = calloc(1, sizeof(world));
     if (bytes == nullptr)
         return nullptr;
-    return new (bytes) world;
+    world *w = new (bytes) world;
+    w->side = true;
+    return w;
 }
 
 void world_free(world *w) { free(w); }
@@ -38,7 +40,9 @@ void world_copy(world &dst, const world &src)
         const size_t at = (size_t)(reinterpret_cast<const char *>(&layer) - from);
         memcpy(to + at, layer.cells, sizeof layer.cells[0] * GRID_SIZE * rows);
     });
+    const bool side = dst.side;
     memcpy(to + values_at, from + values_at, sizeof(world) - values_at);
+    dst.side = side;
 }
 
 namespace {

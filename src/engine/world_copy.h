@@ -6,12 +6,12 @@
 
 #include "engine/world.h"
 
-// A world of zeros with the defaults of a fresh process, on the heap (a world
-// is too large for a stack); free it with world_free.
+// A side world (world.h) of zeros with the defaults of a fresh process, on
+// the heap (a world is too large for a stack); free it with world_free.
 world *world_new();
 void world_free(world *w);
 
-// Makes dst the same world as src. Only the rows either of them may use are
+// Makes dst the same world as src (dst stays a side world or the game's). Only the rows either of them may use are
 // copied (world_rows), so copying a small level costs little.
 void world_copy(world &dst, const world &src);
 
