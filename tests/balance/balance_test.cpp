@@ -21,8 +21,11 @@ namespace {
 std::string fixture(const char *name) { return source_dir() + "/tests/balance/fixtures/" + name + "/level1.lev"; }
 
 // The figures of the fixture levels in modes, from a scratch copy; the
-// working directory is as before afterwards.
-std::vector<level_figures> measure(const std::vector<std::string> &paths, const std::vector<int> &modes, int games)
+// working directory is as before afterwards. taped, when given, stands for
+// the player counts of each mode's tapes (a bit per count), and checked_only
+// plays the quick check's games alone.
+std::vector<level_figures> measure(const std::vector<std::string> &paths, const std::vector<int> &modes, int games,
+                                   const int *taped = nullptr, bool checked_only = false)
 {
     char cwd[4096];
     EXPECT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -37,6 +40,10 @@ std::vector<level_figures> measure(const std::vector<std::string> &paths, const 
         balance_counts counts;
         counts.games = games;
         counts.entry_games = 1;
+        counts.checked_only = checked_only;
+        for (balance_level &l : scratch.levels)
+            for (int m = 0; taped != nullptr && m < 5; m++)
+                l.taped_players[m] = taped[m];
         balance_take_probes(scratch.levels, counts, balance_run_all(balance_probes(scratch.levels, counts), 2, false));
         const std::vector<balance_game> plan = balance_plan(scratch.levels, counts);
         const std::vector<balance_result> results = balance_run_all(plan, 2, false);
@@ -139,6 +146,47 @@ TEST(BalanceFigures, ALevelNobodyCanWinHasNoWinsAndNoTicks)
     for (const std::string &v : checked[0].violations)
         never = never || v == "HARD never wins SPEEDRUN alone";
     EXPECT_TRUE(never);
+}
+
+TEST(BalanceFigures, TheQuickCheckPlaysTheGamesTheThresholdsReadAndNoOthers)
+{
+    // VERSUS for four (the main mode), SPEEDRUN for one.
+    int taped[5] = {0, 0, 0, 0, 0};
+    taped[VERSUS] = 1 | 8;
+    taped[SPEEDRUN] = 1;
+    const std::vector<level_figures> full = measure({fixture("meet")}, {VERSUS, SPEEDRUN}, 2, taped);
+    const std::vector<level_figures> quick = measure({fixture("meet")}, {VERSUS, SPEEDRUN}, 2, taped, true);
+    ASSERT_EQ(full.size(), 1u);
+    ASSERT_EQ(quick.size(), 1u);
+    const mode_figures &fv = mode(full[0], VERSUS), &qv = mode(quick[0], VERSUS);
+    const mode_figures &fs = mode(full[0], SPEEDRUN), &qs = mode(quick[0], SPEEDRUN);
+    // Played: EASY and NORMAL in the main mode, its entries and four HARD;
+    // HARD's SPEEDRUN route. Each the same figure as in the full report.
+    for (int st : {COMPUTER_EASY, COMPUTER_NORMAL}) {
+        EXPECT_EQ(qv.alone[st].games, 2) << st;
+        EXPECT_EQ(qv.alone[st].wins, fv.alone[st].wins) << st;
+        EXPECT_EQ(qv.alone[st].median_ticks, fv.alone[st].median_ticks) << st;
+    }
+    ASSERT_TRUE(qv.entries_measured);
+    EXPECT_EQ(qv.entry_ticks, fv.entry_ticks);
+    ASSERT_TRUE(qv.four_measured);
+    EXPECT_EQ(qv.four_decided, fv.four_decided);
+    EXPECT_EQ(qv.top_share, fv.top_share);
+    EXPECT_EQ(qs.alone[COMPUTER_HARD].games, 2);
+    EXPECT_EQ(qs.alone[COMPUTER_HARD].median_ticks, fs.alone[COMPUTER_HARD].median_ticks);
+    // Not played: what no threshold reads.
+    EXPECT_EQ(qv.alone[COMPUTER_HARD].games, 0);
+    EXPECT_EQ(qv.alone[COMPUTER_EXPERT].games, 0);
+    EXPECT_EQ(qv.normal_games, 0) << "four NORMAL players count only in BOMBERDASH";
+    EXPECT_EQ(qs.alone[COMPUTER_EASY].games, 0);
+    EXPECT_FALSE(qs.entries_measured) << "SPEEDRUN is meant for one here";
+    EXPECT_FALSE(qs.four_measured);
+    EXPECT_GT(fv.normal_games, 0);
+    // So the thresholds find the same in both.
+    std::vector<level_figures> a = full, b = quick;
+    balance_check(a, balance_exact);
+    balance_check(b, balance_exact);
+    EXPECT_EQ(a[0].violations, b[0].violations);
 }
 
 TEST(BalanceFigures, TheFiguresDoNotDependOnTheOrderOrTheLevelsBeside)

@@ -176,6 +176,18 @@ TEST(LevelcheckMappack, CleanMappackAndLevelFileGiveNothing)
     EXPECT_EQ(r.status, 0);
 }
 
+// The walled-in exit of the fixture above with a bomb to pick up beside the
+// first entry: every mode can blast its way in. In RACE only the first copy
+// has the bomb, and the first copy is the one the checker follows.
+TEST(LevelcheckMappack, ABombInReachOpensBrickWallsInEveryMode)
+{
+    scoped_data_dir dir;
+    dir.write("levels/arena/level1.lev", level(good_params, "#########\n#E.*i*.E#\n#....===#\n#E.*.=X=#\n#*..E===#\n#########\n"));
+    checker_run r = run_checker("data/levels/arena");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+}
+
 TEST(LevelcheckMappack, EmptyDirectoryHasNoLevels)
 {
     scoped_data_dir dir;

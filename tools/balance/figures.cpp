@@ -19,6 +19,31 @@ uint32_t seed_of(int g) { return 1000u + (uint32_t)g * 7919u; }
 bool has_entry_games(int mode) { return mode != COOP; }
 bool has_four_games(int mode) { return mode != COOP; }
 
+// Whether a game of this kind ('a' alone at strength which, 'e' from an
+// entry, 'f' four at strength which, 'p' the COOP pair) is played. The
+// quick check plays only those whose figures a threshold reads; which
+// ones those are follows thresholds.cpp.
+bool wanted(const balance_level &l, int mode, const balance_counts &c, char kind, int which)
+{
+    if (!c.checked_only)
+        return true;
+    const bool several = (l.taped_players[mode] & ~1) != 0;
+    const bool contested = several && (mode == VERSUS || mode == RACE || mode == BOMBERDASH);
+    const bool pair_needed = mode == COOP && several && !(l.taped_players[COOP] & 1);
+    switch (kind) {
+    case 'a':
+        return (mode == balance_level_main_mode(l) && (which == COMPUTER_EASY || which == COMPUTER_NORMAL)) ||
+               (mode == SPEEDRUN && which == COMPUTER_HARD) ||
+               (pair_needed && (which == COMPUTER_HARD || which == COMPUTER_EXPERT));
+    case 'e':
+        return contested;
+    case 'f':
+        return contested && (which == COMPUTER_HARD || mode == BOMBERDASH);
+    default:
+        return pair_needed;
+    }
+}
+
 // Walks the games of one level and mode in their fixed order, for planning
 // and for reading the results back alike.
 template <class Visit>
@@ -29,13 +54,14 @@ void each_game(const balance_level &l, int mode, const balance_counts &c, Visit 
     g.level = 1;
     g.mode = mode;
     for (int s = COMPUTER_EASY; s <= COMPUTER_EXPERT; s++)
-        for (int k = 0; k < c.games; k++) {
+        for (int k = 0; k < c.games && wanted(l, mode, c, 'a', s); k++) {
             g.players = 1;
             g.seats[0] = s;
             g.seed = seed_of(k);
             visit(g, 'a', s, k);
         }
-    if (has_entry_games(mode) && mode == RACE)
+    const bool entries = has_entry_games(mode) && wanted(l, mode, c, 'e', 0);
+    if (entries && mode == RACE)
         for (int seat = 0; seat < 4; seat++)
             for (int k = 0; k < c.entry_games; k++) {
                 g.players = 4;
@@ -44,7 +70,7 @@ void each_game(const balance_level &l, int mode, const balance_counts &c, Visit 
                 g.seed = seed_of(k);
                 visit(g, 'e', seat, k);
             }
-    else if (has_entry_games(mode))
+    else if (entries)
         for (size_t e = 0; e < l.entries.size(); e++)
             for (size_t k = 0; e < l.entry_seeds[mode].size() && k < l.entry_seeds[mode][e].size() &&
                                (int)k < c.entry_games; k++) {
@@ -55,7 +81,7 @@ void each_game(const balance_level &l, int mode, const balance_counts &c, Visit 
             }
     if (has_four_games(mode))
         for (int s : {COMPUTER_HARD, COMPUTER_NORMAL})
-            for (int k = 0; k < c.games; k++) {
+            for (int k = 0; k < c.games && wanted(l, mode, c, 'f', s); k++) {
                 g.players = 4;
                 for (int p = 0; p < 4; p++)
                     g.seats[p] = s;
@@ -63,7 +89,7 @@ void each_game(const balance_level &l, int mode, const balance_counts &c, Visit 
                 visit(g, 'f', s, k);
             }
     if (mode == COOP)
-        for (int k = 0; k < c.games; k++) {
+        for (int k = 0; k < c.games && wanted(l, mode, c, 'p', 0); k++) {
             g.players = 2;
             g.seats[0] = g.seats[1] = COMPUTER_HARD;
             g.seats[2] = g.seats[3] = COMPUTER_PERSON;
@@ -185,6 +211,14 @@ std::string json_string(const std::string &s)
 
 }  // namespace
 
+int balance_level_main_mode(const balance_level &l)
+{
+    for (int mode : {BOMBERDASH, RACE})
+        if (l.taped_players[mode] != 0)
+            return mode;
+    return VERSUS;
+}
+
 const char *balance_mode_name(int mode) { return mode >= 0 && mode < 5 ? mode_names[mode] : "?"; }
 
 int balance_mode_of(const std::string &name)
@@ -200,7 +234,7 @@ std::vector<balance_game> balance_probes(const std::vector<balance_level> &level
     std::vector<balance_game> probes;
     for (const balance_level &l : levels)
         for (int mode : l.modes) {
-            if (!has_entry_games(mode) || mode == RACE)
+            if (!has_entry_games(mode) || mode == RACE || !wanted(l, mode, counts, 'e', 0))
                 continue;
             const int n = std::min(400, counts.probes_per_entry * (int)l.entries.size());
             for (int k = 0; k < n; k++) {
@@ -222,7 +256,7 @@ void balance_take_probes(std::vector<balance_level> &levels, const balance_count
     size_t next = 0;
     for (balance_level &l : levels)
         for (int mode : l.modes) {
-            if (!has_entry_games(mode) || mode == RACE)
+            if (!has_entry_games(mode) || mode == RACE || !wanted(l, mode, counts, 'e', 0))
                 continue;
             l.entry_seeds[mode].assign(l.entries.size(), {});
             const int n = std::min(400, counts.probes_per_entry * (int)l.entries.size());
@@ -272,11 +306,11 @@ std::vector<level_figures> balance_figures(const std::vector<balance_level> &lev
             m.mode = mode;
             for (int s = COMPUTER_EASY; s <= COMPUTER_EXPERT; s++)
                 m.alone[s] = wins_of(alone[s], mode == COOP ? 4 : 0);
-            if (has_entry_games(mode))
+            if (has_entry_games(mode) && wanted(l, mode, counts, 'e', 0))
                 entry_figures(m, seats, mode == RACE);
-            if (has_four_games(mode))
+            if (has_four_games(mode) && wanted(l, mode, counts, 'f', COMPUTER_HARD))
                 four_figures(m, hard, normal);
-            if (mode == COOP) {
+            if (mode == COOP && wanted(l, mode, counts, 'p', 0)) {
                 m.pair_measured = true;
                 m.pair = wins_of(pair, 4);
             }
@@ -303,7 +337,10 @@ std::string balance_text(const std::vector<level_figures> &figures)
             std::string row = buf;
             for (int s = COMPUTER_EASY; s <= COMPUTER_EXPERT; s++) {
                 const strength_figures &a = m.alone[s];
-                snprintf(buf, sizeof buf, "%3d%% %-5s", a.games ? 100 * a.wins / a.games : 0, or_dash(a.median_ticks).c_str());
+                if (a.games == 0)
+                    snprintf(buf, sizeof buf, "   - -    ");  // not played (the quick check)
+                else
+                    snprintf(buf, sizeof buf, "%3d%% %-5s", 100 * a.wins / a.games, or_dash(a.median_ticks).c_str());
                 row += buf;
             }
             snprintf(buf, sizeof buf, "%-11s", or_dash(m.hard_to_tape, "%.2f").c_str());

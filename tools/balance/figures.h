@@ -28,6 +28,7 @@ struct balance_counts {
     int games = 10;     // alone per strength, four HARD, four NORMAL, two HARD in COOP
     int entry_games = 2;  // HARD alone from each entry
     int probes_per_entry = 8;  // level starts tried per entry to find seeds that start there
+    bool checked_only = false;  // only the games whose figures a threshold reads (the quick check)
 };
 
 struct strength_figures {
@@ -73,6 +74,10 @@ std::vector<balance_game> balance_plan(const std::vector<balance_level> &levels,
 // The figures from the results of the planned games (same order).
 std::vector<level_figures> balance_figures(const std::vector<balance_level> &levels, const balance_counts &counts,
                                            const std::vector<balance_result> &results);
+
+// The mode a level is judged in first: BOMBERDASH or RACE when it has a
+// planned tape of them, else VERSUS.
+int balance_level_main_mode(const balance_level &l);
 
 const char *balance_mode_name(int mode);
 int balance_mode_of(const std::string &name);

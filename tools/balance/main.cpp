@@ -184,6 +184,7 @@ int main(int argc, char **argv)
         counts.games = quick_games;
         counts.entry_games = 1;
     }
+    counts.checked_only = quick;
 
     std::vector<level_input> inputs;
     std::string why;

@@ -139,13 +139,7 @@ void check_curve(std::vector<level_figures> &figures, size_t first, size_t last,
 
 }  // namespace
 
-int balance_main_mode(const level_figures &f)
-{
-    for (int mode : {BOMBERDASH, RACE})
-        if (f.level.taped_players[mode] != 0)
-            return mode;
-    return VERSUS;
-}
+int balance_main_mode(const level_figures &f) { return balance_level_main_mode(f.level); }
 
 void balance_check(std::vector<level_figures> &figures, const balance_margin &m)
 {

@@ -168,10 +168,13 @@ void check_reach(int mode, const region &r, const std::vector<cell> &entries, an
 {
     res.checked.push_back("exit");
     res.checked.push_back("diamonds");
-    // Bombs to pick up open brick walls, except in RACE where only the first
-    // copy of the map gets them; in BOMBERDASH everybody has bombs.
+    // Bombs to pick up open brick walls; in BOMBERDASH everybody has bombs.
+    // In RACE only the first copy has the map's bombs, and the first copy is
+    // what is looked at: whether the other copies run the same race is the
+    // balance report's question (it measures every copy alone), not whether
+    // the level can be finished. So an arena whose every way goes through
+    // bricks passes when a bomb lies in reach.
     bool bombs_anyway = mode == BOMBERDASH;
-    bool bombs_help = mode != RACE;
     int target = game_world.diamonds;
     // SPEEDRUN has no target of its own; elsewhere a target of none opens
     // every exit before anybody has moved.
@@ -190,7 +193,7 @@ void check_reach(int mode, const region &r, const std::vector<cell> &entries, an
         for (size_t j = i; j < entries.size(); j++)
             if (group[j] < 0 && visit_stamp[entries[j].x][entries[j].y] == stamp)
                 group[j] = (int)results.size();
-        if (bomb && bombs_help && !bombs_anyway)
+        if (bomb && !bombs_anyway)
             flood(mode, r, entries[i].x, entries[i].y, true, ++current_stamp, fr);
         results.push_back(fr);
     }
