@@ -11,7 +11,7 @@
 #include "engine/edge.h"
 #include "engine/game.h"
 #include "engine/highscore.h"
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 #include "engine/mappack.h"
 #include "engine/match.h"
 #include "engine/menu_state.h"

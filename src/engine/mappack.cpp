@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/configfile.h"
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 #include "engine/paths.h"
 #include "engine/utils.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/computer/computer.h"
 #include "engine/configfile.h"
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 #include "engine/game.h"
 #include "engine/highscore.h"
 #include "engine/highscore_commit.h"

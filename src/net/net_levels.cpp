@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "engine/game.h"
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 #include "engine/level_start.h"
 #include "engine/menu_state.h"
 #include "engine/paths.h"

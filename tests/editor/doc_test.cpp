@@ -12,7 +12,7 @@
 
 #include "edit_model.h"
 #include "engine/game.h"
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"
 #include "engine/world.h"

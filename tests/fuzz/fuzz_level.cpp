@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/game.h"
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"

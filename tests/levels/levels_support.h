@@ -9,7 +9,7 @@
 
 #include "engine/configfile.h"
 #include "engine/game.h"
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 #include "engine/menu_state.h"
 #include "engine/world.h"
 #include "support/test_dirs.h"

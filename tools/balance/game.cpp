@@ -5,7 +5,7 @@
 
 #include "engine/computer/computer.h"
 #include "engine/game.h"
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 #include "engine/objects.h"
 #include "engine/play.h"
 #include "engine/player.h"

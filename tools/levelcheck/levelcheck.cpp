@@ -23,7 +23,7 @@
 #include "analysis.h"
 #include "text_checks.h"
 #include "engine/game.h"
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"

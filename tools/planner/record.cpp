@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 #include "engine/mappack.h"
 #include "engine/tape_player.h"
 #include "engine/tape_recorder.h"

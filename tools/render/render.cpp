@@ -13,7 +13,7 @@
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/highscore.h"
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"

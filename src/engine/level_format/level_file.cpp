@@ -1,6 +1,6 @@
 // The level file reader: parameter lines and the map drawn one character
 // per cell. Whatever the file holds, nothing is written outside the grid.
-#include "engine/level_file.h"
+#include "engine/level_format/level_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +13,7 @@
 
 #include "engine/configfile.h"
 #include "engine/game.h"
+#include "engine/level_format/level_chars.h"
 #include "engine/line_reader.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"
@@ -148,66 +149,62 @@ static bool add_teleporter(level_reader &r, world &w, int x, int y, int digit, i
     return true;
 }
 
-// Sets cell (x, y) from one map character; counts entries and exits. False
-// when the level has more teleporters than it may.
-static bool read_cell(level_reader &r, world &w, int x, int y, signed char c, int mode, int teleporter_limit, int *entries,
-                      int *exits)
+// What the map rows read so far hold, and what the mode allows.
+struct map_read {
+    int mode;
+    int teleporter_limit;
+    int entries = 0;
+    int exits = 0;
+};
+
+// Sets row y from its characters: every cell's base code and state from the
+// character table in one pass, then, left to right, the few cells whose
+// character does more (colours, counts, teleporters, bombs, stock, mowers).
+// Cells past the row's end are outside. False when the level has more
+// teleporters than it may.
+static bool read_row(level_reader &r, world &w, map_read &m, const char *row, int len, int y)
 {
-    int16_t &base = w.map[x][y];
-    int16_t &state = w.map_state[x][y];
-    switch (c) {
-    case 'w': base = OBJ_OUTSIDE; break;
-    case ' ': base = OBJ_FREE; break;
-    case '#': base = OBJ_BORDER; break;
-    case '.': base = OBJ_DIRT; break;
-    case '=': base = OBJ_WALL; break;
-    case '*':
-        base = OBJ_DIAMOND;
-        state = (mode == SPEEDRUN || mode == RACE) ? 4 : game_random_next(w.random) % 5;
-        break;
-    case 'O': base = OBJ_BOULDER; break;
-    case 'E':
-        base = OBJ_ENTRY;
-        (*entries)++;
-        break;
-    case 'X':
-        base = OBJ_EXIT;
-        (*exits)++;
-        break;
-    case 'B': base = OBJ_MONSTER_B; state = 3; break;
-    case 'F': base = OBJ_MONSTER_F; state = 1; break;
-    case 'M': base = OBJ_MONSTER_M; state = 3; break;
-    case 'm': base = OBJ_MONSTER_SMALL_M; state = 1; break;
-    case 'G':
-        base = OBJ_DIAMOND_GENERATOR;
-        w.map_generate_amount[x][y] = GENERATOR_STOCK;
-        break;
-    case 'S':
-        base = OBJ_BOULDER_GENERATOR;
-        w.map_generate_amount[x][y] = GENERATOR_STOCK;
-        break;
-    case 'R':
-        base = OBJ_MOWER;
-        w.map_object_hold_by_player[x][y] = MOWER_FREE;
-        break;
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
-        base = OBJ_FREE;
-        w.map_layer2[x][y] = OBJ_TELEPORTER;
-        w.map_state_layer2[x][y] = c - '0';
-        return add_teleporter(r, w, x, y, c - '0', teleporter_limit);
-    case 'I': // a lit bomb over nothing
-        base = OBJ_OUTSIDE;
-        w.map_layer3[x][y] = OBJ_BOMB;
-        w.map_state_layer3[x][y] = 1;
-        break;
-    case 'i': // a bomb lying on the floor, to be picked up
-        base = OBJ_FREE;
-        w.map_layer3[x][y] = OBJ_BOMB;
-        w.map_state_layer3[x][y] = 0;
-        break;
-    default:
-        break; // unknown characters stay border (0)
+    int16_t *base = w.map.row(y);
+    int16_t *state = w.map_state.row(y);
+    const int width = w.level_w;
+    const int upto = len < width ? len : width;
+    int more[GRID_SIZE];
+    int more_num = 0;
+    for (int x = 0; x < upto; x++) {
+        const level_cell &e = level_cell_of(row[x]);
+        base[x] = e.code;
+        state[x] = e.state;
+        more[more_num] = x;
+        more_num += e.traits != 0;
+    }
+    for (int x = upto; x < width; x++)
+        base[x] = OBJ_OUTSIDE;
+
+    const bool drawn_colour = m.mode != SPEEDRUN && m.mode != RACE;
+    for (int i = 0; i < more_num; i++) {
+        const int x = more[i];
+        const char c = row[x];
+        const level_cell &e = level_cell_of(c);
+        if (e.traits & LEVEL_CHAR_COLOUR)
+            state[x] = drawn_colour ? (int16_t)(game_random_next(w.random) % 5) : 4;
+        if (e.traits & LEVEL_CHAR_ENTRY)
+            m.entries++;
+        if (e.traits & LEVEL_CHAR_EXIT)
+            m.exits++;
+        if (e.traits & LEVEL_CHAR_STOCK)
+            w.map_generate_amount[x][y] = GENERATOR_STOCK;
+        if (e.traits & LEVEL_CHAR_MOWER)
+            w.map_object_hold_by_player[x][y] = MOWER_FREE;
+        if (e.traits & LEVEL_CHAR_BOMB) {
+            w.map_layer3[x][y] = e.layer3;
+            w.map_state_layer3[x][y] = e.state_layer3;
+        }
+        if (e.traits & LEVEL_CHAR_TELEPORTER) {
+            w.map_layer2[x][y] = OBJ_TELEPORTER;
+            w.map_state_layer2[x][y] = c - '0';
+            if (!add_teleporter(r, w, x, y, c - '0', m.teleporter_limit))
+                return false;
+        }
     }
     return true;
 }
@@ -216,14 +213,18 @@ static bool read_cell(level_reader &r, world &w, int x, int y, signed char c, in
 static void apply_border(world &w)
 {
     const int width = w.level_w, h = w.level_h;
-    for (int y = 0; y < h; y++) {
-        for (int x = 0; x < width; x++) {
-            if (y != 0 && y != h - 1 && x != 0 && x != width - 1)
-                continue;
-            const int code = w.map[x][y];
-            if (code != OBJ_EXIT && code != OBJ_DIAMOND_GENERATOR && code != OBJ_BOULDER_GENERATOR)
-                w.map[x][y] = OBJ_BORDER;
-        }
+    auto ring = [&w](int x, int y) {
+        int16_t &code = w.map.at(x, y);
+        if (code != OBJ_EXIT && code != OBJ_DIAMOND_GENERATOR && code != OBJ_BOULDER_GENERATOR)
+            code = OBJ_BORDER;
+    };
+    for (int x = 0; x < width; x++) {
+        ring(x, 0);
+        ring(x, h - 1);
+    }
+    for (int y = 1; y < h - 1; y++) {
+        ring(0, y);
+        ring(width - 1, y);
     }
 }
 
@@ -295,7 +296,9 @@ static bool read_map(level_reader &r, world &w, FILE *f)
 
     w.level_h = 0;
     world_clear(w);
-    int entries = 0, exits = 0;
+    map_read m;
+    m.mode = mode;
+    m.teleporter_limit = teleporter_limit;
 
     char buf[LEVEL_LINE_BUFFER];
     while (w.level_h < GRID_SIZE) {
@@ -311,13 +314,8 @@ static bool read_map(level_reader &r, world &w, FILE *f)
                 return refuse(r, text);
             }
         }
-        const int y = w.level_h;
-        for (int x = 0; x < w.level_w; x++) {
-            if (x >= len)
-                w.map[x][y] = OBJ_OUTSIDE;
-            else if (!read_cell(r, w, x, y, (signed char)row[x], mode, teleporter_limit, &entries, &exits))
-                return false;
-        }
+        if (!read_row(r, w, m, row, len, w.level_h))
+            return false;
         w.level_h++;
     }
     if (w.level_h == GRID_SIZE) {
@@ -330,9 +328,9 @@ static bool read_map(level_reader &r, world &w, FILE *f)
         }
     }
 
-    if (entries < 4)
+    if (m.entries < 4)
         return refuse(r, "Number of map entrys must at least four.\n");
-    if (exits < 1)
+    if (m.exits < 1)
         return refuse(r, "Number of map exits must be at least one.\n");
 
     apply_border(w);

@@ -1,0 +1,47 @@
+// A level file as text: the lines the way the game's reader cuts them, and
+// the writer of a level's values and map in the plain form the reader reads.
+#ifndef KORVADEL_LEVEL_TEXT_H
+#define KORVADEL_LEVEL_TEXT_H
+
+#include <string>
+#include <vector>
+
+struct world;
+
+// One read of the map reader takes at most this many bytes, up to and
+// including a line feed; a longer line goes on in the next read.
+#define LEVEL_READ_MAX 999
+
+// The bytes of a file cut into the reads of the map reader (each with its
+// line feed when it has one).
+std::vector<std::string> level_text_reads(const std::string &bytes);
+// A read as the reader looks at it: up to a zero byte, white space trimmed
+// from both ends.
+std::string level_text_trimmed(const std::string &read);
+
+// A level's values and its map, one character per cell, row by row.
+struct level_text {
+    std::string designer = "none";
+    bool has_diamonds = false;
+    int diamonds = 0;   // as the file gives it, before the mode divides it
+    int level = 1;
+    int w = 0;
+    int h = 0;
+    std::vector<char> cells;
+};
+
+// Row y as the file writes it: a space at either end would be trimmed away
+// and move the row, so it is written as border (the outer ring becomes
+// border anyway).
+std::string level_text_row(const level_text &t, int y);
+
+// The file: "leveldesigner=", "diamonds " (when it has one), "level ", then
+// the rows, every line ended by eol.
+std::string level_text_write(const level_text &t, const std::string &eol = "\n");
+
+// The map of a world the loader filled (not a RACE copy), as the characters
+// that read back into the same cells (level_char_of_cell); the designer
+// from the world, the diamonds and the level number from the caller.
+level_text level_text_of_world(const world &w, int diamonds, int level);
+
+#endif
