@@ -110,7 +110,12 @@ void net_draw(int frame)
         display_load_titles();
     const int W = getScreenWidth(), H = getScreenHeight();
     uint8_t local[PLAYERS_MAX];
-    const int n = net_play_local_seats(local);
+    int n = net_play_local_seats(local);
+    if (n == 0) {
+        // A spectator: every view, as on one machine.
+        for (int p = 0; p < game_world.players_num && p < PLAYERS_MAX; p++)
+            local[n++] = (uint8_t)p;
+    }
     const int strip = n < game_world.players_num ? get_textfont_height() + 6 : 0;
     for (int i = 0; i < n; i++) {
         int x, y, w, h;

@@ -45,6 +45,23 @@ void net_node::join_open(const net_machine_info &me, const std::string &version,
     me_ = NET_NOBODY;
 }
 
+void net_node::watch_open(const std::string &name, const std::string &version, const std::string &target)
+{
+    net_machine_info me;
+    me.name = name;
+    me.players = 0;
+    join_open(me, version, target);
+    watching_ = true;
+}
+
+int net_node::watchers() const
+{
+    int n = 0;
+    for (const std::string &w : watcher_names_)
+        n += w.empty() ? 0 : 1;
+    return n;
+}
+
 std::string net_node::name_of(int m) const
 {
     if (m >= 0 && m < NET_MACHINES_MAX) {
@@ -103,7 +120,7 @@ std::vector<net_out> net_node::take_outbox()
 void net_node::peer_connected(int peer, uint32_t now)
 {
     now_ = now;
-    if (peer < 0 || peer >= NET_MACHINES_MAX)
+    if (peer < 0 || peer >= NET_PEERS_MAX)
         return;
     peers_[peer] = peer_state();
     peers_[peer].connected = true;
@@ -111,7 +128,7 @@ void net_node::peer_connected(int peer, uint32_t now)
     if (!host_ && peer == 0) {
         opened_ = now;
         net_msg m;
-        m.type = NET_HELLO;
+        m.type = watching_ ? NET_WATCH : NET_HELLO;
         m.version = version_;
         m.hello = self_;
         send(0, m, true);
@@ -121,7 +138,7 @@ void net_node::peer_connected(int peer, uint32_t now)
 void net_node::peer_lost(int peer, uint32_t now)
 {
     now_ = now;
-    if (peer >= 0 && peer < NET_MACHINES_MAX && peers_[peer].connected) {
+    if (peer >= 0 && peer < NET_PEERS_MAX && peers_[peer].connected) {
         lost(peer, now);
     } else if (!host_ && peer == 0 && phase_ == NET_PHASE_CONNECTING) {
         // The connection never opened: the network gave up on it.
@@ -132,6 +149,13 @@ void net_node::peer_lost(int peer, uint32_t now)
 
 void net_node::lost(int peer, uint32_t now)
 {
+    if (host_ && is_watcher(peer)) {
+        // A spectator going takes nothing with it.
+        peers_[peer] = peer_state();
+        watcher_names_[peer - NET_MACHINES_MAX].clear();
+        outbox_.push_back({peer, {}, false, true});
+        return;
+    }
     const std::string name = name_of(peer);
     const bool was_there = present(peer);
     peers_[peer] = peer_state();
@@ -179,8 +203,10 @@ void net_node::refuse(int peer, int reason, const std::string &text)
     m.reason = (uint8_t)reason;
     m.text = text.substr(0, NET_TEXT_MAX);
     send(peer, m, true, true);
-    if (host_ && peer > 0)
+    if (host_ && peer > 0 && peer < NET_MACHINES_MAX)
         machines_[peer] = net_machine_info();
+    if (host_ && is_watcher(peer))
+        watcher_names_[peer - NET_MACHINES_MAX].clear();
     peers_[peer].connected = false;
 }
 
@@ -190,6 +216,9 @@ void net_node::close()
         for (int p = 1; p < NET_MACHINES_MAX; p++)
             if (present(p))
                 refuse(p, NET_REASON_CLOSED, name_of(0) + " CLOSED THE GAME");
+        for (int w = NET_MACHINES_MAX; w < NET_PEERS_MAX; w++)
+            if (!watcher_names_[w - NET_MACHINES_MAX].empty())
+                refuse(w, NET_REASON_CLOSED, name_of(0) + " CLOSED THE GAME");
     } else if (peers_[0].connected) {
         refuse(0, NET_REASON_LEFT, "LEFT");
     }
@@ -228,12 +257,13 @@ void net_node::begin_game(const net_start &s, uint32_t now)
     history_.clear();
     resume_below_ = 0;
     notice_.clear();
-    for (int p = 0; p < NET_MACHINES_MAX; p++) {
+    for (int p = 0; p < NET_PEERS_MAX; p++) {
         peers_[p].next = peers_[p].acked = 0;
         peers_[p].sent = 0;
         peers_[p].progress = now;
         peers_[p].has_sum = false;
-        compared_[p] = 0;
+        if (p < NET_MACHINES_MAX)
+            compared_[p] = 0;
     }
     started_at_ = now;
     phase_ = NET_PHASE_PLAYING;
@@ -266,14 +296,14 @@ void net_node::receive(int peer, const unsigned char *bytes, size_t n, uint32_t 
     now_ = now;
     net_msg m;
     std::string why;
-    if (peer < 0 || peer >= NET_MACHINES_MAX || !peers_[peer].connected || (!host_ && peer != 0)) {
+    if (peer < 0 || peer >= NET_PEERS_MAX || !peers_[peer].connected || (!host_ && peer != 0)) {
         counts_.unexpected++;
         return;
     }
     // A joiner of another protocol is told so, though nothing else of its
     // packets can be read.
     if (host_ && !present(peer) && n >= 5 && bytes[0] == 'K' && bytes[1] == 'V' && bytes[2] != NET_PROTOCOL &&
-        bytes[3] == NET_HELLO) {
+        (bytes[3] == NET_HELLO || bytes[3] == NET_WATCH)) {
         refuse(peer, NET_REASON_VERSION,
                "PROTOCOL " + std::to_string(bytes[2]) + " IS NOT THE HOST'S " + std::to_string(NET_PROTOCOL));
         return;
@@ -285,13 +315,15 @@ void net_node::receive(int peer, const unsigned char *bytes, size_t n, uint32_t 
     // Every machine says who it is; it has to be the machine this
     // connection belongs to (a joiner does not know its number before the
     // welcome, so its hello says 0).
-    const int expected = host_ ? (m.type == NET_HELLO ? 0 : peer) : 0;
+    const int expected = host_ ? (m.type == NET_HELLO || m.type == NET_WATCH ? 0 : peer) : 0;
     if (m.from != expected) {
         counts_.forged++;
         return;
     }
     peers_[peer].heard = now;
-    if (host_)
+    if (host_ && is_watcher(peer))
+        on_watcher_packet(peer, m, now);
+    else if (host_)
         on_host_packet(peer, m, now);
     else
         on_join_packet(m, now);
@@ -394,7 +426,7 @@ void net_node::pump(uint32_t now)
     now_ = now;
     if (phase_ == NET_PHASE_IDLE || phase_ == NET_PHASE_CLOSED)
         return;
-    for (int p = 0; p < NET_MACHINES_MAX; p++)
+    for (int p = 0; p < NET_PEERS_MAX; p++)
         if (peers_[p].connected && now - peers_[p].heard > NET_SILENCE_MS) {
             lost(p, now);
             if (!host_)

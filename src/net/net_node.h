@@ -67,6 +67,10 @@ public:
     // target names the host as the joiner typed it ("ADDRESS:PORT"), for
     // the message when nobody answers there.
     void join_open(const net_machine_info &me, const std::string &version, const std::string &target = "THE HOST");
+    // A spectator: joins like a joiner but plays no seat; it gets the game's
+    // start and every frame (from the first, when it comes into a running
+    // game), plays them as they come and shows every view.
+    void watch_open(const std::string &name, const std::string &version, const std::string &target = "THE HOST");
 
     // The connection to peer came up / went away.
     void peer_connected(int peer, uint32_t now);
@@ -108,6 +112,11 @@ public:
 
     net_phase phase() const { return phase_; }
     bool is_host() const { return host_; }
+    bool watching() const { return watching_; }
+    // The host: the spectators there now, and how many of their world
+    // checksums it has compared and found equal to its own.
+    int watchers() const;
+    unsigned watcher_sums_same() const { return watch_sums_same_; }
     uint8_t me() const { return me_; }
     const std::string &message() const { return message_; }
     void clear_message() { message_.clear(); }
@@ -178,9 +187,21 @@ private:
     void tell_all(const std::string &text, uint32_t now);
     bool needed(int m, uint32_t t) const;
     void rejoin(int peer, const net_machine_info &who, uint32_t now);
+    void on_watcher_packet(int peer, const net_msg &m, uint32_t now);
+    void start_watcher(int peer);
+    void send_seen(uint32_t now);
+    void compare_watcher_sums();
+    bool watched_by(int peer) const
+    {
+        return host_ && is_watcher(peer) && !watcher_names_[peer - NET_MACHINES_MAX].empty();
+    }
+    static bool is_watcher(int peer) { return peer >= NET_MACHINES_MAX && peer < NET_PEERS_MAX; }
     std::string name_of(int m) const;
 
     bool host_ = false;
+    bool watching_ = false;         // this machine only watches
+    uint32_t seen_told_ = 0;        // spectator: the frames it last told the host it has
+    uint32_t seen_sum_told_ = 0;
     net_machine_info self_;
     uint32_t now_ = 0;
     uint32_t opened_ = 0;
@@ -199,7 +220,10 @@ private:
     uint8_t me_ = 0;
     std::string version_;
     net_machine_info machines_[NET_MACHINES_MAX];
-    peer_state peers_[NET_MACHINES_MAX];
+    peer_state peers_[NET_PEERS_MAX];
+    std::string watcher_names_[NET_WATCHERS_MAX];  // host: the spectators ("" for none), peers 4 and up
+    uint32_t compared_watch_[NET_WATCHERS_MAX] = {};
+    unsigned watch_sums_same_ = 0;  // host: spectators' checksums found equal to its own
     std::string message_;
     std::vector<net_out> outbox_;
     net_counts counts_;

@@ -20,8 +20,8 @@ void net_node::broadcast_lobby()
     m.level = (uint32_t)level_;
     m.levels = (uint32_t)levels_;
     m.starting = phase_ == NET_PHASE_STARTING;
-    for (int p = 1; p < NET_MACHINES_MAX; p++)
-        if (present(p))
+    for (int p = 1; p < NET_PEERS_MAX; p++)
+        if (present(p) || watched_by(p))
             send(p, m, true);
     lobby_sent_ = now_;
 }
@@ -35,8 +35,8 @@ void net_node::end_game(int reason, int who, uint32_t tick, const std::string &t
     m.who = (uint8_t)(who < 0 ? NET_NOBODY : who);
     m.tick = tick;
     m.text = text.substr(0, NET_TEXT_MAX);
-    for (int p = 1; p < NET_MACHINES_MAX; p++)
-        if (present(p))
+    for (int p = 1; p < NET_PEERS_MAX; p++)
+        if (present(p) || (watched_by(p) && phase_ == NET_PHASE_PLAYING))
             send(p, m, true);
     message_ = text;
     phase_ = phase_ == NET_PHASE_STARTING ? NET_PHASE_LOBBY : NET_PHASE_ENDED;
@@ -50,8 +50,8 @@ void net_node::tell_all(const std::string &text, uint32_t now)
     m.type = NET_NOTICE;
     m.game = start_.game;
     m.text = text.substr(0, NET_TEXT_MAX);
-    for (int p = 1; p < NET_MACHINES_MAX; p++)
-        if (present(p) && !(away_mask_ & (1u << p)))
+    for (int p = 1; p < NET_PEERS_MAX; p++)
+        if ((present(p) && !(away_mask_ & (1u << p))) || watched_by(p))
             send(p, m, true);
     notice_ = m.text;
     notice_at_ = now;
@@ -238,6 +238,9 @@ void net_node::on_host_packet(int peer, const net_msg &m, uint32_t now)
             if ((game_mask_ & (1u << p)) && !peers_[p].accepted)
                 return;
         begin_game(start_, now);
+        for (int w = NET_MACHINES_MAX; w < NET_PEERS_MAX; w++)
+            if (watched_by(w))
+                start_watcher(w);
         return;
     }
     case NET_REFUSE: {
@@ -308,6 +311,83 @@ void net_node::on_host_packet(int peer, const net_msg &m, uint32_t now)
     }
 }
 
+// A spectator that came in or a game that began: the start and, from the
+// first frame on, everything so far.
+void net_node::start_watcher(int peer)
+{
+    peer_state &ps = peers_[peer];
+    ps.acked = 0;
+    ps.next = 0;
+    ps.has_sum = false;
+    ps.progress = now_;
+    compared_watch_[peer - NET_MACHINES_MAX] = 0;
+    net_msg st;
+    st.type = NET_START;
+    st.start = start_;
+    st.start.resume = 0;
+    send(peer, st, true);
+}
+
+void net_node::on_watcher_packet(int peer, const net_msg &m, uint32_t now)
+{
+    peer_state &ps = peers_[peer];
+    std::string &name = watcher_names_[peer - NET_MACHINES_MAX];
+    switch (m.type) {
+    case NET_WATCH: {
+        if (!name.empty()) {
+            counts_.unexpected++;
+            return;
+        }
+        if (m.version != version_) {
+            refuse(peer, NET_REASON_VERSION, "GAME VERSION " + m.version + " IS NOT THE HOST'S " + version_);
+            return;
+        }
+        name = m.hello.name;
+        net_msg w;
+        w.type = NET_WELCOME;
+        w.machine = (uint8_t)peer;
+        send(peer, w, true);
+        broadcast_lobby();
+        if (phase_ == NET_PHASE_PLAYING) {
+            start_watcher(peer);
+            tell_all(name + " WATCHES", now);
+        } else {
+            message_ = name + " WATCHES";
+        }
+        return;
+    }
+    case NET_BEAT:
+    case NET_ACCEPT:
+        return;
+    case NET_SEEN:
+        if (name.empty() || phase_ != NET_PHASE_PLAYING || m.game != start_.game) {
+            counts_.unexpected++;
+            return;
+        }
+        if (m.ack > composed_) {
+            counts_.forged++;
+            return;
+        }
+        if (m.ack > ps.acked)
+            ps.progress = now;
+        ps.acked = std::max(ps.acked, m.ack);
+        if (m.has_sum && (!ps.has_sum || m.sum_tick > ps.sum_tick)) {
+            ps.has_sum = true;
+            ps.sum_tick = m.sum_tick;
+            ps.sum = m.sum;
+            compare_watcher_sums();
+        }
+        return;
+    case NET_REFUSE:
+        name.clear();
+        ps.connected = false;
+        outbox_.push_back({peer, {}, false, true});
+        return;
+    default:
+        counts_.unexpected++;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The lockstep
 
@@ -341,10 +421,14 @@ void net_node::compose(uint32_t now)
         history_.push_back(f);
         composed_++;
     }
-    if (composed_ != before)
+    if (composed_ != before) {
         for (int p = 1; p < NET_MACHINES_MAX; p++)
             if ((game_mask_ & (1u << p)) && !(away_mask_ & (1u << p)))
                 send_frames(p, now);
+        for (int w = NET_MACHINES_MAX; w < NET_PEERS_MAX; w++)
+            if (watched_by(w))
+                send_frames(w, now);
+    }
 }
 
 void net_node::send_frames(int peer, uint32_t now)
@@ -375,6 +459,7 @@ void net_node::compare_sums()
 {
     if (!host_ || phase_ != NET_PHASE_PLAYING)
         return;
+    compare_watcher_sums();
     for (int p = 1; p < NET_MACHINES_MAX; p++) {
         peer_state &ps = peers_[p];
         if (!(game_mask_ & (1u << p)) || !ps.has_sum || (compared_[p] != 0 && ps.sum_tick <= compared_[p]))
@@ -388,6 +473,25 @@ void net_node::compare_sums()
                      "OUT OF STEP WITH " + name_of(p) + " AT TICK " + std::to_string(ps.sum_tick));
             return;
         }
+    }
+}
+
+// A spectator whose world differs is told so and sent away; the game
+// goes on for those who play it.
+void net_node::compare_watcher_sums()
+{
+    for (int w = NET_MACHINES_MAX; w < NET_PEERS_MAX; w++) {
+        peer_state &ps = peers_[w];
+        if (!watched_by(w) || !ps.has_sum || (compared_watch_[w - NET_MACHINES_MAX] != 0 && ps.sum_tick <= compared_watch_[w - NET_MACHINES_MAX]))
+            continue;
+        int i = (int)((ps.sum_tick / NET_SUM_TICKS) % 64);
+        if (!own_sum_set_[i] || own_sum_tick_[i] != ps.sum_tick)
+            continue;
+        compared_watch_[w - NET_MACHINES_MAX] = ps.sum_tick;
+        if (own_sum_[i] != ps.sum)
+            refuse(w, NET_REASON_DESYNC, "OUT OF STEP WITH " + name_of(0) + " AT TICK " + std::to_string(ps.sum_tick));
+        else
+            watch_sums_same_++;
     }
 }
 
@@ -413,6 +517,11 @@ void net_node::pump_host(uint32_t now)
         peer_state &ps = peers_[p];
         if ((composed_ > ps.acked && now - ps.sent >= NET_RESEND_MS) || now - ps.sent >= NET_BEAT_MS)
             send_frames(p, now);
+    }
+    for (int w = NET_MACHINES_MAX; w < NET_PEERS_MAX; w++) {
+        peer_state &ps = peers_[w];
+        if (watched_by(w) && ((composed_ > ps.acked && now - ps.sent >= NET_RESEND_MS) || now - ps.sent >= NET_BEAT_MS))
+            send_frames(w, now);
     }
     // A machine whose records stopped coming while this one waits for them.
     uint8_t w = waiting_on(composed_);

@@ -38,7 +38,8 @@ void net_node::on_start(const net_start &s, uint32_t now)
     net_msg a;
     a.type = NET_ACCEPT;
     a.game = s.game;
-    send(0, a, true);
+    if (!watching_)
+        send(0, a, true);
     begin_game(s, now);
     if (s.resume > 0) {
         // Coming back: the frames below the first tick of its own carry
@@ -86,7 +87,9 @@ void net_node::on_join_packet(const net_msg &m, uint32_t now)
         }
         return;
     case NET_REFUSE:
-        message_ = m.reason == NET_REASON_LEFT || m.reason == NET_REASON_CLOSED ? m.text : "REFUSED: " + m.text;
+        message_ = m.reason == NET_REASON_LEFT || m.reason == NET_REASON_CLOSED || m.reason == NET_REASON_DESYNC
+                       ? m.text
+                       : "REFUSED: " + m.text;
         ps.connected = false;
         outbox_.push_back({0, {}, false, true});
         phase_ = phase_ == NET_PHASE_PLAYING ? NET_PHASE_ENDED : NET_PHASE_CLOSED;
@@ -138,7 +141,7 @@ void net_node::on_join_packet(const net_msg &m, uint32_t now)
             // No frame before this machine's records for the tick, and the
             // frame has to carry them as they were sent.
             const slot_input &mine = inputs_[t % NET_RING];
-            bool same = t < submitted_ && mine.tick == t;
+            bool same = n == 0 || (t < submitted_ && mine.tick == t);
             for (int i = 0; i < n && same; i++)
                 same = m.ticks[k].players[own[i]] == mine.records[own[i]];
             if (!same) {
@@ -184,9 +187,34 @@ void net_node::on_join_packet(const net_msg &m, uint32_t now)
 // ---------------------------------------------------------------------------
 // The lockstep
 
+// A spectator's word to the host: the frames it has and its latest world
+// checksum, when there is something new or a beat is due.
+void net_node::send_seen(uint32_t now)
+{
+    peer_state &ps = peers_[0];
+    const bool news = composed_ != seen_told_ || (own_sum_has_ && own_sum_last_tick_ != seen_sum_told_);
+    if (!(news && now - ps.sent >= NET_RESEND_MS) && now - ps.sent < NET_BEAT_MS)
+        return;
+    net_msg m;
+    m.type = NET_SEEN;
+    m.game = start_.game;
+    m.ack = composed_;
+    m.has_sum = own_sum_has_;
+    m.sum_tick = own_sum_last_tick_;
+    m.sum = own_sum_last_;
+    seen_told_ = composed_;
+    seen_sum_told_ = own_sum_last_tick_;
+    ps.sent = now;
+    send(0, m, false);
+}
+
 void net_node::send_inputs(uint32_t now)
 {
     peer_state &ps = peers_[0];
+    if (watching_) {
+        send_seen(now);
+        return;
+    }
     net_msg m;
     m.type = NET_INPUT;
     m.game = start_.game;

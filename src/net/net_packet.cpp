@@ -111,6 +111,21 @@ std::vector<unsigned char> net_encode(const net_msg &m)
     case NET_WELCOME:
         w.u8(m.machine);
         break;
+    case NET_WATCH:
+        w.text(m.version, NET_VERSION_MAX);
+        w.text(m.hello.name, NET_NAME_MAX);
+        if (m.hello.name.empty())
+            w.bad = true;
+        break;
+    case NET_SEEN:
+        w.u32(m.game);
+        w.u32(m.ack);
+        w.u8(m.has_sum ? NET_SUM_VERSION : 0);
+        if (m.has_sum) {
+            w.u32(m.sum_tick);
+            w.u64(m.sum);
+        }
+        break;
     case NET_REFUSE:
     case NET_END:
         w.u32(m.game);
@@ -225,15 +240,35 @@ int net_decode(const unsigned char *bytes, size_t n, net_msg *out, std::string *
         return 0;
     }
     m.type = (uint8_t)r.u8();
-    m.from = (uint8_t)r.ranged(r.u8(), 0, NET_MACHINES_MAX - 1, "sender out of range");
+    m.from = (uint8_t)r.ranged(r.u8(), 0, NET_PEERS_MAX - 1, "sender out of range");
     switch (m.type) {
     case NET_HELLO:
         m.version = r.text(NET_VERSION_MAX);
         m.hello = read_machine(r, false, false);
         break;
     case NET_WELCOME:
-        m.machine = (uint8_t)r.ranged(r.u8(), 1, NET_MACHINES_MAX - 1, "machine out of range");
+        m.machine = (uint8_t)r.ranged(r.u8(), 1, NET_PEERS_MAX - 1, "machine out of range");
         break;
+    case NET_WATCH:
+        m.version = r.text(NET_VERSION_MAX);
+        m.hello.name = r.text(NET_NAME_MAX);
+        m.hello.players = 0;
+        if (r.why == nullptr && m.hello.name.empty())
+            r.fail("no spectator name");
+        break;
+    case NET_SEEN: {
+        m.game = r.u32();
+        m.ack = r.u32();
+        const unsigned sum_version = r.u8();
+        if (sum_version != 0 && sum_version != NET_SUM_VERSION)
+            r.fail("unknown checksum version");
+        m.has_sum = sum_version != 0;
+        if (m.has_sum) {
+            m.sum_tick = r.u32();
+            m.sum = r.u64();
+        }
+        break;
+    }
     case NET_REFUSE:
     case NET_END:
         m.game = r.u32();

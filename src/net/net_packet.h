@@ -18,6 +18,8 @@
 #define NET_PROTOCOL 2
 #define NET_PACKET_MAX 2048     // bytes of the largest packet read or written
 #define NET_MACHINES_MAX 4      // machine 0 hosts
+#define NET_WATCHERS_MAX 8      // spectators of a game: they get everything and send no input
+#define NET_PEERS_MAX (NET_MACHINES_MAX + NET_WATCHERS_MAX)  // spectators are peers 4 and up
 #define NET_NAME_MAX 63         // a player's or machine's name on the wire
 #define NET_TEXT_MAX 120        // a reason or message text
 #define NET_VERSION_MAX 31      // the game's version text
@@ -38,7 +40,9 @@ enum net_msg_type {
     NET_END = 9,      // host -> all: the game ends (someone left, out of step)
     NET_BEAT = 10,    // joiner -> host in the lobby: still here
     NET_NOTICE = 11,  // host -> all in a game: a line to show over it (who dropped, who is back)
-    NET_MSG_LAST = NET_NOTICE
+    NET_WATCH = 12,   // spectator -> host: versions, its name; it watches and plays nothing
+    NET_SEEN = 13,    // spectator -> host in a game: the frames it has, its latest world checksum
+    NET_MSG_LAST = NET_SEEN
 };
 
 // The commands a tick can carry besides the records: the level keys and
@@ -101,11 +105,11 @@ struct net_start {
 // their defaults.
 struct net_msg {
     uint8_t type = 0;
-    uint8_t from = 0;  // the sender's machine number (the host is 0)
-    // HELLO
+    uint8_t from = 0;  // the sender's machine number (the host is 0; spectators 4 and up)
+    // HELLO, WATCH (only the name of hello)
     std::string version;
     net_machine_info hello;
-    // WELCOME: the number the joiner got; INPUT, FRAME, END, ACCEPT: the game.
+    // WELCOME: the number the joiner got; INPUT, FRAME, END, ACCEPT, SEEN: the game.
     uint8_t machine = 0;
     uint32_t game = 0;
     // REFUSE, END
@@ -123,7 +127,7 @@ struct net_msg {
     // START
     net_start start;
     // INPUT and FRAME: ticks first .. first + count - 1
-    uint32_t ack = 0;    // INPUT: frames below this all arrived; FRAME: inputs below this
+    uint32_t ack = 0;    // INPUT, SEEN: frames below this all arrived; FRAME: inputs below this
     uint32_t first = 0;
     uint8_t count = 0;
     uint8_t seats = 0;   // INPUT: the sender's seats, seat_of[0..seats-1]; FRAME: seats in play
@@ -131,7 +135,7 @@ struct net_msg {
     tick_input ticks[NET_WINDOW_MAX] = {};  // INPUT: only the sender's seats are filled
     uint8_t commands[NET_WINDOW_MAX] = {};
     uint8_t command_by[NET_WINDOW_MAX] = {};  // FRAME: who asked for the command
-    // INPUT: the sender's latest world checksum (of version NET_SUM_VERSION); FRAME: whom the host waits for
+    // INPUT, SEEN: the sender's latest world checksum (of version NET_SUM_VERSION); FRAME: whom the host waits for
     uint8_t has_sum = 0;
     uint32_t sum_tick = 0;
     uint64_t sum = 0;

@@ -238,6 +238,17 @@ int net_play_tick(tick_input *in, net_wait_fn wait)
     }
     const int command = pending_command;
     pending_command = NET_CMD_NONE;
+    // A spectator's Escape (twice) is its own going: nobody else leaves.
+    bool stop_watching = false;
+    net_session_with([&](net_node &node) {
+        stop_watching = node.watching() && command == NET_CMD_MENU;
+        if (stop_watching)
+            node.close();
+    });
+    if (stop_watching) {
+        message = "STOPPED WATCHING";
+        return NET_TICK_LEAVE;
+    }
     net_session_with([&](net_node &node) {
         if (sum_due)
             node.report_checksum(tick, sum);

@@ -7,7 +7,7 @@ namespace {
 
 bool slot_ok(unsigned slot, bool host_too)
 {
-    return slot < NET_MACHINES_MAX && (host_too || slot > 0);
+    return slot < NET_PEERS_MAX && (host_too || slot > 0);
 }
 
 bool text_ok(const std::string &s)
@@ -58,6 +58,7 @@ std::vector<unsigned char> room_encode(const room_msg &m)
         break;
     case ROOM_CODE:
     case ROOM_JOIN:
+    case ROOM_WATCH:
         if (m.slot != 0 || !room_code_ok(m.code))
             return {};
         text(m.code);
@@ -124,6 +125,7 @@ int room_decode(const unsigned char *bytes, size_t n, room_msg *out, std::string
         break;
     case ROOM_CODE:
     case ROOM_JOIN:
+    case ROOM_WATCH:
         ok = m.slot == 0 && text(&m.code, ROOM_CODE_LEN) && room_code_ok(m.code);
         break;
     case ROOM_JOINED:

@@ -35,13 +35,15 @@ enum room_msg_type {
     ROOM_REFUSE = 9,     // server -> machine: why not (no such room, full, too many tries); then it disconnects
     ROOM_CLOSED = 10,    // server -> joiner: the room's host left
     ROOM_RTT = 11,       // server -> host: its round trip to the joiner at slot
-    ROOM_MSG_LAST = ROOM_RTT
+    ROOM_WATCH = 12,     // machine -> server: watch the room of this code (a spectator's slot, 4 and up)
+    ROOM_MSG_LAST = ROOM_WATCH
 };
 
 struct room_msg {
     uint8_t type = 0;
-    uint8_t slot = 0;          // PEER_UP, PEER_DOWN, RELAY, KICK, JOINED: 1 .. NET_MACHINES_MAX - 1 (0: the host)
-    std::string code;          // CODE, JOIN
+    uint8_t slot = 0;          // PEER_UP, PEER_DOWN, RELAY, KICK, JOINED: 1 .. NET_PEERS_MAX - 1 (0: the host;
+                               // spectators from NET_MACHINES_MAX on)
+    std::string code;          // CODE, JOIN, WATCH
     std::string text;          // REFUSE
     uint16_t rtt_ms = 0;       // RTT
     std::vector<unsigned char> packet;  // RELAY: the game's packet, 1 .. NET_PACKET_MAX bytes

@@ -105,7 +105,7 @@ void net_server::leave(int id)
         return;
     r->second.ids[slot] = -1;
     if (slot == 0) {
-        for (int s = 1; s < NET_MACHINES_MAX; s++) {
+        for (int s = 1; s < NET_PEERS_MAX; s++) {
             const int j = r->second.ids[s];
             if (j < 0)
                 continue;
@@ -124,7 +124,8 @@ void net_server::leave(int id)
         m.slot = (uint8_t)slot;
         if (host >= 0)
             send(host, m, true);
-        log_.push_back("room " + code + ": slot " + std::to_string(slot) + " left");
+        log_.push_back("room " + code + ": " + (slot >= NET_MACHINES_MAX ? "spectator " : "slot ") +
+                       std::to_string(slot) + " left");
     }
 }
 
@@ -182,7 +183,7 @@ void net_server::on_open(int id, conn &c, uint32_t now)
     log_.push_back("room " + code + " opened by " + c.address);
 }
 
-void net_server::on_join(int id, conn &c, const std::string &code, uint32_t now)
+void net_server::on_join(int id, conn &c, const std::string &code, bool watch, uint32_t now)
 {
     if (!may_try(c.address, now)) {
         refuse(id, "TOO MANY WRONG CODES, WAIT A MINUTE");
@@ -195,11 +196,13 @@ void net_server::on_join(int id, conn &c, const std::string &code, uint32_t now)
         return;
     }
     int slot = -1;
-    for (int s = 1; s < limits_.machines && slot < 0; s++)
+    const int first = watch ? NET_MACHINES_MAX : 1, end = watch ? NET_PEERS_MAX : limits_.machines;
+    for (int s = first; s < end && slot < 0; s++)
         if (r->second.ids[s] < 0)
             slot = s;
     if (slot < 0) {
-        refuse(id, "ROOM " + code + " IS FULL");
+        refuse(id, watch ? "ROOM " + code + " HAS " + std::to_string(NET_WATCHERS_MAX) + " SPECTATORS ALREADY"
+                         : "ROOM " + code + " IS FULL");
         return;
     }
     r->second.ids[slot] = id;
@@ -211,7 +214,8 @@ void net_server::on_join(int id, conn &c, const std::string &code, uint32_t now)
     send(id, m, true);
     m.type = ROOM_PEER_UP;
     send(r->second.ids[0], m, true);
-    log_.push_back("room " + code + ": " + c.address + " joined as slot " + std::to_string(slot));
+    log_.push_back("room " + code + ": " + c.address + (watch ? " watches as spectator " : " joined as slot ") +
+                   std::to_string(slot));
 }
 
 void net_server::on_relay(int id, conn &c, const room_msg &m, bool reliable)
@@ -279,11 +283,12 @@ void net_server::receive(int id, const unsigned char *bytes, size_t n, bool reli
         on_open(id, c, now);
         return;
     case ROOM_JOIN:
+    case ROOM_WATCH:
         if (c.slot >= 0) {
             counts_.unexpected++;
             return;
         }
-        on_join(id, c, m.code, now);
+        on_join(id, c, m.code, m.type == ROOM_WATCH, now);
         return;
     case ROOM_RELAY:
         if (c.slot < 0) {

@@ -74,7 +74,7 @@ private:
         int slot = -1;     // 0 hosts
     };
     struct room {
-        int ids[NET_MACHINES_MAX] = {-1, -1, -1, -1};  // by slot
+        int ids[NET_PEERS_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // by slot; spectators 4 and up
         uint32_t opened = 0;
     };
     struct tries {
@@ -90,7 +90,7 @@ private:
     bool may_try(const std::string &address, uint32_t now);
     void wrong_try(const std::string &address, uint32_t now);
     void on_open(int id, conn &c, uint32_t now);
-    void on_join(int id, conn &c, const std::string &code, uint32_t now);
+    void on_join(int id, conn &c, const std::string &code, bool watch, uint32_t now);
     void on_relay(int id, conn &c, const room_msg &m, bool reliable);
     void on_kick(int id, conn &c, int slot);
 

@@ -27,7 +27,7 @@ const int per_address_max = 4;
 std::mutex lock;
 net_node node;
 ENetHost *host = nullptr;
-ENetPeer *peers[NET_MACHINES_MAX] = {};
+ENetPeer *peers[NET_PEERS_MAX] = {};  // by machine number; spectators from NET_MACHINES_MAX on
 std::thread *worker = nullptr;
 std::atomic<bool> stopping{false};
 bool hosting = false;
@@ -45,7 +45,8 @@ std::vector<pending_peer> pending;
 bool via_server = false;
 ENetPeer *server_peer = nullptr;
 std::string room_code, room_wanted, server_name;
-bool slot_up[NET_MACHINES_MAX];
+bool slot_up[NET_PEERS_MAX];
+bool watching = false;  // this machine only watches
 uint32_t dial_began = 0;
 uint32_t opening_since[slots_max];
 bool opening[slots_max];
@@ -66,7 +67,7 @@ bool init_enet(std::string *why)
 
 int slot_of(ENetPeer *p)
 {
-    for (int i = 0; i < NET_MACHINES_MAX; i++)
+    for (int i = 0; i < NET_PEERS_MAX; i++)
         if (peers[i] == p)
             return i;
     return -1;
@@ -89,7 +90,7 @@ void flush_via_server()
 {
     for (net_out &o : node.take_outbox()) {
         const int slot = hosting ? o.peer : 0;
-        if (slot < 0 || slot >= NET_MACHINES_MAX || (hosting && !slot_up[slot]))
+        if (slot < 0 || slot >= NET_PEERS_MAX || (hosting && !slot_up[slot]))
             continue;
         if (!o.bytes.empty()) {
             room_msg m;
@@ -121,7 +122,7 @@ void flush_outbox()
         return;
     }
     for (net_out &o : node.take_outbox()) {
-        if (o.peer < 0 || o.peer >= NET_MACHINES_MAX || peers[o.peer] == nullptr)
+        if (o.peer < 0 || o.peer >= NET_PEERS_MAX || peers[o.peer] == nullptr)
             continue;
         ENetPeer *p = peers[o.peer];
         if (!o.bytes.empty()) {
@@ -141,12 +142,12 @@ void flush_outbox()
 }
 
 // A connection nobody has room for: told so and sent away.
-void refuse_extra(ENetPeer *p)
+void refuse_extra(ENetPeer *p, bool watcher)
 {
     net_msg m;
     m.type = NET_REFUSE;
     m.reason = NET_REASON_FULL;
-    m.text = "NO SEATS LEFT";
+    m.text = watcher ? "THE GAME HAS " + std::to_string(NET_WATCHERS_MAX) + " SPECTATORS ALREADY" : "NO SEATS LEFT";
     std::vector<unsigned char> bytes = net_encode(m);
     ENetPacket *packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (packet != nullptr && enet_peer_send(p, 0, packet) != 0)
@@ -162,9 +163,9 @@ void no_throttle(ENetPeer *p)
     enet_peer_throttle_configure(p, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
 }
 
-bool is_hello(const ENetPacket *packet)
+bool is_hello(const ENetPacket *packet, uint8_t type)
 {
-    return packet->dataLength >= 5 && packet->data[0] == 'K' && packet->data[1] == 'V' && packet->data[3] == NET_HELLO;
+    return packet->dataLength >= 5 && packet->data[0] == 'K' && packet->data[1] == 'V' && packet->data[3] == type;
 }
 
 int from_address(enet_uint32 address)
@@ -222,17 +223,18 @@ void guard_slots(uint32_t now)
     }
 }
 
-// A HELLO on a connection that had none: the connection gets a machine's
-// place, or is told there is none.
-int seat_machine(ENetPeer *p, uint32_t now)
+// A HELLO (or a spectator's WATCH) on a connection that had none: the
+// connection gets a machine's (a spectator's) place, or is told there is none.
+int seat_machine(ENetPeer *p, bool watcher, uint32_t now)
 {
     forget_pending(p);
     int slot = -1;
-    for (int i = 1; i < NET_MACHINES_MAX && slot < 0; i++)
+    const int first = watcher ? NET_MACHINES_MAX : 1, end = watcher ? NET_PEERS_MAX : NET_MACHINES_MAX;
+    for (int i = first; i < end && slot < 0; i++)
         if (peers[i] == nullptr)
             slot = i;
     if (slot < 0) {
-        refuse_extra(p);
+        refuse_extra(p, watcher);
         return -1;
     }
     peers[slot] = p;
@@ -303,7 +305,7 @@ void handle_via_server(const ENetEvent &ev, uint32_t now)
         no_throttle(ev.peer);
         enet_peer_timeout(ev.peer, 0, NET_SILENCE_MS - 1000, NET_SILENCE_MS);
         room_msg m;
-        m.type = hosting ? ROOM_OPEN : ROOM_JOIN;
+        m.type = hosting ? ROOM_OPEN : (watching ? ROOM_WATCH : ROOM_JOIN);
         m.code = room_wanted;
         send_to_server(m, true);
         return;
@@ -316,7 +318,7 @@ void handle_via_server(const ENetEvent &ev, uint32_t now)
     case ENET_EVENT_TYPE_DISCONNECT:
         server_peer = nullptr;
         if (hosting) {
-            for (int s = 1; s < NET_MACHINES_MAX; s++)
+            for (int s = 1; s < NET_PEERS_MAX; s++)
                 if (slot_up[s]) {
                     slot_up[s] = false;
                     node.peer_lost(s, now);
@@ -357,8 +359,8 @@ void handle(const ENetEvent &ev, uint32_t now)
     case ENET_EVENT_TYPE_RECEIVE: {
         int slot = slot_of(ev.peer);
         traffic.packets_in++;
-        if (slot < 0 && hosting && is_hello(ev.packet))
-            slot = seat_machine(ev.peer, now);
+        if (slot < 0 && hosting && (is_hello(ev.packet, NET_HELLO) || is_hello(ev.packet, NET_WATCH)))
+            slot = seat_machine(ev.peer, is_hello(ev.packet, NET_WATCH), now);
         if (slot >= 0)
             node.receive(slot, ev.packet->data, ev.packet->dataLength, now);
         enet_packet_destroy(ev.packet);
@@ -463,6 +465,7 @@ int net_session_host(int port, const net_machine_info &me, std::string *why)
     }
     hosting = true;
     via_server = false;
+    watching = false;
     pending.clear();
     for (bool &o : opening)
         o = false;
@@ -497,6 +500,7 @@ int net_session_join(const std::string &address, int port, const net_machine_inf
     }
     hosting = false;
     via_server = false;
+    watching = false;
     peers[0] = enet_host_connect(host, &to, 2, 0);
     if (peers[0] == nullptr) {
         enet_host_destroy(host);
@@ -513,7 +517,7 @@ int net_session_join(const std::string &address, int port, const net_machine_inf
     return 1;
 }
 
-int net_session_via_server(bool host_it, const std::string &server, int port, const std::string &code,
+int net_session_via_server(bool host_it, bool watch, const std::string &server, int port, const std::string &code,
                            const net_machine_info &me, std::string *why)
 {
     net_session_close();
@@ -548,6 +552,7 @@ int net_session_via_server(bool host_it, const std::string &server, int port, co
     }
     via_server = true;
     hosting = host_it;
+    watching = watch;
     room_code.clear();
     room_wanted = clean;
     server_name = server + ":" + std::to_string(port);
@@ -559,6 +564,8 @@ int net_session_via_server(bool host_it, const std::string &server, int port, co
         node.check_start = host_it ? net_check_own_start : net_check_start;
         if (host_it)
             node.host_open(me, net_game_version());
+        else if (watch)
+            node.watch_open(me.name, net_game_version(), server_name);
         else
             node.join_open(me, net_game_version(), server_name);
     }
@@ -568,13 +575,21 @@ int net_session_via_server(bool host_it, const std::string &server, int port, co
 
 int net_session_host_room(const std::string &server, int port, const net_machine_info &me, std::string *why)
 {
-    return net_session_via_server(true, server, port, "", me, why);
+    return net_session_via_server(true, false, server, port, "", me, why);
 }
 
 int net_session_join_room(const std::string &server, int port, const std::string &code, const net_machine_info &me,
                           std::string *why)
 {
-    return net_session_via_server(false, server, port, code, me, why);
+    return net_session_via_server(false, false, server, port, code, me, why);
+}
+
+int net_session_watch_room(const std::string &server, int port, const std::string &code, const std::string &name,
+                           std::string *why)
+{
+    net_machine_info me;
+    me.name = name;
+    return net_session_via_server(false, true, server, port, code, me, why);
 }
 
 std::string net_session_room_code()

@@ -25,6 +25,10 @@ int net_session_join(const std::string &address, int port, const net_machine_inf
 int net_session_host_room(const std::string &server, int port, const net_machine_info &me, std::string *why);
 int net_session_join_room(const std::string &server, int port, const std::string &code, const net_machine_info &me,
                           std::string *why);
+// Watches the room of code as a spectator (name is the machine's name,
+// shown to the others): every view, no input of its own.
+int net_session_watch_room(const std::string &server, int port, const std::string &code, const std::string &name,
+                           std::string *why);
 // The hosted room's code; "" before the server gave it or without a server.
 std::string net_session_room_code();
 // Says goodbye to the other machines and stops; safe to call when closed.

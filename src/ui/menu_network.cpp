@@ -70,6 +70,7 @@ int key_now()
 
 struct lobby {
     bool host;
+    bool watch = false;  // a spectator
     std::string where;
     std::string server;  // through a lobby server: its name ("" for a direct game)
     std::string addresses;  // a direct host: where the others join it
@@ -119,6 +120,8 @@ void make_rows(const lobby &l, const lobby_view &v)
     auto put = [](int i, const std::string &s) { snprintf(network_lobby_rows[i], 96, "%s", s.c_str()); };
     if (v.phase == NET_PHASE_CONNECTING)
         put(0, "CONNECTING TO " + l.where);
+    else if (l.watch)
+        put(0, "WATCHING " + l.where);
     else if (l.host && !l.server.empty())
         put(0, v.code.empty() ? "ASKING " + l.server + " FOR A ROOM" : "ROOM " + v.code + " ON " + l.server);
     else
@@ -300,6 +303,7 @@ enum {
     NROW_HOST_ROOM,
     NROW_CODE,
     NROW_SERVER,
+    NROW_WATCH,
     NROW_BACK
 };
 static_assert(extras_table[setting::net_address.id].row == NROW_ADDRESS &&
@@ -322,8 +326,8 @@ bool server_of(std::string *name, int *port)
     return !s.empty();
 }
 
-// HOST GAME ON SERVER / JOIN BY CODE: the lobby through the server.
-void room_game(const std::string &code)
+// HOST GAME ON SERVER / JOIN BY CODE / WATCH BY CODE: the lobby through the server.
+void room_game(const std::string &code, bool watch = false)
 {
     extras_save();
     std::string server, why;
@@ -334,10 +338,12 @@ void room_game(const std::string &code)
     }
     lobby l;
     l.host = code.empty();
+    l.watch = watch && !l.host;
     l.server = server + (port == NET_DEFAULT_PORT ? "" : " PORT " + std::to_string(port));
     const net_machine_info me = this_machine();
-    const bool ok = l.host ? net_session_host_room(server, port, me, &why)
-                           : net_session_join_room(server, port, code, me, &why);
+    const bool ok = l.host    ? net_session_host_room(server, port, me, &why)
+                    : l.watch ? net_session_watch_room(server, port, code, me.name, &why)
+                              : net_session_join_room(server, port, code, me, &why);
     if (!ok) {
         last_word = why;
         return;
@@ -387,6 +393,9 @@ void row_text(menu_screen *s, char *out, int size)
     case NROW_CODE:
         snprintf(out, (size_t)size, "JOIN BY CODE%s%s%s", typing ? ": " : "", typing ? d->text : "", typing ? "_" : "");
         break;
+    case NROW_WATCH:
+        snprintf(out, (size_t)size, "WATCH BY CODE%s%s%s", typing ? ": " : "", typing ? d->text : "", typing ? "_" : "");
+        break;
     case NROW_SERVER: {
         const char *server = typing ? d->text : extras_get(setting::net_server);
         snprintf(out, (size_t)size, "SERVER: %s%s", server[0] != '\0' || typing ? server : "NONE SET",
@@ -418,6 +427,7 @@ int row_key(menu_screen *s, int key)
         }
         return MENU_STAY;
     case NROW_CODE:
+    case NROW_WATCH:
     case NROW_SERVER: {
         const int c = menu_key_character(key);
         if (d->edit == 0 && key != MENU_KEY_RETURN && key != MENU_KEY_BACKSPACE && c == 0)
@@ -428,7 +438,7 @@ int row_key(menu_screen *s, int key)
         if (s->selection == NROW_SERVER)
             extras_set(setting::net_server, d->text);  // typed away to nothing: no server
         else if (d->text[0] != '\0')
-            room_game(d->text);
+            room_game(d->text, s->selection == NROW_WATCH);
         return MENU_PASS_DONE;
     }
     case NROW_PLAYERS:
@@ -477,6 +487,7 @@ const menu_row network_rows[] = {
     {nullptr, row_text, row_key},
     {nullptr, row_text, row_key},
     {"HOST GAME ON SERVER", nullptr, row_key},
+    {nullptr, row_text, row_key},
     {nullptr, row_text, row_key},
     {nullptr, row_text, row_key},
     {"BACK", nullptr, nullptr},

@@ -36,7 +36,7 @@ void fake_net::collect(int m)
         // The host's peer numbers are the joiners; a joiner's only peer is the host.
         const int to = m == 0 ? o.peer : 0;
         const int peer_there = m == 0 ? 0 : m;
-        if (to < 0 || to >= machines_ || !linked_[m == 0 ? to : m])
+        if (to < 0 || to >= NET_PEERS_MAX || (to < NET_MACHINES_MAX && to >= machines_) || !linked_[m == 0 ? to : m])
             continue;
         if (!o.bytes.empty() && rewrite[m])
             rewrite[m](o.bytes);
@@ -82,7 +82,9 @@ void fake_net::run(uint32_t ms)
                 nodes_[p.to].peer_lost(p.peer, now_);
             collect(p.to);
         }
-        for (int m = 0; m < machines_; m++) {
+        for (int m = 0; m < NET_PEERS_MAX; m++) {
+            if (m >= machines_ && !(m >= NET_MACHINES_MAX && linked_[m]))
+                continue;
             if (!silent_[m])
                 nodes_[m].pump(now_);
             collect(m);

@@ -1,4 +1,6 @@
 // A network of net_nodes on a clock of the test's own: machine 0 hosts,
+// the machines are 1 .. machines - 1 and spectators 4 and up (each there
+// once connected),
 // packets take a delay, unreliable ones may be lost, doubled or overtaken,
 // all drawn from a seeded generator, so every run is the same run.
 #ifndef KORVADEL_TEST_FAKE_NET_H
@@ -27,7 +29,7 @@ public:
     fake_link link;
     // Changes the bytes of every packet machine m sends (a machine of
     // another build, a damaged link); none when empty.
-    std::function<void(std::vector<unsigned char> &)> rewrite[NET_MACHINES_MAX];
+    std::function<void(std::vector<unsigned char> &)> rewrite[NET_PEERS_MAX];
 
     // Machine m's connection to the host comes up; the joiner says hello.
     void connect(int m);
@@ -60,15 +62,15 @@ private:
     void collect(int m);
 
     int machines_;
-    net_node nodes_[NET_MACHINES_MAX];
-    bool silent_[NET_MACHINES_MAX] = {};
-    bool linked_[NET_MACHINES_MAX] = {};
+    net_node nodes_[NET_PEERS_MAX];
+    bool silent_[NET_PEERS_MAX] = {};
+    bool linked_[NET_PEERS_MAX] = {};
     std::vector<packet> flight_;
-    std::vector<std::vector<unsigned char>> sent_[NET_MACHINES_MAX];
+    std::vector<std::vector<unsigned char>> sent_[NET_PEERS_MAX];
     uint32_t now_ = 1000;
     uint64_t state_;
     uint64_t order_ = 0;
-    uint32_t reliable_due_[NET_MACHINES_MAX][NET_MACHINES_MAX] = {};
+    uint32_t reliable_due_[NET_PEERS_MAX][NET_PEERS_MAX] = {};
 };
 
 // A machine's information for the lobby: name and players NAME, NAME2 ...

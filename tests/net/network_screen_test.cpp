@@ -42,7 +42,7 @@ TEST_F(NetworkScreen, ShowsItsRowsAndTakesTheAddressPortAndPlayers)
     ASSERT_EQ(t.size(), 29u);
     EXPECT_EQ(t[0].rows, (Rows{"NETWORK", "HOST GAME", "JOIN GAME", "ADDRESS: 127.0.0.1", "PORT: 7781",
                                "LOCAL PLAYERS: < 1 >", "HOST GAME ON SERVER", "JOIN BY CODE", "SERVER: NONE SET",
-                               "BACK"}));
+                               "WATCH BY CODE", "BACK"}));
     EXPECT_EQ(t[5].rows[3], "ADDRESS: 10._") << "typing shows the text and a cursor";
     EXPECT_EQ(t[11].rows[3], "ADDRESS: 10.0.0.7");
     EXPECT_EQ(t[18].rows[4], "PORT: 17000");
@@ -77,6 +77,21 @@ TEST_F(NetworkScreen, ACodeWantsAServerAndFourLetters)
     EXPECT_TRUE(said_server) << "the server's name is typed in its row";
     EXPECT_EQ(t.back().rows[8], "SERVER: 127.0.0.1");
     EXPECT_STREQ(extras_get(setting::net_server), "127.0.0.1");
+    EXPECT_EQ(std::string(menu_network_note()), "A ROOM CODE IS 4 LETTERS AND DIGITS");
+}
+
+TEST_F(NetworkScreen, WatchingByCodeIsTypedAndCheckedLikeJoining)
+{
+    ASSERT_EQ(extras_set(setting::net_server, "127.0.0.1"), 0);
+    std::vector<int> keys(8, SDLK_DOWN);
+    keys.insert(keys.end(), {SDLK_k, SDLK_7, SDLK_RETURN, SDLK_ESCAPE});
+    script_keys(keys);
+    menu_show_network();
+    EXPECT_EQ(keys_left(), 0u);
+    const auto &t = menu_trace();
+    ASSERT_GE(t.size(), 11u);
+    EXPECT_EQ(t[10].rows[9], "WATCH BY CODE: K7_");
+    EXPECT_EQ(t.back().rows[9], "WATCH BY CODE");
     EXPECT_EQ(std::string(menu_network_note()), "A ROOM CODE IS 4 LETTERS AND DIGITS");
 }
 

@@ -119,7 +119,19 @@ std::vector<net_msg> every_kind()
     net_msg beat;
     beat.type = NET_BEAT;
     beat.from = 3;
-    return {hello, welcome, refuse, end, full_lobby(), a_start(), accept, some_input(), some_frame(), beat};
+    net_msg watch;
+    watch.type = NET_WATCH;
+    watch.version = "1.86";
+    watch.hello.name = "CY";
+    net_msg seen;
+    seen.type = NET_SEEN;
+    seen.from = NET_PEERS_MAX - 1;
+    seen.game = 9;
+    seen.ack = 300;
+    seen.has_sum = 1;
+    seen.sum_tick = 290;
+    seen.sum = 0x0123456789abcdefull;
+    return {hello, welcome, refuse, end, full_lobby(), a_start(), accept, some_input(), some_frame(), beat, watch, seen};
 }
 
 // What decoding keeps of a message is what was encoded: compared through
@@ -183,7 +195,7 @@ TEST(NetPacket, FieldsOutOfBoundsAreRefused)
         {"another magic", some_input(), 0, 'X', "not a game packet"},
         {"another protocol", some_input(), 2, NET_PROTOCOL + 1, "another protocol version"},
         {"an unknown type", some_input(), 3, 99, "unknown message type"},
-        {"a fifth machine", some_input(), 4, 4, "sender out of range"},
+        {"a sender past the last spectator", some_input(), 4, NET_PEERS_MAX, "sender out of range"},
         {"33 ticks", some_input(), 17, 33, "too many ticks"},
         {"no seats", some_input(), 18, 0, "seats out of range"},
         {"a seat twice", some_input(), 20, 3, "a seat twice"},

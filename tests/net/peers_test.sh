@@ -28,6 +28,9 @@
 #   room4        four machines in one room of the server, the three
 #                joiners knocking at once
 #   roomcode     a wrong code is refused by the server, naming the code
+#   watch        a spectator comes into a room's running game by its code:
+#                it plays every frame from the first, ends as the players
+#                do, and the host found its checksums its own
 #   homes        two homes behind masquerading routers in network
 #                namespaces of the test's own play by room code; a direct
 #                game between them is refused (skipped, status 77, where
@@ -136,9 +139,9 @@ common=(--mode 0 --seed 4242 --right-after 70)
 case "$case_" in
 two)
   machine ANN; machine BOB
-  run_peer ANN --host "$port" --machines 2 --players 1 --script 1 "${common[@]}"
+  run_peer ANN --host "$port" --machines 2 --players 1 --script 1 --tick-ms 50 "${common[@]}"
   sleep 0.3
-  run_peer BOB --join "127.0.0.1:$port" --players 1 --script 2 --right-after 70 --command 20:F11
+  run_peer BOB --join "127.0.0.1:$port" --players 1 --script 2 --tick-ms 50 --right-after 70 --command 20:F11
   wait_all
   same_everywhere ANN BOB
   ;;
@@ -309,6 +312,22 @@ room2 | room4)
   stop_server
   grep -q "room $code opened" "$work/server.txt" || fail "the server's log has no room $code"
   echo "room $code: $(grep -c "room $code" "$work/server.txt") log lines"
+  ;;
+watch)
+  start_server
+  machine ANN; machine BOB; machine CY
+  run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 --tick-ms 20 "${common[@]}"
+  code=$(wait_code)
+  run_peer BOB --server "127.0.0.1:$port" --code "$code" --script 2 --tick-ms 20 --right-after 70
+  # Well into the first level (a tick is 20 ms here, the level 90 ticks).
+  sleep 0.8
+  run_peer CY --server "127.0.0.1:$port" --code "$code" --watch --tick-ms 20
+  wait_all
+  stop_server
+  same_everywhere ANN BOB CY
+  grep -q "room $code: 127.0.0.1 watches as spectator 4" "$work/server.txt" || fail "the server saw no spectator"
+  [ "$(field "$work/CY/out.json" hurried)" -gt 5 ] || fail "CY came in at the start, not into a running game"
+  [ "$(field "$work/ANN/out.json" watcher_sums)" -gt 2 ] || fail "the host compared none of CY's checksums"
   ;;
 homes)
   # Two homes behind routers that let connections out and none in (an

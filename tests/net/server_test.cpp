@@ -252,6 +252,70 @@ TEST(LobbyServer, SilenceGarbageAndCrowdsAreCut)
     EXPECT_EQ(b.server.code_of(1), code);
 }
 
+// Spectators come in by the code to slots of their own, past the
+// machines': a full room of players still takes them, eight at most; what
+// they send reaches the host marked with their slot, and the host's
+// packets reach them; they leave like joiners and go with the room.
+TEST(LobbyServer, SpectatorsWatchByCodeInSlotsOfTheirOwn)
+{
+    server_limits two;
+    two.machines = 2;
+    bench b(two);
+    const std::string code = b.open_room(1, "192.0.2.1");
+    b.connect(2, "192.0.2.2");
+    b.send(2, msg(ROOM_JOIN, 0, code));
+    ASSERT_EQ(b.out().size(), 2u);
+    for (int w = 0; w < NET_WATCHERS_MAX; w++) {
+        SCOPED_TRACE(w);
+        const int id = 10 + w;
+        b.connect(id, "198.51.100." + std::to_string(w + 1));
+        b.send(id, msg(ROOM_WATCH, 0, code));
+        auto o = b.out();
+        ASSERT_EQ(o.size(), 2u);
+        EXPECT_EQ(o[0].id, id);
+        EXPECT_EQ(o[0].m.type, ROOM_JOINED);
+        EXPECT_EQ(o[0].m.slot, NET_MACHINES_MAX + w);
+        EXPECT_EQ(o[1].id, 1);
+        EXPECT_EQ(o[1].m.type, ROOM_PEER_UP);
+        EXPECT_EQ(o[1].m.slot, NET_MACHINES_MAX + w);
+    }
+    b.connect(30, "203.0.113.9");
+    b.send(30, msg(ROOM_WATCH, 0, code));
+    auto o = b.out();
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_EQ(o[0].m.type, ROOM_REFUSE);
+    EXPECT_EQ(o[0].m.text, "ROOM " + code + " HAS 8 SPECTATORS ALREADY");
+    EXPECT_TRUE(o[0].disconnect);
+    b.connect(31, "203.0.113.10");
+    b.send(31, msg(ROOM_JOIN, 0, code));
+    o = b.out();
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_EQ(o[0].m.text, "ROOM " + code + " IS FULL") << "spectators take no player's place";
+    // Both ways through the server.
+    b.send(12, msg(ROOM_RELAY, 1, "", {'K', 'V', 2, 13, 6}), false);
+    o = b.out();
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_EQ(o[0].id, 1);
+    EXPECT_EQ(o[0].m.slot, NET_MACHINES_MAX + 2);
+    b.send(1, msg(ROOM_RELAY, NET_MACHINES_MAX + 7, "", {9, 9}));
+    o = b.out();
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_EQ(o[0].id, 17);
+    // A spectator leaving is told to the host; the host's leaving closes
+    // the room for the player and every spectator left.
+    b.server.lost(13, b.now);
+    o = b.out();
+    ASSERT_EQ(o.size(), 1u);
+    EXPECT_EQ(o[0].m.type, ROOM_PEER_DOWN);
+    EXPECT_EQ(o[0].m.slot, NET_MACHINES_MAX + 3);
+    b.server.lost(1, b.now);
+    o = b.out();
+    EXPECT_EQ(o.size(), (size_t)NET_WATCHERS_MAX) << "one player and seven spectators";
+    for (const seen &s : o)
+        EXPECT_EQ(s.m.type, ROOM_CLOSED);
+    EXPECT_EQ(b.server.rooms(), 0);
+}
+
 // Slots of the server's socket that are opening: three connections that
 // knock in the same millisecond are looked at many times within it, and
 // none of them may be taken for overdue; one that never opens is, once.
