@@ -12,6 +12,9 @@
 #                150 ms both run ahead, as net_mode=rollback does)
 #   killed       one of three machines is killed mid-game and started
 #                again: it comes back, catches up, and all three end the same
+#   roomkilled   the same in a room of the lobby server: the others are
+#                told "<name> DROPPED - WAITING 30 S", it joins by the code
+#                again and the game goes on to the same end everywhere
 #   levels       a joiner whose level file differs is refused, naming it
 #   badlevel     a level of the mappack the loader refuses: the start is
 #                refused on the host and the joiner hears why
@@ -212,6 +215,33 @@ killed)
   wait_all
   same_everywhere ANN BOB CY
   echo "CY killed, back $((SECONDS - killed_at)) s later at the end of the game"
+  ;;
+roomkilled)
+  start_server
+  machine ANN; machine BOB; machine CY
+  run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 3 --script 1 --tick-ms 50 "${common[@]}"
+  code=$(wait_code)
+  run_peer BOB --server "127.0.0.1:$port" --code "$code" --script 2 --tick-ms 50 --right-after 70
+  run_peer CY --server "127.0.0.1:$port" --code "$code" --script 3 --tick-ms 50 --right-after 70
+  cy=${pids[-1]}
+  sleep 1.5
+  kill -9 "$cy"
+  killed_at=$SECONDS
+  # Started again once the server and the host have given the old
+  # connection up (five seconds of silence).
+  sleep 5.5
+  pids=("${pids[@]:0:2}")
+  run_peer CY --server "127.0.0.1:$port" --code "$code" --script 3 --tick-ms 50 --right-after 70
+  wait_all
+  stop_server
+  same_everywhere ANN BOB CY
+  for m in ANN BOB; do
+    notices=$(field "$work/$m/out.json" notices)
+    echo "$notices" | grep -q '"CY DROPPED - WAITING 30 S"' || fail "$m was not told CY dropped: $notices"
+    echo "$notices" | grep -q '"CY IS BACK"' || fail "$m was not told CY is back: $notices"
+  done
+  [ "$(grep -c "room $code: 127.0.0.1 joined as slot" "$work/server.txt")" -eq 3 ] || fail "CY did not join the room again"
+  echo "CY killed, back in room $code $((SECONDS - killed_at)) s later at the end of the game"
   ;;
 levels)
   machine ANN; machine BOB
