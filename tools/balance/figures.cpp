@@ -17,6 +17,9 @@ const char *const strength_names[] = {"", "EASY", "NORMAL", "HARD", "EXPERT"};
 uint32_t seed_of(int g) { return 1000u + (uint32_t)g * 7919u; }
 
 bool has_entry_games(int mode) { return mode != COOP; }
+int entry_games(int mode, const balance_counts &c) { return mode == BOMBERDASH ? c.bomber_entry_games : c.entry_games; }
+// Level starts tried per entry to find that many seeds starting there.
+int probes_per_entry(int mode, const balance_counts &c) { return std::max(c.probes_per_entry, 3 * entry_games(mode, c)); }
 bool has_four_games(int mode) { return mode != COOP; }
 
 // Whether a game of this kind ('a' alone at strength which, 'e' from an
@@ -73,7 +76,7 @@ void each_game(const balance_level &l, int mode, const balance_counts &c, Visit 
     else if (entries)
         for (size_t e = 0; e < l.entries.size(); e++)
             for (size_t k = 0; e < l.entry_seeds[mode].size() && k < l.entry_seeds[mode][e].size() &&
-                               (int)k < c.entry_games; k++) {
+                               (int)k < entry_games(mode, c); k++) {
                 g.players = 1;
                 g.seats[0] = COMPUTER_HARD;
                 g.seed = l.entry_seeds[mode][e][k];
@@ -236,7 +239,7 @@ std::vector<balance_game> balance_probes(const std::vector<balance_level> &level
         for (int mode : l.modes) {
             if (!has_entry_games(mode) || mode == RACE || !wanted(l, mode, counts, 'e', 0))
                 continue;
-            const int n = std::min(400, counts.probes_per_entry * (int)l.entries.size());
+            const int n = std::min(400, probes_per_entry(mode, counts) * (int)l.entries.size());
             for (int k = 0; k < n; k++) {
                 balance_game g;
                 g.pack = l.scratch_pack;
@@ -259,7 +262,7 @@ void balance_take_probes(std::vector<balance_level> &levels, const balance_count
             if (!has_entry_games(mode) || mode == RACE || !wanted(l, mode, counts, 'e', 0))
                 continue;
             l.entry_seeds[mode].assign(l.entries.size(), {});
-            const int n = std::min(400, counts.probes_per_entry * (int)l.entries.size());
+            const int n = std::min(400, probes_per_entry(mode, counts) * (int)l.entries.size());
             for (int k = 0; k < n; k++, next++) {
                 if (next >= results.size() || !results[next].ok)
                     continue;

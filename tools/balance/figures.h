@@ -27,6 +27,9 @@ struct balance_level {
 struct balance_counts {
     int games = 10;     // alone per strength, four HARD, four NORMAL, two HARD in COOP
     int entry_games = 2;  // HARD alone from each entry
+    // The same in BOMBERDASH, where a lone game varies most (a blasted brick
+    // leaves a diamond or an item at random): half the games of a kind.
+    int bomber_entry_games = 5;
     int probes_per_entry = 8;  // level starts tried per entry to find seeds that start there
     bool checked_only = false;  // only the games whose figures a threshold reads (the quick check)
 };

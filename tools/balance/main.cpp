@@ -153,6 +153,7 @@ int main(int argc, char **argv)
         if (ok && strcmp(o, "--games") == 0 && (ok = number(v, 1, 10000, &n))) {
             counts.games = (int)n;
             counts.entry_games = n < 4 ? 1 : (int)(n / 4);
+            counts.bomber_entry_games = n < 2 ? 1 : (int)(n / 2);
             games_given = true;
         } else if (ok && strcmp(o, "--jobs") == 0 && (ok = number(v, 1, 1024, &n)))
             jobs = n;
@@ -183,6 +184,7 @@ int main(int argc, char **argv)
     if (quick && !games_given) {
         counts.games = quick_games;
         counts.entry_games = 1;
+        counts.bomber_entry_games = quick_games / 2;
     }
     counts.checked_only = quick;
 
