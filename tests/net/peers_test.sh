@@ -150,9 +150,9 @@ two)
   ;;
 computer)
   machine ANN; machine BOB
-  run_peer ANN --host "$port" --machines 2 --players 2 --computer 2:4 --script 1 "${common[@]}"
+  run_peer ANN --host "$port" --machines 2 --players 2 --computer 2:4 --script 1 --tick-ms 50 "${common[@]}"
   sleep 0.3
-  run_peer BOB --join "127.0.0.1:$port" --players 1 --script 2 --right-after 70
+  run_peer BOB --join "127.0.0.1:$port" --players 1 --script 2 --tick-ms 50 --right-after 70
   wait_all
   same_everywhere ANN BOB
   moves=$(field "$work/ANN/out.json" computer_moves)
@@ -293,9 +293,9 @@ replayed)
   machine ANN; machine BOB
   "$relay" "$relay_port" "$port" 25 2 7 30 >"$work/relay.txt" &
   relay_pid=$!
-  run_peer ANN --host "$port" --machines 2 --script 1 "${common[@]}"
+  run_peer ANN --host "$port" --machines 2 --script 1 --tick-ms 50 "${common[@]}"
   sleep 0.3
-  run_peer BOB --join "127.0.0.1:$relay_port" --script 2 --right-after 70
+  run_peer BOB --join "127.0.0.1:$relay_port" --script 2 --tick-ms 50 --right-after 70
   wait_all
   kill "$relay_pid"; wait "$relay_pid" || true
   same_everywhere ANN BOB
