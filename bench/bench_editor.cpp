@@ -9,7 +9,7 @@
 
 #include "check_worker.h"
 #include "editor_app.h"
-#include "elements.h"
+#include "engine/level_format/level_chars.h"
 #include "level_doc.h"
 
 namespace {
@@ -27,7 +27,7 @@ level_doc big_level()
         for (int x = 0; x < 512; x++) {
             seed = seed * 1103515245u + 12345u;
             bool ring = x == 0 || y == 0 || x == 511 || y == 511;
-            row += ring ? '#' : (seed >> 16) % 3 ? '.' : elements[(seed >> 20) % ELEMENTS_NUM].c;
+            row += ring ? '#' : (seed >> 16) % 3 ? '.' : level_chars[(seed >> 20) % LEVEL_CHARS_NUM].c;
         }
         text += row + "\n";
     }

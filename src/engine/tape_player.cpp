@@ -7,6 +7,7 @@
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/game_setup.h"
+#include "engine/level_format/level_file.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
@@ -45,8 +46,8 @@ int tape_player_start(const tape &t, std::string *why)
         *why = "mappack " + t.mappack + " has no level " + std::to_string(t.level);
         return 0;
     }
-    char rel[300];
-    snprintf(rel, sizeof rel, "levels/%s/level%u.lev", t.mappack.c_str(), t.level);
+    const std::string path = level_file_path(t.mappack, t.level);
+    const char *rel = path.c_str();
     uint64_t hash = 0;
     std::string reason;
     if (!tape_hash_file(utils_fullname(rel), &hash, &reason)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/level_format/level_chars.h"
+#include "engine/level_format/level_file.h"
 #include "engine/level_format/level_text.h"
 #include "engine/objects.h"
 #include "engine/world_hash.h"
@@ -160,6 +161,22 @@ TEST_F(LevelFormat, DrawnCharactersStayApartFromTheFiles)
     EXPECT_EQ(level_drawn_char_of(OBJ_DIAMOND), 0);
     for (const level_char &e : level_chars)
         EXPECT_EQ(level_char_index(e.c), (int)(&e - level_chars));
+}
+
+// The names the game loads, and only those, give their number back.
+TEST_F(LevelFormat, LevelFileNames)
+{
+    const std::pair<const char *, int> names[] = {
+        {"level1.lev", 1},  {"level12.lev", 12}, {"level999999999.lev", 999999999},
+        {"level01.lev", 0}, {"level0.lev", 0},   {"level.lev", 0},
+        {"level1.lev~", 0}, {"level1a.lev", 0},  {"level1000000000.lev", 0},
+        {"Level1.lev", 0},  {"level-1.lev", 0},  {"level+1.lev", 0},
+    };
+    for (const auto &n : names)
+        EXPECT_EQ(level_file_number(n.first), n.second) << n.first;
+    EXPECT_EQ(level_file_path("deep mines", 7), "levels/deep mines/level7.lev");
+    EXPECT_EQ(level_file_number(level_file_name(4321)), 4321);
+    EXPECT_EQ(level_file_path("p", 4294967295u), "levels/p/level4294967295.lev");
 }
 
 } // namespace

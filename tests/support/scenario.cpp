@@ -8,6 +8,7 @@
 
 #include "engine/configfile.h"
 #include "engine/game.h"
+#include "engine/level_format/level_chars.h"
 #include "engine/menu_state.h"
 #include "engine/play.h"
 #include "engine/player.h"
@@ -63,43 +64,21 @@ std::vector<std::string> split_rows(const std::string &map)
     return rows;
 }
 
-// The base code a character draws, -1 for an unknown one.
+// The base code a character draws, -1 for an unknown one: the level
+// file's characters and the drawn ones by the level format, then the
+// harness's own.
 int char_code(char ch)
 {
+    if (const level_char *e = level_char_of(ch))
+        return e->code;
+    const int drawn = level_drawn_code_of(ch);
+    if (drawn >= 0)
+        return drawn;
     switch (ch) {
-    case '#': return OBJ_BORDER;
-    case ' ': return OBJ_FREE;
-    case '.': return OBJ_DIRT;
-    case '=': return OBJ_WALL;
-    case '*': return OBJ_DIAMOND;
-    case 'O': return OBJ_BOULDER;
-    case 'E': return OBJ_ENTRY;
-    case 'X': return OBJ_EXIT;
-    case 'w': return OBJ_OUTSIDE;
-    case 'B': return OBJ_MONSTER_B;
-    case 'F': return OBJ_MONSTER_F;
-    case 'M': return OBJ_MONSTER_M;
-    case 'm': return OBJ_MONSTER_SMALL_M;
-    case 'G': return OBJ_DIAMOND_GENERATOR;
-    case 'S': return OBJ_BOULDER_GENERATOR;
-    case 'R': return OBJ_MOWER;
-    case 'I': return OBJ_OUTSIDE;
-    case 'i': return OBJ_FREE;
     case 'j': return OBJ_FREE;
     case 'a': case 'b': case 'c': case 'd': return OBJ_PLAYER;
     case 'P': case 'Q': case 'T': case 'U': return OBJ_PLAYER_DOOR;
-    case '+': return OBJ_FALLING_DIAMOND;
-    case 'o': return OBJ_FALLING_BOULDER;
-    case '$': return OBJ_EXPLOSION_1;
-    case '%': return OBJ_EXPLOSION_2;
-    case '?': return OBJ_EXPLOSION_ITEM;
-    case 'r': return OBJ_ITEM_BOMBRANGE;
-    case 'n': return OBJ_ITEM_MAX_BOMBS;
-    case 'v': return OBJ_ITEM_INVULNERABLE;
-    default:
-        if (ch >= '0' && ch <= '9')
-            return OBJ_FREE;
-        return -1;
+    default: return -1;
     }
 }
 
@@ -114,37 +93,24 @@ int player_of_char(char ch)
     return -1;
 }
 
-// Writes one map character into cell (x, y) of the grid.
+// Writes one map character into cell (x, y) of the grid: a level file's
+// character as the loader puts it (diamonds in colour 0), teleporters with
+// their records in reading order.
 void put_cell(int x, int y, char ch)
 {
-    int code = char_code(ch);
-    game_world.map[x][y] = code;
+    game_world.map[x][y] = char_code(ch);
     game_world.map_state[x][y] = 0;
-    switch (ch) {
-    case 'B': case 'M': game_world.map_state[x][y] = 3; break;
-    case 'F': case 'm': game_world.map_state[x][y] = 1; break;
-    case 'G': case 'S': game_world.map_generate_amount[x][y] = 30; break;
-    case 'R': game_world.map_object_hold_by_player[x][y] = 1000; break;
-    case 'I': case 'j':
+    if (const level_char *e = level_char_of(ch)) {
+        level_char_put(game_world, x, y, ch, 0);
+        if ((e->traits & LEVEL_CHAR_TELEPORTER) && game_world.teleporters_num < TELEPORTERS_MAX) {
+            teleporter_record &t = game_world.teleporters[game_world.teleporters_num++];
+            t.x = x;
+            t.y = y;
+            t.state = ch - '0';
+        }
+    } else if (ch == 'j') {
         game_world.map_layer3[x][y] = OBJ_BOMB;
         game_world.map_state_layer3[x][y] = 1;
-        break;
-    case 'i':
-        game_world.map_layer3[x][y] = OBJ_BOMB;
-        game_world.map_state_layer3[x][y] = 0;
-        break;
-    default:
-        if (ch >= '0' && ch <= '9') {
-            game_world.map_layer2[x][y] = OBJ_TELEPORTER;
-            game_world.map_state_layer2[x][y] = ch - '0';
-            if (game_world.teleporters_num < TELEPORTERS_MAX) {
-                game_world.teleporters[game_world.teleporters_num].x = x;
-                game_world.teleporters[game_world.teleporters_num].y = y;
-                game_world.teleporters[game_world.teleporters_num].state = ch - '0';
-                game_world.teleporters_num++;
-            }
-        }
-        break;
     }
 }
 
@@ -181,33 +147,11 @@ char cell_char(int x, int y)
 
 char scenario_char(int code)
 {
-    switch (code) {
-    case OBJ_BORDER: return '#';
-    case OBJ_FREE: return ' ';
-    case OBJ_DIRT: return '.';
-    case OBJ_WALL: return '=';
-    case OBJ_DIAMOND: return '*';
-    case OBJ_BOULDER: return 'O';
-    case OBJ_ENTRY: return 'E';
-    case OBJ_EXIT: return 'X';
-    case OBJ_MONSTER_B: return 'B';
-    case OBJ_MONSTER_F: return 'F';
-    case OBJ_MONSTER_M: return 'M';
-    case OBJ_MONSTER_SMALL_M: return 'm';
-    case OBJ_DIAMOND_GENERATOR: return 'G';
-    case OBJ_BOULDER_GENERATOR: return 'S';
-    case OBJ_MOWER: return 'R';
-    case OBJ_OUTSIDE: return 'w';
-    case OBJ_FALLING_DIAMOND: return '+';
-    case OBJ_FALLING_BOULDER: return 'o';
-    case OBJ_EXPLOSION_1: return '$';
-    case OBJ_EXPLOSION_2: return '%';
-    case OBJ_EXPLOSION_ITEM: return '?';
-    case OBJ_ITEM_BOMBRANGE: return 'r';
-    case OBJ_ITEM_MAX_BOMBS: return 'n';
-    case OBJ_ITEM_INVULNERABLE: return 'v';
-    default: return '~';
-    }
+    if (const char c = level_char_of_code(code))
+        return c;
+    if (const char c = level_drawn_char_of(code))
+        return c;
+    return '~';
 }
 
 std::string scenario_normalise(const std::string &map)

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "editor_app.h"
-#include "elements.h"
+#include "engine/level_format/level_chars.h"
 #include "platform/sdl_video.h"
 
 namespace {
@@ -88,14 +88,14 @@ void editor_app::draw_bottom_bar()
     fill_rect(s, 0, y, s->w, BAR_H, rgb(s, 40, 34, 52));
     std::string left;
     if (hover_element_ >= 0) {
-        const element_info &e = elements[hover_element_];
+        const level_char &e = level_chars[hover_element_];
         left = std::string("'") + e.c + "' " + e.name;
     } else if (marks_.cursor_x >= 0) {
         char c = model_.at(marks_.cursor_x, marks_.cursor_y);
-        const element_info *e = element_of_char(c);
+        const level_char *e = level_char_of(c);
         left = "(" + std::to_string(marks_.cursor_x) + "," + std::to_string(marks_.cursor_y) + ") " + (e ? e->name : "");
     }
-    const element_info *cur = element_of_char(current_);
+    const level_char *cur = level_char_of(current_);
     gfx_.text(s, left, 6, y + 6, 0, true);
     gfx_.text(s, std::string("DRAWING: ") + (cur ? cur->name : ""), 330, y + 6, 3, true);
     gfx_.text(s, message_, 640, y + 6, 1, true);
@@ -105,19 +105,19 @@ void editor_app::draw_palette()
 {
     SDL_Surface *s = sdl_main_display;
     fill_rect(s, 0, BAR_H, PALETTE_W, s->h - 2 * BAR_H, rgb(s, 30, 26, 40));
-    for (int i = 0; i < ELEMENTS_NUM; i++) {
+    for (int i = 0; i < LEVEL_CHARS_NUM; i++) {
         int x = 4 + (i % 3) * PALETTE_CELL, y = BAR_H + 4 + (i / 3) * PALETTE_CELL;
-        const uint32_t *t = gfx_.tile(editor_gfx::tile_id(elements[i].c, 0, 0), TILE_FULL);
+        const uint32_t *t = gfx_.tile(editor_gfx::tile_id(level_chars[i].c, 0, 0), TILE_FULL);
         SDL_LockSurface(s);
         for (int ty = 0; ty < TILE_FULL && y + 1 + ty < s->h; ty++)
             memcpy((uint8_t *)s->pixels + (size_t)(y + 1 + ty) * s->pitch + (size_t)(x + 1) * 4, t + ty * TILE_FULL, TILE_FULL * 4);
         SDL_UnlockSurface(s);
-        if (elements[i].c == current_)
+        if (level_chars[i].c == current_)
             frame_rect(s, x - 1, y - 1, PALETTE_CELL + 1, PALETTE_CELL + 1, rgb(s, 255, 230, 60), 2);
         else if (i == hover_element_)
             frame_rect(s, x, y, PALETTE_CELL - 1, PALETTE_CELL - 1, rgb(s, 200, 200, 200), 1);
     }
-    int tools_top = BAR_H + 4 + ((ELEMENTS_NUM + 2) / 3) * PALETTE_CELL + 8;
+    int tools_top = BAR_H + 4 + ((LEVEL_CHARS_NUM + 2) / 3) * PALETTE_CELL + 8;
     for (int t = 0; t < TOOLS_NUM; t++) {
         int y = tools_top + t * 20;
         if (t == tool_)

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "elements.h"
+#include "engine/level_format/level_chars.h"
 #include "platform/sdl_video.h"
 
 namespace {
@@ -31,13 +31,13 @@ void editor_app::update_preview()
 void editor_app::palette_click(int x, int y)
 {
     int col = (x - 4) / PALETTE_CELL, row = (y - BAR_H - 4) / PALETTE_CELL;
-    if (col >= 0 && col < 3 && row >= 0 && row * 3 + col < ELEMENTS_NUM && y >= BAR_H + 4) {
-        current_ = elements[row * 3 + col].c;
+    if (col >= 0 && col < 3 && row >= 0 && row * 3 + col < LEVEL_CHARS_NUM && y >= BAR_H + 4) {
+        current_ = level_chars[row * 3 + col].c;
         if (tool_ == TOOL_SELECT)
             tool_ = TOOL_PENCIL;
         return;
     }
-    int tools_top = BAR_H + 4 + ((ELEMENTS_NUM + 2) / 3) * PALETTE_CELL + 8;
+    int tools_top = BAR_H + 4 + ((LEVEL_CHARS_NUM + 2) / 3) * PALETTE_CELL + 8;
     int t = (y - tools_top) / 20;
     if (y >= tools_top && t >= 0 && t < TOOLS_NUM)
         tool_ = (edit_tool)t;
@@ -122,7 +122,7 @@ void editor_app::mouse_move(int x, int y)
     hover_element_ = -1;
     if (x < PALETTE_W) {
         int col = (x - 4) / PALETTE_CELL, row = (y - BAR_H - 4) / PALETTE_CELL;
-        if (x >= 4 && y >= BAR_H + 4 && col < 3 && row * 3 + col < ELEMENTS_NUM)
+        if (x >= 4 && y >= BAR_H + 4 && col < 3 && row * 3 + col < LEVEL_CHARS_NUM)
             hover_element_ = row * 3 + col;
     }
     int cx, cy;

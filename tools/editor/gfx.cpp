@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "elements.h"
+#include "engine/level_format/level_chars.h"
 #include "platform/sdl_video.h"
 #include "ui/sheets.h"
 #include "ui/text.h"
@@ -36,22 +36,45 @@ sdl_sprite *font_sheet()
     return font;
 }
 
-// Draws element tile id onto a 32 x 32 surface.
+// The game's sheet a character's picture names.
+sdl_sprite *sheet_of(level_sheet sheet)
+{
+    switch (sheet) {
+    case LEVEL_SHEET_BARRIER: return title_barrier;
+    case LEVEL_SHEET_FLOOR: return title_floor;
+    case LEVEL_SHEET_GRASS: return title_grass;
+    case LEVEL_SHEET_WALL: return title_wall;
+    case LEVEL_SHEET_DIAMONDS: return title_diamonds;
+    case LEVEL_SHEET_BOULDER: return title_boulder;
+    case LEVEL_SHEET_DOOR: return title_door;
+    case LEVEL_SHEET_BLUE_EXPLOSION: return title_blue_explosion;
+    case LEVEL_SHEET_MONSTER: return title_monsterdoubleleggy;
+    case LEVEL_SHEET_GENERATOR: return title_generator;
+    case LEVEL_SHEET_MOWER: return title_mower;
+    case LEVEL_SHEET_BOMB: return title_bomb;
+    case LEVEL_SHEET_NONE:
+    case LEVEL_SHEET_OUTSIDE: break;
+    }
+    return nullptr;
+}
+
+// Draws element tile id onto a 32 x 32 surface: the character's picture as
+// the level format names it.
 void compose(SDL_Surface *s, int id)
 {
     const uint32_t black = SDL_MapRGB(s->format, 0, 0, 0);
     SDL_FillRect(s, nullptr, black);
-    if (id >= ELEMENTS_NUM) {
+    if (id >= LEVEL_CHARS_NUM) {
         blit(title_floor, 0, s);
-        blit(title_diamonds, (id - ELEMENTS_NUM + 1) * 3, s);
+        blit(title_diamonds, (id - LEVEL_CHARS_NUM + 1) * 3, s);
         return;
     }
-    char c = elements[id].c;
-    if (c == '#') {
-        blit(title_barrier, 0, s);
+    const level_sprite &p = level_chars[id].sprite;
+    if (p.sheet == LEVEL_SHEET_BARRIER) {
+        blit(title_barrier, p.frame, s);
         return;
     }
-    if (c == 'w') {
+    if (p.sheet == LEVEL_SHEET_OUTSIDE) {
         // Nothing: dark, with a hatch so that it reads as "not there".
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 12, 12, 16));
         for (int i = 0; i < TILE_FULL; i += 8) {
@@ -64,39 +87,12 @@ void compose(SDL_Surface *s, int id)
         return;
     }
     blit(title_floor, 0, s);
-    switch (c) {
-    case '.': blit(title_grass, 0, s); break;
-    case '=': blit(title_wall, 0, s); break;
-    case '*': blit(title_diamonds, 0, s); break;
-    case 'O': blit(title_boulder, 0, s); break;
-    case 'E': blit(title_door, 0, s); break;
-    case 'X': blit(title_blue_explosion, 6, s); break;
-    case 'B': blit(title_monsterdoubleleggy, 10, s); break;
-    case 'F': blit(title_monsterdoubleleggy, 7, s); break;
-    case 'M': blit(title_monsterdoubleleggy, 4, s); break;
-    case 'm':
-        blit(title_monsterdoubleleggy, 4, s);
-        glyph(s, font_sheet(), 'S', 4, 16, 16);  // the small one, marked
-        break;
-    case 'G':
-        blit(title_diamonds, 0, s);
-        blit(title_generator, 1, s);
-        break;
-    case 'S':
-        blit(title_boulder, 0, s);
-        blit(title_generator, 1, s);
-        break;
-    case 'R': blit(title_mower, 0, s); break;
-    case 'i': blit(title_bomb, 0, s); break;
-    case 'I': blit(title_bomb, 4, s); break;
-    case ' ': break;
-    default:
-        if (c >= '0' && c <= '9') {
-            blit(title_generator, 4, s);
-            glyph(s, font_sheet(), c, 1, 8, 8);
-        }
-        break;
-    }
+    if (p.sheet != LEVEL_SHEET_FLOOR && sheet_of(p.sheet) != nullptr)
+        blit(sheet_of(p.sheet), p.frame, s);
+    if (sheet_of(p.over) != nullptr)
+        blit(sheet_of(p.over), p.over_frame, s);
+    if (p.mark != 0)
+        glyph(s, font_sheet(), p.mark, p.mark_set, p.mark_at, p.mark_at);
 }
 
 } // namespace
@@ -136,13 +132,13 @@ int editor_gfx::tile_id(char c, int x, int y)
     if (!ready) {
         for (int &i : ids)
             i = 0;
-        for (int i = 0; i < ELEMENTS_NUM; i++)
-            ids[(unsigned char)elements[i].c] = i;
+        for (int i = 0; i < LEVEL_CHARS_NUM; i++)
+            ids[(unsigned char)level_chars[i].c] = i;
         ready = true;
     }
     if (c == '*') {
         int colour = (x + y) % 5;
-        return colour == 0 ? ids['*'] : ELEMENTS_NUM + colour - 1;
+        return colour == 0 ? ids['*'] : LEVEL_CHARS_NUM + colour - 1;
     }
     return ids[(unsigned char)c];
 }

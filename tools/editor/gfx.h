@@ -10,7 +10,7 @@
 
 struct SDL_Surface;
 
-// Tiles: ELEMENTS_NUM elements, then diamonds in colours 1 to 4.
+// Tiles: LEVEL_CHARS_NUM elements, then diamonds in colours 1 to 4.
 #define TILE_IDS 32
 #define TILE_FULL 32
 

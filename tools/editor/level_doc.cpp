@@ -4,49 +4,18 @@
 
 #include <cstring>
 
-#include "elements.h"
+#include "engine/level_format/level_chars.h"
+#include "engine/level_format/level_text.h"
 #include "engine/utils.h"
 
 namespace {
 
-// What one read of the game's reader takes: at most 999 bytes, up to and
-// including a line end.
-const size_t READ_MAX = 999;
-
-std::vector<std::string> cut_into_reads(const std::string &bytes)
-{
-    std::vector<std::string> reads;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = pos;
-        while (end < bytes.size() && end - pos < READ_MAX) {
-            if (bytes[end++] == '\n')
-                break;
-        }
-        reads.push_back(bytes.substr(pos, end - pos));
-        pos = end;
-    }
-    return reads;
-}
-
-// The read as the game's reader sees it: up to a NUL byte, trimmed.
-std::string trimmed(const std::string &read)
-{
-    char buf[READ_MAX + 1];
-    size_t n = read.size() < READ_MAX ? read.size() : READ_MAX;
-    memcpy(buf, read.data(), n);
-    buf[n] = '\0';
-    return utils_trim(buf);
-}
-
 bool ends_line(const std::string &s) { return !s.empty() && s.back() == '\n'; }
 
-} // namespace
+// The read as the game's reader sees it.
+std::string trimmed(const std::string &read) { return level_text_trimmed(read); }
 
-char doc_cell_of_char(char c)
-{
-    return element_of_char(c) != nullptr ? c : '#';
-}
+} // namespace
 
 level_doc level_doc::blank(int w, int h, int level)
 {
@@ -73,7 +42,7 @@ void level_doc::replace_map(int w, int h, const std::vector<char> &cells)
 level_doc level_doc::parse(const std::string &bytes)
 {
     level_doc d;
-    d.chunks_ = cut_into_reads(bytes);
+    d.chunks_ = level_text_reads(bytes);
     if (!d.chunks_.empty() && d.chunks_[0].size() >= 2 && d.chunks_[0].compare(d.chunks_[0].size() - 2, 2, "\r\n") == 0)
         d.eol_ = "\r\n";
     for (size_t i = 0; i + 1 < d.chunks_.size(); i++)
@@ -116,7 +85,7 @@ level_doc level_doc::parse(const std::string &bytes)
             for (const std::string &row : rows) {
                 std::string cellrow((size_t)w, 'w');
                 for (int x = 0; x < w && x < (int)row.size(); x++)
-                    cellrow[(size_t)x] = doc_cell_of_char(row[(size_t)x]);
+                    cellrow[(size_t)x] = level_char_known(row[(size_t)x]);
                 d.file_rows_.push_back(cellrow);
                 cells.insert(cells.end(), cellrow.begin(), cellrow.end());
             }
@@ -136,28 +105,23 @@ level_doc level_doc::parse(const std::string &bytes)
     return d;
 }
 
-std::string level_doc::render_row(int y) const
+// The map and values as the format's writer writes them.
+level_text level_doc::as_text() const
 {
-    std::string row(cells_.begin() + (long)y * w_, cells_.begin() + (long)(y + 1) * w_);
-    // The reader drops spaces at the ends of a line, which would move the
-    // row; the outer ring becomes border anyway, so write it as border.
-    if (!row.empty() && row.front() == ' ')
-        row.front() = '#';
-    if (!row.empty() && row.back() == ' ')
-        row.back() = '#';
-    return row;
+    level_text t;
+    t.designer = header.designer;
+    t.has_diamonds = header.has_diamonds;
+    t.diamonds = header.diamonds;
+    t.level = header.level;
+    t.w = w_;
+    t.h = h_;
+    t.cells = cells_;
+    return t;
 }
 
-std::string level_doc::plain_text() const
-{
-    std::string out = "leveldesigner=" + header.designer + eol_;
-    if (header.has_diamonds)
-        out += "diamonds " + std::to_string(header.diamonds) + eol_;
-    out += "level " + std::to_string(header.level) + eol_;
-    for (int y = 0; y < h_; y++)
-        out += render_row(y) + eol_;
-    return out;
-}
+std::string level_doc::render_row(int y) const { return level_row_written(cells_.data() + (size_t)y * w_, w_); }
+
+std::string level_doc::plain_text() const { return level_text_write(as_text(), eol_); }
 
 std::string level_doc::serialize() const
 {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct level_text;
+
 // Bounds of the values the editor lets a designer set.
 #define DOC_SIZE_MIN 3
 #define DOC_SIZE_MAX 512
@@ -74,12 +76,9 @@ private:
     // the map was cut); a changed document is then written out whole.
     bool rewrite_whole_ = false;
 
+    level_text as_text() const;
     std::string render_row(int y) const;
     std::string plain_text() const;
 };
-
-// The map character the editor stores for a file character: the known ones
-// stay, any other becomes border as the game makes it.
-char doc_cell_of_char(char c);
 
 #endif

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/file_read.h"
+#include "engine/level_format/level_file.h"
 #include "engine/mappack.h"
 #include "engine/utils.h"
 
@@ -127,7 +128,7 @@ int next_free_level(const std::string &pack_dir)
     return n;
 }
 
-std::string level_path(const std::string &pack_dir, int n) { return pack_dir + "/level" + std::to_string(n) + ".lev"; }
+std::string level_path(const std::string &pack_dir, int n) { return pack_dir + "/" + level_file_name(n); }
 
 bool mappack_name_ok(const std::string &name)
 {

@@ -249,17 +249,7 @@ std::string printable(const std::string &text)
 
 int level_number_of_name(const std::string &name)
 {
-    const std::string head = "level", tail = ".lev";
-    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
-        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-        return 0;
-    std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0')
-        return 0;
-    for (char c : digits)
-        if (c < '0' || c > '9')
-            return 0;
-    return atoi(digits.c_str());
+    return level_file_number(name);
 }
 
 std::vector<std::string> check_level_file(const std::string &path, int level_number)

@@ -5,12 +5,11 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/level_format/level_text.h"
 #include "engine/utils.h"
 
 namespace {
 
-// The game reads at most 999 characters at a time; so does this.
-const size_t PIECE = 999;
 const int MAP_ROWS_MAX = 512;
 const size_t ROWS_NAMED = 6;
 
@@ -18,18 +17,8 @@ const size_t ROWS_NAMED = 6;
 std::vector<std::string> game_lines(const std::string &text)
 {
     std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        size_t stop = end == std::string::npos ? text.size() : end + 1;
-        if (stop - at > PIECE)
-            stop = at + PIECE;
-        std::string piece = text.substr(at, stop - at);
-        std::vector<char> buf(piece.begin(), piece.end());
-        buf.push_back('\0');
-        lines.push_back(utils_trim(buf.data()));
-        at = stop;
-    }
+    for (const std::string &read : level_text_reads(text))
+        lines.push_back(level_text_trimmed(read));
     return lines;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/highscore.h"
+#include "engine/level_format/level_chars.h"
 #include "engine/level_format/level_file.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
@@ -146,57 +147,30 @@ bool render_load_level_file(const std::string &path, unsigned seed, std::string 
     return true;
 }
 
-// One scene character into cell (x, y); 1 for a player marker.
+// One scene character into cell (x, y); 1 for a player marker. A level
+// file's character goes in as the loader puts it (a diamond in colour
+// (x + y) mod 5, a teleporter without its record); the drawn objects take
+// the level format's characters, the scene's own follow.
 static int scene_cell(char c, int x, int y)
 {
+    if (level_char_of(c) != nullptr) {
+        level_char_put(game_world, x, y, c, (x + y) % 5);
+        return 0;
+    }
     int code = OBJ_BORDER;
     switch (c) {
-    case ' ': code = OBJ_FREE; break;
-    case '#': code = OBJ_BORDER; break;
-    case '.': code = OBJ_DIRT; break;
-    case '=': code = OBJ_WALL; break;
-    case '*': code = OBJ_DIAMOND; game_world.map_state[x][y] = (x + y) % 5; break;
     case '+': code = OBJ_FALLING_DIAMOND; game_world.map_state[x][y] = (x + y) % 5; break;
-    case 'O': code = OBJ_BOULDER; break;
-    case 'o': code = OBJ_FALLING_BOULDER; break;
-    case 'E': code = OBJ_ENTRY; break;
-    case 'X': code = OBJ_EXIT; break;
-    case 'B': code = OBJ_MONSTER_B; game_world.map_state[x][y] = 3; break;
-    case 'F': code = OBJ_MONSTER_F; game_world.map_state[x][y] = 1; break;
-    case 'M': code = OBJ_MONSTER_M; game_world.map_state[x][y] = 3; break;
-    case 'm': code = OBJ_MONSTER_SMALL_M; game_world.map_state[x][y] = 1; break;
-    case 'G': code = OBJ_DIAMOND_GENERATOR; game_world.map_generate_amount[x][y] = 30; break;
+    case 'o': case 'r': case 'n': case 'v': code = level_drawn_code_of(c); break;
     case 'g': code = OBJ_DIAMOND_GENERATOR; break;
-    case 'S': code = OBJ_BOULDER_GENERATOR; game_world.map_generate_amount[x][y] = 30; break;
-    case 'R': code = OBJ_MOWER; game_world.map_object_hold_by_player[x][y] = 1000; break;
-    case 'I':
-        code = OBJ_OUTSIDE;
-        game_world.map_layer3[x][y] = OBJ_BOMB;
-        game_world.map_state_layer3[x][y] = 1;
-        break;
-    case 'i':
-        code = OBJ_FREE;
-        game_world.map_layer3[x][y] = OBJ_BOMB;
-        break;
-    case 'w': code = OBJ_OUTSIDE; break;
     case 'x': code = OBJ_EXPLOSION_1; break;
     case 'y': code = OBJ_EXPLOSION_2; break;
     case 'z': code = OBJ_EXPLOSION_ITEM; break;
-    case 'r': code = OBJ_ITEM_BOMBRANGE; break;
-    case 'n': code = OBJ_ITEM_MAX_BOMBS; break;
-    case 'v': code = OBJ_ITEM_INVULNERABLE; break;
     case 'b': code = OBJ_BOMB; game_world.map_state[x][y] = 1; break;
     case 'T': code = OBJ_TELEPORTER; break;
     case '?': code = 12345; break;
     case 'P': code = OBJ_PLAYER; break;
     case 'D': code = OBJ_PLAYER_DOOR; break;
-    default:
-        if (c >= '0' && c <= '9') {
-            code = OBJ_FREE;
-            game_world.map_layer2[x][y] = OBJ_TELEPORTER;
-            game_world.map_state_layer2[x][y] = c - '0';
-        }
-        break;
+    default: break;
     }
     game_world.map[x][y] = code;
     return c == 'P' || c == 'D';

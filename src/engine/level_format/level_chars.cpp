@@ -139,15 +139,20 @@ char level_drawn_char_of(int code)
     return 0;
 }
 
+char level_char_of_code(int code)
+{
+    for (const level_char &e : level_chars)
+        if (e.code == code && (e.traits & (LEVEL_CHAR_TELEPORTER | LEVEL_CHAR_BOMB)) == 0)
+            return e.c;
+    return 0;
+}
+
 char level_char_of_cell(const world &w, int x, int y)
 {
     if (w.map_layer2[x][y] == OBJ_TELEPORTER)
         return (char)('0' + w.map_state_layer2[x][y] % 10);
     if (w.map_layer3[x][y] == OBJ_BOMB)
         return w.map_state_layer3[x][y] == 0 ? 'i' : 'I';
-    const int code = w.map[x][y];
-    for (const level_char &e : level_chars)
-        if (e.code == code && (e.traits & (LEVEL_CHAR_TELEPORTER | LEVEL_CHAR_BOMB)) == 0)
-            return e.c;
-    return '#';
+    const char c = level_char_of_code(w.map[x][y]);
+    return c != 0 ? c : '#';
 }

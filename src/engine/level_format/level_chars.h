@@ -112,6 +112,10 @@ int level_drawn_code_of(char c);
 // The drawn character of a code, 0 when it has none.
 char level_drawn_char_of(int code);
 
+// The file character of a base code standing alone (no teleporter or bomb
+// with it), 0 for a code no level file holds.
+char level_char_of_code(int code);
+
 // The character a level file writes for cell (x, y) of a loaded world,
 // so that reading it back gives the cell again: a teleporter digit, a
 // bomb, then the base code's own character; '#' for a code no file holds.

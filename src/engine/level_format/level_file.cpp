@@ -42,9 +42,29 @@ static void note_failure(const char *path, const char *reason)
     snprintf(failed_reason, sizeof failed_reason, "%s", reason);
 }
 
-std::string level_file_path(const std::string &pack, int number)
+std::string level_file_name(long long number)
 {
-    return "levels/" + pack + "/level" + std::to_string(number) + ".lev";
+    return "level" + std::to_string(number) + ".lev";
+}
+
+std::string level_file_path(const std::string &pack, long long number)
+{
+    return "levels/" + pack + "/" + level_file_name(number);
+}
+
+int level_file_number(const std::string &name)
+{
+    const std::string head = "level", tail = ".lev";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (digits.size() > 9 || digits[0] == '0')
+        return 0;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return 0;
+    return atoi(digits.c_str());
 }
 
 FILE *level_file_open(const char *relative)

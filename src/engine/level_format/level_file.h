@@ -31,7 +31,12 @@ bool game_level_read_map(world &w, FILE *f, std::string &error, std::string *war
 
 // The data-relative path of level number of a mappack, as the game names
 // its level files: "levels/PACK/levelN.lev".
-std::string level_file_path(const std::string &pack, int number);
+std::string level_file_path(const std::string &pack, long long number);
+// The file name alone: "levelN.lev".
+std::string level_file_name(long long number);
+// N of a name "levelN.lev" the game loads (N from 1, no leading zero, at
+// most nine digits); 0 for any other name.
+int level_file_number(const std::string &name);
 
 // Opens the data-relative level file for reading (no line-end translation);
 // nullptr when it is missing or not a regular file (a directory named like a

@@ -32,7 +32,12 @@ std::string level_text_trimmed(const std::string &read)
 
 std::string level_text_row(const level_text &t, int y)
 {
-    std::string row(t.cells.begin() + (long)y * t.w, t.cells.begin() + (long)(y + 1) * t.w);
+    return level_row_written(t.cells.data() + (size_t)y * t.w, t.w);
+}
+
+std::string level_row_written(const char *cells, int w)
+{
+    std::string row(cells, (size_t)(w > 0 ? w : 0));
     if (!row.empty() && row.front() == ' ')
         row.front() = '#';
     if (!row.empty() && row.back() == ' ')

@@ -34,6 +34,8 @@ struct level_text {
 // and move the row, so it is written as border (the outer ring becomes
 // border anyway).
 std::string level_text_row(const level_text &t, int y);
+// The same for w cells of a row anywhere.
+std::string level_row_written(const char *cells, int w);
 
 // The file: "leveldesigner=", "diamonds " (when it has one), "level ", then
 // the rows, every line ended by eol.
