@@ -52,6 +52,16 @@ uint32_t opening_since[slots_max];
 bool opening[slots_max];
 const auto clock_zero = std::chrono::steady_clock::now();
 
+// The network library reaches IPv4 only: an IPv6 address is refused with
+// the reason, not looked up and then said to be no address at all.
+bool ipv4_only(const std::string &address, std::string *why)
+{
+    if (address.find(':') == std::string::npos && address.find('[') == std::string::npos)
+        return true;
+    *why = "IPV6 IS NOT PLAYED YET (" + address.substr(0, 40) + "): TYPE AN IPV4 ADDRESS OR A NAME";
+    return false;
+}
+
 bool init_enet(std::string *why)
 {
     if (!enet_ready) {
@@ -488,6 +498,8 @@ int net_session_join(const std::string &address, int port, const net_machine_inf
         return 0;
     }
     ENetAddress to;
+    if (!ipv4_only(address, why))
+        return 0;
     if (address.empty() || enet_address_set_host(&to, address.c_str()) != 0) {
         *why = "NO SUCH ADDRESS: " + address;
         return 0;
@@ -533,6 +545,8 @@ int net_session_via_server(bool host_it, bool watch, const std::string &server, 
         return 0;
     }
     ENetAddress to;
+    if (!ipv4_only(server, why))
+        return 0;
     if (server.empty() || enet_address_set_host(&to, server.c_str()) != 0) {
         *why = "NO SUCH ADDRESS: " + server;
         return 0;
