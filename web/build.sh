@@ -12,8 +12,10 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 cmake --build build --target korvadel-webpictures -j"$JOBS" >/dev/null
 web/stage_data.sh build/korvadel-webpictures build-web/data
 web/xmp.sh
+web/enet.sh
 xmp=()
 if [ -f build-web/xmp/lib/libxmp.a ]; then xmp=(-DKORVADEL_XMP_DIR="$PWD/build-web/xmp"); fi
+if [ -f build-web/enet/lib/libenet.a ]; then xmp+=(-DKORVADEL_ENET_DIR="$PWD/build-web/enet"); fi
 if [ ! -f build-web/CMakeCache.txt ]; then
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release "${xmp[@]}" "$@" >/dev/null
 elif [ ${#xmp[@]} -gt 0 ]; then

@@ -18,6 +18,9 @@ var Module = {
   canvas: canvas,
   korvadelSeed: parseInt(new URLSearchParams(location.search).get('seed') || '0', 10) || 0,
   noInitialRun: true,
+  // Network games: the game's datagrams go as WebSocket messages to the
+  // lobby server's TCP port of the same number (korvadel-server takes them).
+  websocket: {url: location.protocol === 'https:' ? 'wss://' : 'ws://', subprotocol: 'binary'},
   print: function (text) { console.log(text); },
   printErr: function (text) { console.warn(text); },
   preRun: [function () {

@@ -111,6 +111,15 @@ int net_pack_loads(const std::string &mappack, int levels, int mode, int players
         *why = "NO MAPPACK " + mappack;
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // A page has no processes to try a level in apart from the game: it
+    // plays only the shipped mappacks, which all load (the bytes are the
+    // host's, checked by the hashes; a native machine checks with the loader).
+    (void)levels;
+    (void)mode;
+    (void)players;
+    return 1;
+#endif
     for (int n = 1; n <= levels && n <= levels_max; n++) {
         int out[2];
         if (pipe(out) != 0) {

@@ -393,31 +393,34 @@ void handle(const ENetEvent &ev, uint32_t now)
     }
 }
 
-void run()
+// One turn of the connection: packets in, the machine on, packets out.
+void service(int wait_ms)
 {
-    while (!stopping.load()) {
-        ENetEvent ev;
-        // Only this thread touches ENet; the lock guards the machine's state.
-        int got = enet_host_service(host, &ev, 2);
-        std::lock_guard<std::mutex> g(lock);
-        uint32_t now = net_now_ms();
-        while (got > 0) {
-            handle(ev, now);
-            got = enet_host_check_events(host, &ev);
-        }
-        if (hosting && !via_server)
-            guard_slots(now);
-        if (via_server && hosting && room_code.empty() && now - dial_began > NET_DIAL_MS)
-            node.closed_by("NO ANSWER FROM " + server_name);
-        for (int i = 0; i < NET_MACHINES_MAX; i++)
-            if (peers[i] != nullptr && hosting)
-                node.set_rtt(i, (int)peers[i]->roundTripTime);
-        node.pump(now);
-        flush_outbox();
-        traffic.bytes_out = host->totalSentData;
-        traffic.bytes_in = host->totalReceivedData;
-        traffic.packets_out = host->totalSentPackets;
+    ENetEvent ev;
+    // Only this thread touches ENet; the lock guards the machine's state.
+    int got = enet_host_service(host, &ev, (enet_uint32)wait_ms);
+    std::lock_guard<std::mutex> g(lock);
+    uint32_t now = net_now_ms();
+    while (got > 0) {
+        handle(ev, now);
+        got = enet_host_check_events(host, &ev);
     }
+    if (hosting && !via_server)
+        guard_slots(now);
+    if (via_server && hosting && room_code.empty() && now - dial_began > NET_DIAL_MS)
+        node.closed_by("NO ANSWER FROM " + server_name);
+    for (int i = 0; i < NET_MACHINES_MAX; i++)
+        if (peers[i] != nullptr && hosting)
+            node.set_rtt(i, (int)peers[i]->roundTripTime);
+    node.pump(now);
+    flush_outbox();
+    traffic.bytes_out = host->totalSentData;
+    traffic.bytes_in = host->totalReceivedData;
+    traffic.packets_out = host->totalSentPackets;
+}
+
+void goodbye()
+{
     // Whatever was said last goes out before the connections close.
     std::lock_guard<std::mutex> g(lock);
     flush_outbox();
@@ -436,11 +439,26 @@ void run()
     enet_host_flush(host);
 }
 
+#ifndef __EMSCRIPTEN__
+void run()
+{
+    while (!stopping.load())
+        service(2);
+    goodbye();
+}
+#endif
+
 void begin()
 {
     stopping = false;
     traffic = net_traffic();
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the game's own calls turn the connection
+    // (net_session_with), and the game waits by handing the browser its turn.
+    worker = nullptr;
+#else
     worker = new std::thread(run);
+#endif
 }
 
 }  // namespace
@@ -626,6 +644,8 @@ void net_session_close()
         worker->join();
         delete worker;
         worker = nullptr;
+    } else {
+        goodbye();
     }
     enet_host_destroy(host);
     host = nullptr;
@@ -635,6 +655,8 @@ void net_session_close()
 
 void net_session_with(const std::function<void(net_node &)> &fn)
 {
+    if (worker == nullptr && host != nullptr && !stopping.load())
+        service(0);
     std::lock_guard<std::mutex> g(lock);
     fn(node);
 }

@@ -312,6 +312,15 @@ static_assert(extras_table[setting::net_address.id].row == NROW_ADDRESS &&
                   extras_table[setting::net_server.id].row == NROW_SERVER,
               "the settings table knows the network screen's rows");
 
+#ifdef KORVADEL_WEB
+// A page cannot send UDP: it plays through a lobby server's WebSocket, so
+// its screen has only the rows that work there.
+const int web_rows[] = {0, NROW_HOST_ROOM, NROW_CODE, NROW_SERVER, NROW_PLAYERS, NROW_BACK};
+int row_of(int shown) { return shown >= 0 && shown < (int)(sizeof web_rows / sizeof *web_rows) ? web_rows[shown] : 0; }
+#else
+int row_of(int shown) { return shown; }
+#endif
+
 // The lobby server's name and port from net_server ("NAME" or "NAME:PORT").
 bool server_of(std::string *name, int *port)
 {
@@ -375,8 +384,8 @@ void host_game(bool join)
 void row_text(menu_screen *s, char *out, int size)
 {
     const network_data *d = (const network_data *)s->data;
-    const bool typing = d->edit == 1 && d->edit_row == s->row;
-    switch (s->row) {
+    const bool typing = d->edit == 1 && d->edit_row == row_of(s->row);
+    switch (row_of(s->row)) {
     case NROW_ADDRESS:
         snprintf(out, (size_t)size, "ADDRESS: %s%s", typing ? d->text : extras_get(setting::net_address),
                  typing ? "_" : "");
@@ -410,13 +419,14 @@ void row_text(menu_screen *s, char *out, int size)
 int row_key(menu_screen *s, int key)
 {
     network_data *d = (network_data *)s->data;
-    if (d->edit == 1 && s->selection != d->edit_row)
+    const int selection = row_of(s->selection);
+    if (d->edit == 1 && selection != d->edit_row)
         d->edit = 0;  // moved away while typing: the text is dropped
-    switch (s->selection) {
+    switch (selection) {
     case NROW_HOST:
     case NROW_JOIN:
         if (key == MENU_KEY_RETURN) {
-            host_game(s->selection == NROW_JOIN);
+            host_game(selection == NROW_JOIN);
             return MENU_PASS_DONE;
         }
         return MENU_STAY;
@@ -432,10 +442,10 @@ int row_key(menu_screen *s, int key)
         const int c = menu_key_character(key);
         if (d->edit == 0 && key != MENU_KEY_RETURN && key != MENU_KEY_BACKSPACE && c == 0)
             return MENU_STAY;
-        d->edit_row = s->selection;
+        d->edit_row = selection;
         if (!menu_edit_line(d->text, &d->edit, c, key))
             return MENU_STAY;
-        if (s->selection == NROW_SERVER)
+        if (selection == NROW_SERVER)
             extras_set(setting::net_server, d->text);  // typed away to nothing: no server
         else if (d->text[0] != '\0')
             room_game(d->text, s->selection == NROW_WATCH);
@@ -453,15 +463,15 @@ int row_key(menu_screen *s, int key)
         [[fallthrough]];
     case NROW_ADDRESS: {
         int c = menu_key_character(key);
-        if (s->selection == NROW_PORT && !(c >= '0' && c <= '9'))
+        if (selection == NROW_PORT && !(c >= '0' && c <= '9'))
             c = 0;
         if (d->edit == 0 && key != MENU_KEY_RETURN && key != MENU_KEY_BACKSPACE && c == 0)
             return MENU_STAY;
-        d->edit_row = s->selection;
+        d->edit_row = selection;
         if (!menu_edit_line(d->text, &d->edit, c, key))
             return MENU_STAY;
         if (d->text[0] != '\0') {
-            if (s->selection == NROW_PORT)
+            if (selection == NROW_PORT)
                 extras_set(setting::net_port, atoi(d->text));
             else
                 extras_set(setting::net_address, d->text);
@@ -477,6 +487,9 @@ void draw_note(menu_screen *)
 {
     if (!last_word.empty())
         text_write(last_word.c_str(), menu_screen_w() / 2, menu_screen_h() - 64, 1, 0);
+#ifdef KORVADEL_WEB
+    text_write("NO DIRECT HOST OR JOIN IN A BROWSER", menu_screen_w() / 2, menu_screen_h() - 96, 3, 0);
+#endif
 }
 
 const menu_row network_rows[] = {
@@ -493,6 +506,17 @@ const menu_row network_rows[] = {
     {"BACK", nullptr, nullptr},
 };
 
+#ifdef KORVADEL_WEB
+const menu_row web_network_rows[] = {
+    {"NETWORK", nullptr, nullptr},
+    {"HOST GAME ON SERVER", nullptr, row_key},
+    {nullptr, row_text, row_key},
+    {nullptr, row_text, row_key},
+    {nullptr, row_text, row_key},
+    {"BACK", nullptr, nullptr},
+};
+#endif
+
 }  // namespace
 
 const char *menu_network_note() { return last_word.c_str(); }
@@ -501,7 +525,12 @@ void menu_show_network()
 {
     network_data d = {};
     last_word.clear();
+#ifdef KORVADEL_WEB
+    (void)network_rows;
+    menu_screen s = menu_screen_with(web_network_rows, 5, 5, 180, 8);
+#else
     menu_screen s = menu_screen_with(network_rows, NROW_BACK, NROW_BACK, 180, 8);
+#endif
     s.data = &d;
     s.draw_extra = draw_note;
     menu_run(&s);

@@ -21,7 +21,7 @@ export TMPDIR="$build/tmp"
 rm -rf "$TMPDIR"
 mkdir -p "$TMPDIR"
 
-targets=(config level highscore tape packet extras times room)
+targets=(config level highscore tape packet extras times room ws)
 pids=()
 for t in "${targets[@]}"; do
   work="$build/corpus/$t"

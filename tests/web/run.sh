@@ -32,3 +32,6 @@ build/tools/render/korvadel-render --root build-web --level build-web/data/level
   --mode 4 --players 1 --seed $seed --frame 300 --names PLAYER1 --out "$frames/level.png"
 tape=$(find tests/tapes/1-first-steps -name '*-1p.tape' | sort | head -1)
 node tests/web/browser/page_test.js build-web/site "$frames" "$frames/level.png" $seed "$tape"
+
+echo "== the page and a native machine in one room of korvadel-server =="
+tests/web/net_test.sh build/korvadel-server build/korvadel-netpeer build/korvadel-replay build-web/site

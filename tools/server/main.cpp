@@ -1,9 +1,11 @@
 // korvadel-server: the lobby server of network games. Machines connect out
 // to it, so no player needs an open port: a host opens a room and reads its
 // code out, the others join by the code, and the server carries the game's
-// packets between them. One UDP port; a log line per event on stdout.
+// packets between them. One UDP port, and a TCP port of the same number
+// where browsers come in by WebSocket (ws_bridge.h; --no-websocket turns it
+// off); a log line per event on stdout.
 //
-//   korvadel-server [--port N] [--max-rooms N] [--max-players N] [--seconds N]
+//   korvadel-server [--port N] [--max-rooms N] [--max-players N] [--seconds N] [--no-websocket]
 //
 // --max-players counts a room's machines, the host's among them (2 to 4).
 // --seconds ends the server after that long (tests); it runs until SIGTERM
@@ -24,6 +26,7 @@
 #include "net/net_opening.h"
 #include "net/net_server.h"
 #include "net/net_session.h"
+#include "ws_bridge.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ void on_signal(int) { stop = 1; }
 [[noreturn]] void usage(const char *why)
 {
     fprintf(stderr, "korvadel-server: %s\n", why);
-    fprintf(stderr, "usage: korvadel-server [--port N] [--max-rooms N] [--max-players N] [--seconds N]\n");
+    fprintf(stderr, "usage: korvadel-server [--port N] [--max-rooms N] [--max-players N] [--seconds N] [--no-websocket]\n");
     exit(2);
 }
 
@@ -55,8 +58,15 @@ void log_line(const std::string &line)
     fflush(stdout);
 }
 
-std::string address_text(const ENetAddress &a)
+std::string address_text(const ENetAddress &a, const ws_bridge &bridge)
 {
+    // A browser comes through the bridge's socket on loopback: the rooms
+    // count it by its own address.
+    if (a.host == htonl(INADDR_LOOPBACK)) {
+        const std::string browser = bridge.address_of(a.port);
+        if (!browser.empty())
+            return browser;
+    }
     char ip[64] = "?";
     enet_address_get_host_ip(&a, ip, sizeof ip);
     return ip;
@@ -79,12 +89,17 @@ void guard_opening(ENetHost *host, net_opening_watch &watch, uint32_t now)
 int main(int argc, char **argv)
 {
     int port = NET_DEFAULT_PORT, seconds = 0;
+    bool websocket = true;
     server_limits limits;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
-            printf("usage: korvadel-server [--port N] [--max-rooms N] [--max-players N] [--seconds N]\n");
+            printf("usage: korvadel-server [--port N] [--max-rooms N] [--max-players N] [--seconds N] [--no-websocket]\n");
             return 0;
+        }
+        if (a == "--no-websocket") {
+            websocket = false;
+            continue;
         }
         if (i + 1 >= argc)
             usage(("no value for " + a).c_str());
@@ -115,11 +130,18 @@ int main(int argc, char **argv)
         fprintf(stderr, "korvadel-server: port %d can not be opened (in use?)\n", port);
         return 1;
     }
+    ws_bridge bridge;
+    std::string why;
+    // Without the TCP port the server still serves the native games.
+    if (websocket && !bridge.listen(port, port, &why)) {
+        fprintf(stderr, "korvadel-server: no WebSocket for browsers: %s\n", why.c_str());
+        websocket = false;
+    }
     signal(SIGTERM, on_signal);
     signal(SIGINT, on_signal);
     std::random_device rd;
     net_server server(limits, ((uint64_t)rd() << 32) ^ rd());
-    log_line("korvadel-server on UDP port " + std::to_string(port) + ", " + std::to_string(limits.rooms) +
+    log_line("korvadel-server on UDP port " + std::to_string(port) + (websocket ? " (and WebSocket on TCP)" : "") + ", " + std::to_string(limits.rooms) +
              " rooms of " + std::to_string(limits.machines) + " machines");
     const auto began = std::chrono::steady_clock::now();
     auto now_ms = [&]() {
@@ -130,7 +152,8 @@ int main(int argc, char **argv)
     net_opening_watch opening(SERVER_HANDSHAKE_MS);
     while (!stop && (seconds == 0 || now_ms() < (uint32_t)seconds * 1000u)) {
         ENetEvent ev;
-        int got = enet_host_service(host, &ev, 5);
+        // Browsers' datagrams wait in the bridge: shorter naps while any is in.
+        int got = enet_host_service(host, &ev, bridge.connections() > 0 ? 1 : 5);
         while (got > 0) {
             const int id = (int)(ev.peer - host->peers);
             switch (ev.type) {
@@ -138,7 +161,7 @@ int main(int argc, char **argv)
                 // Our packets are never held back for round trips that look long.
                 enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 0, 0);
                 enet_peer_timeout(ev.peer, 0, 4000, 5000);
-                server.connected(id, address_text(ev.peer->address), now_ms());
+                server.connected(id, address_text(ev.peer->address, bridge), now_ms());
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
                 server.receive(id, ev.packet->data, ev.packet->dataLength,
@@ -185,6 +208,9 @@ int main(int argc, char **argv)
         for (const std::string &line : server.take_log())
             log_line(line);
         enet_host_flush(host);
+        bridge.pump(now_ms());
+        for (const std::string &line : bridge.take_log())
+            log_line(line);
     }
     const server_counts &c = server.counts();
     log_line("stopping: " + std::to_string(server.rooms()) + " rooms open, " + std::to_string(c.relayed) +

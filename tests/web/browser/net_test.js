@@ -1,0 +1,116 @@
+// The page joins a network game in Debian's chromium, headless: a native
+// machine (korvadel-netpeer) has opened a room on a native korvadel-server
+// on loopback; the page, with net_server set to that server, goes OPTIONS →
+// EXTRAS → NETWORK → JOIN BY CODE with keys, types the room's code, and
+// plays the level the host starts (its player standing still) until the
+// host goes back to the lobby. The page's tape of the level is written to
+// TAPE_OUT, for the caller to replay against the host's.
+//   node net_test.js SITE SERVER_PORT CODE_FILE TAPE_OUT
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+
+const [site, serverPort, codeFile, tapeOut] = process.argv.slice(2);
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+
+function serve() {
+  const root = path.resolve(site);
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(req.url.split('?')[0]);
+    const file = path.resolve(root, '.' + (name === '/' ? '/index.html' : name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try { return execFileSync('sh', ['-c', 'command -v ' + name]).toString().trim(); } catch (e) { /* next */ }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+async function press(page, keys) {
+  for (const k of keys) {
+    await page.keyboard.down(k);
+    await page.waitForTimeout(100);
+    await page.keyboard.up(k);
+    await page.waitForTimeout(150);
+  }
+}
+
+// Waits for a line of the game's output (at most ms).
+function lineOf(lines, re, ms, what) {
+  return new Promise((resolve, reject) => {
+    const end = Date.now() + ms;
+    const look = () => {
+      const l = lines.find((x) => re.test(x));
+      if (l) return resolve(l);
+      if (Date.now() > end) return reject(new Error(what + ' did not come within ' + ms / 1000 + ' s'));
+      setTimeout(look, 100);
+    };
+    look();
+  });
+}
+
+async function main() {
+  const server = await serve();
+  const port = server.address().port;
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  const browser = await chromium.launch({executablePath: chromiumPath(), headless: true, args});
+  const context = await browser.newContext({viewport: {width: 640, height: 480}});
+  const lines = [];
+  let page = null;
+  try {
+    page = await context.newPage();
+    page.on('console', (m) => { lines.push(m.text()); if (process.env.KORVADEL_NET_TEST_LOG) console.log('page: ' + m.text()); });
+    page.on('pageerror', (e) => { throw new Error('page error: ' + e.message); });
+    await page.goto(`http://127.0.0.1:${port}/`);
+    await page.waitForFunction(() => document.getElementById('cover-text').textContent.startsWith('CLICK'),
+                               null, {timeout: 30000});
+    // The server as a player would set it on the SERVER row, before the game reads its extras.
+    await page.evaluate((p) => {
+      try { FS.mkdir('/save/korvadel'); } catch (e) { /* there */ }
+      FS.writeFile('/save/korvadel/korvadel-extras.cfg', `net_server=127.0.0.1:${p}\n`);
+    }, serverPort);
+    await page.keyboard.press('Space');  // the cover's "press a key"
+    await page.waitForTimeout(2500);
+    await press(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);  // OPTIONS
+    await press(page, ['ArrowUp', 'Enter']);  // EXTRAS, the last row
+    await press(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);  // NETWORK
+    const code = fs.readFileSync(codeFile, 'utf8').trim();
+    await press(page, ['ArrowDown']);  // JOIN BY CODE
+    await press(page, code.split('').map((c) => (/[0-9]/.test(c) ? 'Digit' : 'Key') + c.toUpperCase()));
+    await press(page, ['Enter']);
+    console.log('the page joins room ' + code);
+    const said = await lineOf(lines, /^network game: /, 60000, 'the end of the network game');
+    console.log('page: ' + said);
+    await page.waitForTimeout(2000);  // the tape is written as the level ends
+    const tape = await page.evaluate(() => {
+      try { return Array.from(FS.readFile('/save/korvadel/last.tape')); } catch (e) { return null; }
+    });
+    if (tape === null) throw new Error('the page wrote no tape of the network game');
+    fs.writeFileSync(tapeOut, Buffer.from(tape));
+    await page.close();
+  } catch (e) {
+    // What the page showed when it went wrong, beside its tape.
+    if (page !== null) await page.screenshot({path: tapeOut + '.png'}).catch(() => {});
+    throw e;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().then(() => process.exit(0), (e) => { console.log('FAIL: ' + e.message); process.exit(1); });
