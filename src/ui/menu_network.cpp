@@ -315,7 +315,7 @@ static_assert(extras_table[setting::net_address.id].row == NROW_ADDRESS &&
 #ifdef KORVADEL_WEB
 // A page cannot send UDP: it plays through a lobby server's WebSocket, so
 // its screen has only the rows that work there.
-const int web_rows[] = {0, NROW_HOST_ROOM, NROW_CODE, NROW_SERVER, NROW_PLAYERS, NROW_BACK};
+const int web_rows[] = {0, NROW_HOST_ROOM, NROW_CODE, NROW_WATCH, NROW_SERVER, NROW_PLAYERS, NROW_BACK};
 int row_of(int shown) { return shown >= 0 && shown < (int)(sizeof web_rows / sizeof *web_rows) ? web_rows[shown] : 0; }
 #else
 int row_of(int shown) { return shown; }
@@ -448,7 +448,7 @@ int row_key(menu_screen *s, int key)
         if (selection == NROW_SERVER)
             extras_set(setting::net_server, d->text);  // typed away to nothing: no server
         else if (d->text[0] != '\0')
-            room_game(d->text, s->selection == NROW_WATCH);
+            room_game(d->text, selection == NROW_WATCH);
         return MENU_PASS_DONE;
     }
     case NROW_PLAYERS:
@@ -513,6 +513,7 @@ const menu_row web_network_rows[] = {
     {nullptr, row_text, row_key},
     {nullptr, row_text, row_key},
     {nullptr, row_text, row_key},
+    {nullptr, row_text, row_key},
     {"BACK", nullptr, nullptr},
 };
 #endif
@@ -527,7 +528,7 @@ void menu_show_network()
     last_word.clear();
 #ifdef KORVADEL_WEB
     (void)network_rows;
-    menu_screen s = menu_screen_with(web_network_rows, 5, 5, 180, 8);
+    menu_screen s = menu_screen_with(web_network_rows, 6, 6, 180, 8);
 #else
     menu_screen s = menu_screen_with(network_rows, NROW_BACK, NROW_BACK, 180, 8);
 #endif
