@@ -1,10 +1,11 @@
 // Fuzz target of the level reader: any bytes as a level file, started as
 // level 1 of a mappack (the reader, the checks on the result and the
 // placement of the players) in a game mode and player count picked from the
-// input's length, and read once more in RACE mode. The level is either
-// refused with exit status 1, or leaves a grid that the simulation can run
-// on: sizes within 512 x 512, only object codes of the map table, a closed
-// outer ring, a teleporter table in bounds, every player in its own door.
+// input's length, read once more in RACE mode, and once in COOP to be
+// written out and read back. The level is either refused with exit status
+// 1, or leaves a grid that the simulation can run on: sizes within
+// 512 x 512, only object codes of the map table, a closed outer ring, a
+// teleporter table in bounds, every player in its own door.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,12 +13,14 @@
 
 #include "engine/game.h"
 #include "engine/level_format/level_file.h"
+#include "engine/level_format/level_text.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
 #include "engine/player.h"
 #include "engine/objects.h"
 #include "engine/world.h"
+#include "engine/world_hash.h"
 #include "fuzz_support.h"
 #include "support/seed.h"
 
@@ -167,6 +170,41 @@ void read_one(const uint8_t *data, size_t size, int mode, int players)
         check_grid(mode, false);
 }
 
+// Reads the bytes as a level file in COOP (where the file's diamond count
+// stands as it is) from the generator's seed 1; false when refused.
+bool read_coop(const void *data, size_t size, std::string &error)
+{
+    choose(COOP, 1);
+    game_world.level = 1;
+    game_world.diamonds = -1;
+    game_world.level_w = -1;
+    game_world.level_h = -1;
+    game_random_seed(game_world.random, 1);
+    FILE *f = size > 0 ? fmemopen(const_cast<void *>(data), size, "r") : fopen("/dev/null", "r");
+    FUZZ_CHECK(f != nullptr);
+    std::string warnings;
+    const bool read = game_level_read_params(game_world, f, error, &warnings);
+    fclose(f);
+    return read;
+}
+
+// The writer: a file the reader takes, as the format's text reader sees
+// it and written out again, loads into the same world (checksum for
+// checksum, the generator's draws included) and reads as the same text.
+void write_and_read_again(const uint8_t *data, size_t size)
+{
+    std::string error;
+    if (!read_coop(data, size, error) || game_world.level_h < 1)
+        return;
+    const uint64_t first = world_checksum(game_world);
+    const int diamonds = game_world.diamonds;
+    const std::string written = level_text_write(level_text_read(std::string((const char *)data, size)));
+    FUZZ_CHECK(read_coop(written.data(), written.size(), error));
+    FUZZ_CHECK(world_checksum(game_world) == first);
+    FUZZ_CHECK(game_world.diamonds == diamonds);
+    FUZZ_CHECK(level_text_write(level_text_read(written)) == written);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -185,5 +223,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int players = 1 + (int)((size / 5) % 4);
     start_one(data, size, mode, players);
     read_one(data, size, RACE, 4);
+    write_and_read_again(data, size);
     return 0;
 }

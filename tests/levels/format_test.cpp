@@ -69,35 +69,42 @@ TEST_F(LevelFormat, PutGivesTheCellTheReaderGives)
     }
 }
 
-// Levels written from the world they were read into read back into the
-// same world, checksum for checksum, and write the same text again.
-TEST_F(LevelFormat, WrittenLevelReadsBackTheSame)
+// A file as the format's text reader takes it, written out again, loads
+// into the same world, checksum for checksum, and reads as the same text.
+TEST_F(LevelFormat, WrittenLevelLoadsIntoTheSameWorld)
 {
-    const std::vector<std::string> maps = {
+    const std::string head = "leveldesigner=  Ann=B\ndiamonds 17\nlevel 3\n";
+    const std::vector<std::string> files = {
         // Every character inside the ring.
-        "#############\n#EEEEX .=*OB#\n#FMmGSRiIw01#\n#23456789*.*#\n#############\n",
-        // Exits, generators, teleporters and bombs on the ring keep what
-        // they give there; unknown bytes are border.
-        "#X#G#S#4#i#I#\n#EEEE..zq\x80..#\n#.*.*.*.*.*.X\n##9##########\n",
-        // Short rows end outside, long rows are cut, trailing blanks and
-        // leading ones are trimmed away by the reader.
-        "##########\n#EEEE  X.#\n#..*\n   #. ..*.#   \n#........#tail\n##########\n",
+        head + "#############\n#EEEEX .=*OB#\n#FMmGSRiIw01#\n#23456789*.*#\n#############\n",
+        // On the ring: exits and generators stay, the rest turns border but
+        // keeps its state (a diamond draws its colour, a monster its
+        // heading, a mower its holder), teleporters and bombs stay below.
+        head + "#X*G#S#4#i#I#\n*EEEE..zq\x80..B\n#.*.*.*.*.*.X\nR#9#m#F#M####\n",
+        // Short rows end outside, long rows are cut, blanks at the ends are
+        // trimmed, a row longer than one read goes on in the next row.
+        head + "##########\n#EEEE  X.#\n#..*\n   #. ..*.#   \n#........#tail\n#" + std::string(1200, '*') +
+            "\n##########\n",
+        // CRLF lines, values after the map, a second map replacing the
+        // first, no designer, a long parameter line that is one line.
+        "level 1\r\n#######\r\n#EEEEX#\r\n\r\ndiamonds 4\r\n" + std::string(999, 'q') + "diamonds 9\r\n" +
+            "level 2\r\n########\r\n#EEEE*X#\r\n#*.*.*.#\r\n########\r\n",
     };
-    for (const std::string &map : maps) {
-        SCOPED_TRACE(map);
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
         test_seed(9);
-        read_level_text("leveldesigner=  Ann=B\ndiamonds 17\nlevel 3\n" + map);
+        game_world.diamonds = -1;
+        read_level_text(file);
         const uint64_t first = world_checksum(game_world);
-        const level_text text = level_text_of_world(game_world, 17, 3);
-        const std::string written = level_text_write(text);
+        const int diamonds = game_world.diamonds;
+        const std::string written = level_text_write(level_text_read(file));
 
         test_seed(9);
         game_world.diamonds = -1;
         read_level_text(written);
         EXPECT_EQ(world_checksum(game_world), first) << written;
-        EXPECT_STREQ(game_world.leveldesigner, "  Ann=B");
-        EXPECT_EQ(game_world.diamonds, 17);
-        EXPECT_EQ(level_text_write(level_text_of_world(game_world, 17, 3)), written);
+        EXPECT_EQ(game_world.diamonds, diamonds);
+        EXPECT_EQ(level_text_write(level_text_read(written)), written);
     }
 }
 

@@ -146,13 +146,3 @@ char level_char_of_code(int code)
             return e.c;
     return 0;
 }
-
-char level_char_of_cell(const world &w, int x, int y)
-{
-    if (w.map_layer2[x][y] == OBJ_TELEPORTER)
-        return (char)('0' + w.map_state_layer2[x][y] % 10);
-    if (w.map_layer3[x][y] == OBJ_BOMB)
-        return w.map_state_layer3[x][y] == 0 ? 'i' : 'I';
-    const char c = level_char_of_code(w.map[x][y]);
-    return c != 0 ? c : '#';
-}

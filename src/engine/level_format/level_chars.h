@@ -116,9 +116,4 @@ char level_drawn_char_of(int code);
 // with it), 0 for a code no level file holds.
 char level_char_of_code(int code);
 
-// The character a level file writes for cell (x, y) of a loaded world,
-// so that reading it back gives the cell again: a teleporter digit, a
-// bomb, then the base code's own character; '#' for a code no file holds.
-char level_char_of_cell(const world &w, int x, int y);
-
 #endif

@@ -56,18 +56,81 @@ std::string level_text_write(const level_text &t, const std::string &eol)
     return out;
 }
 
-level_text level_text_of_world(const world &w, int diamonds, int level)
+namespace {
+
+// The file as the reader goes through it.
+struct text_cursor {
+    const std::string &bytes;
+    size_t pos = 0;
+
+    // A parameter line: the whole line is read past, its first bytes kept.
+    bool line(std::string &out)
+    {
+        if (pos >= bytes.size())
+            return false;
+        const size_t end = bytes.find('\n', pos);
+        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        const size_t n = next - pos < LEVEL_READ_MAX ? next - pos : LEVEL_READ_MAX;
+        out = level_text_trimmed(bytes.substr(pos, n));
+        pos = next;
+        return true;
+    }
+
+    // A map row: one read.
+    bool row(std::string &out)
+    {
+        if (pos >= bytes.size())
+            return false;
+        const size_t most = bytes.size() - pos < LEVEL_READ_MAX ? bytes.size() - pos : LEVEL_READ_MAX;
+        const void *feed = memchr(bytes.data() + pos, '\n', most);
+        const size_t n = feed != nullptr ? (size_t)((const char *)feed - (bytes.data() + pos)) + 1 : most;
+        out = level_text_trimmed(bytes.substr(pos, n));
+        pos += n;
+        return true;
+    }
+};
+
+void read_map_rows(text_cursor &in, level_text &t)
+{
+    t.w = 0;
+    t.h = 0;
+    t.cells.clear();
+    std::string row;
+    while (t.h < GRID_SIZE && in.row(row) && !row.empty()) {
+        if (t.h == 0)
+            t.w = (int)row.size();
+        for (int x = 0; x < t.w; x++)
+            t.cells.push_back(x < (int)row.size() ? level_char_known(row[(size_t)x]) : 'w');
+        t.h++;
+    }
+    // After a full grid the reader looks at one more row.
+    if (t.h == GRID_SIZE)
+        in.row(row);
+}
+
+} // namespace
+
+level_text level_text_read(const std::string &bytes)
 {
     level_text t;
-    t.designer = w.leveldesigner;
-    t.has_diamonds = true;
-    t.diamonds = diamonds;
-    t.level = level;
-    t.w = w.level_w;
-    t.h = w.level_h;
-    t.cells.resize((size_t)t.w * t.h);
-    for (int y = 0; y < t.h; y++)
-        for (int x = 0; x < t.w; x++)
-            t.cells[(size_t)y * t.w + x] = level_char_of_cell(w, x, y);
+    text_cursor in{bytes};
+    std::string line;
+    while (in.line(line)) {
+        if (line.empty())
+            continue;
+        std::vector<char> buf(line.begin(), line.end());
+        buf.push_back('\0');
+        int number = 0;
+        char *text = nullptr;
+        if (utils_get_param(buf.data(), "level", &number)) {
+            t.level = number;
+            read_map_rows(in, t);
+        } else if (utils_get_param(buf.data(), "diamonds", &number)) {
+            t.has_diamonds = true;
+            t.diamonds = number;
+        } else if (utils_get_param_str(buf.data(), "leveldesigner", &text)) {
+            t.designer = text;
+        }
+    }
     return t;
 }

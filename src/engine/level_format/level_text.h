@@ -41,9 +41,13 @@ std::string level_row_written(const char *cells, int w);
 // the rows, every line ended by eol.
 std::string level_text_write(const level_text &t, const std::string &eol = "\n");
 
-// The map of a world the loader filled (not a RACE copy), as the characters
-// that read back into the same cells (level_char_of_cell); the designer
-// from the world, the diamonds and the level number from the caller.
-level_text level_text_of_world(const world &w, int diamonds, int level);
+// The values and the map of a file the way the game's reader takes them:
+// the same parameter lines (whole lines, the first 999 bytes looked at),
+// the same map rows (reads of 999 bytes, trimmed, up to a blank one or 512
+// rows; a later "level" line's map replaces the first), a character the
+// format does not know as '#' and the cells past a short row as 'w'. For a
+// file the reader takes, writing this out gives a file that loads into the
+// same world.
+level_text level_text_read(const std::string &bytes);
 
 #endif
