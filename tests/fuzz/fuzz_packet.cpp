@@ -34,7 +34,8 @@ net_machine_info machine(const char *name)
     return m;
 }
 
-// A host with one joiner (machine 1) and that joiner, both playing.
+// A host with one joiner (machine 1) and a spectator (peer 4), and that
+// joiner, all playing.
 void playing_pair(net_node &host, net_node &joiner)
 {
     host.host_open(machine("ANN"), "1.86");
@@ -54,6 +55,12 @@ void playing_pair(net_node &host, net_node &joiner)
     accept.type = NET_ACCEPT;
     accept.game = host.game().game;
     feed(host, 1, bytes_of(accept, 1), 4);
+    host.peer_connected(NET_MACHINES_MAX, 4);
+    net_msg watch;
+    watch.type = NET_WATCH;
+    watch.version = "1.86";
+    watch.hello.name = "CY";
+    feed(host, NET_MACHINES_MAX, bytes_of(watch, 0), 5);
 
     joiner.join_open(machine("BOB"), "1.86");
     joiner.peer_connected(0, 1);
@@ -96,8 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             n = size - at;
         check_round_trip(data + at, n);
         // The length byte's low bits choose the way in: the host's joiner
-        // connection (or one that is not there), or the joiner's host.
-        feed(host, 1 + (int)(n % 3), std::vector<unsigned char>(data + at, data + at + n), now);
+        // connection, its spectator's (or one that is not there), or the
+        // joiner's host.
+        feed(host, 1 + (int)(n % 5), std::vector<unsigned char>(data + at, data + at + n), now);
         feed(joiner, 0, std::vector<unsigned char>(data + at, data + at + n), now);
         at += n;
         now += 7;
