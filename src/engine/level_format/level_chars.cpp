@@ -71,7 +71,13 @@ constexpr level_byte_cells make_cells()
         if (i < 0)
             continue;  // border: what the cleared grid holds
         const level_char &e = level_chars[i];
-        cells.of[b] = {e.code, e.state, e.traits, e.layer3, e.state_layer3};
+        cells.of[b] = {e.code,
+                       e.state,
+                       e.traits,
+                       e.layer3,
+                       e.state_layer3,
+                       (uint8_t)((e.traits & LEVEL_CHAR_COLOUR) != 0),
+                       (uint8_t)((e.traits & ~LEVEL_CHAR_COLOUR) != 0)};
     }
     return cells;
 }

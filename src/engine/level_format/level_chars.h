@@ -75,6 +75,8 @@ struct level_cell {
     uint8_t traits;
     uint8_t layer3;
     uint8_t state_layer3;
+    uint8_t colour;  // 1: the loader draws the state (traits has LEVEL_CHAR_COLOUR)
+    uint8_t more;    // 1: traits has anything besides the colour
 };
 struct level_byte_cells {
     level_cell of[256];

@@ -178,8 +178,9 @@ struct map_read {
 };
 
 // Sets row y from its characters: every cell's base code and state from the
-// character table in one pass, then, left to right, the few cells whose
-// character does more (colours, counts, teleporters, bombs, stock, mowers).
+// character table in one pass, then the diamonds' colours, then, left to
+// right, the few cells whose character does more (counts, teleporters,
+// bombs, stock, mowers).
 // Cells past the row's end are outside. False when the level has more
 // teleporters than it may.
 static bool read_row(level_reader &r, world &w, map_read &m, const char *row, int len, int y)
@@ -188,25 +189,36 @@ static bool read_row(level_reader &r, world &w, map_read &m, const char *row, in
     int16_t *state = w.map_state.row(y);
     const int width = w.level_w;
     const int upto = len < width ? len : width;
-    int more[GRID_SIZE];
-    int more_num = 0;
+    // Diamonds (the most common of them) and the rest, each in row order.
+    int colours[GRID_SIZE], more[GRID_SIZE];
+    int colours_num = 0, more_num = 0;
     for (int x = 0; x < upto; x++) {
         const level_cell &e = level_cell_of(row[x]);
         base[x] = e.code;
         state[x] = e.state;
+        colours[colours_num] = x;
         more[more_num] = x;
-        more_num += e.traits != 0;
+        colours_num += e.colour;
+        more_num += e.more;
     }
     for (int x = upto; x < width; x++)
         base[x] = OBJ_OUTSIDE;
 
-    const bool drawn_colour = m.mode != SPEEDRUN && m.mode != RACE;
+    // The colours are drawn in the order of the cells: no other character
+    // draws.
+    if (m.mode != SPEEDRUN && m.mode != RACE) {
+        game_random_state random = w.random;
+        for (int i = 0; i < colours_num; i++)
+            state[colours[i]] = (int16_t)(game_random_next(random) % 5);
+        w.random = random;
+    } else {
+        for (int i = 0; i < colours_num; i++)
+            state[colours[i]] = 4;
+    }
     for (int i = 0; i < more_num; i++) {
         const int x = more[i];
         const char c = row[x];
         const level_cell &e = level_cell_of(c);
-        if (e.traits & LEVEL_CHAR_COLOUR)
-            state[x] = drawn_colour ? (int16_t)(game_random_next(w.random) % 5) : 4;
         if (e.traits & LEVEL_CHAR_ENTRY)
             m.entries++;
         if (e.traits & LEVEL_CHAR_EXIT)
