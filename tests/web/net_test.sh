@@ -5,7 +5,9 @@
 # WebSocket (tests/web/browser/net_test.js) and stands still. The host goes
 # back to the lobby at a fixed tick; both tapes of the level replay with
 # --check, and they end at the same tick in the same world, the one the
-# host saw.
+# host saw. All the while a flood from another loopback address
+# (tests/web/ws_flood.py) hits the WebSocket port: it keeps the page out
+# of nothing, and the server's memory does not grow with it.
 #   tests/web/net_test.sh SERVER NETPEER REPLAY SITE
 set -euo pipefail
 server=$(realpath "$1") peer=$(realpath "$2") replay=$(realpath "$3") site=$(realpath "$4")
@@ -36,7 +38,8 @@ for _ in range(50):
         t.close(); u.close()
 ')
 "$server" --port "$port" --max-rooms 4 --seconds 120 >"$work/server.txt" 2>&1 &
-pids+=($!)
+server_pid=$!
+pids+=($server_pid)
 for _ in $(seq 50); do grep -q "WebSocket on TCP" "$work/server.txt" 2>/dev/null && break; sleep 0.1; done
 grep -q "WebSocket on TCP" "$work/server.txt" || fail "the server did not open its WebSocket port"
 
@@ -50,10 +53,26 @@ pids+=($host_pid)
 for _ in $(seq 100); do [ -s "$work/code" ] && break; sleep 0.1; done
 [ -s "$work/code" ] || fail "the host got no room code"
 
+rss() { awk '/^VmRSS/ {print $2}' "/proc/$server_pid/status"; }
+cpu() { awk '{print $14 + $15}' "/proc/$server_pid/stat"; }  # clock ticks
+before=$(rss) cpu_before=$(cpu)
+python3 "$src/tests/web/ws_flood.py" "$port" 127.0.0.2 12 6000 >"$work/flood.txt" 2>&1 &
+flood_pid=$!
+pids+=($flood_pid)
 node "$src/tests/web/browser/net_test.js" "$site" "$port" "$work/code" "$work/web.tape" || { mkdir -p "$src/tests/artifacts/web"; cp "$work/web.tape.png" "$src/tests/artifacts/web/net-page.png" 2>/dev/null; false; } || fail "the page did not play the room's game"
 for _ in $(seq 100); do kill -0 "$host_pid" 2>/dev/null || break; sleep 0.1; done
 wait "$host_pid" || fail "the host did not end well: $(cat "$work/host/out.json")"
 grep -q "websocket from 127.0.0.1 opened" "$work/server.txt" || fail "the page did not come through the WebSocket"
+wait "$flood_pid" || fail "the flood did not run: $(cat "$work/flood.txt")"
+after=$(rss) cpu_after=$(cpu)
+[ $((after - before)) -le 16384 ] || fail "the server grew from $before kB to $after kB under the flood"
+for why in "refused: too many from that address" "closed: an unmasked frame" "closed: a message longer than" \
+           "closed: a text message" "refused: the request is longer than"; do
+  grep -q "websocket from 127.0.0.2 $why" "$work/server.txt" || fail "no flood connection was $why"
+done
+cat "$work/flood.txt"
+echo "server: $before kB before the flood, $after kB after, $(( (cpu_after - cpu_before) * 1000 / $(getconf CLK_TCK) )) ms" \
+  "of processor time for the whole run"
 
 
 host_tape=$(cd "$work/host" && "$replay" --check --json data/last.tape 2>&1) || fail "the host's tape does not replay: $host_tape"
