@@ -1,15 +1,17 @@
 // Loading a level: the 512 x 512 stress level read from its file into the
 // world with its players placed, as every level start, restart and tape
-// replay does, beside its floor: reading the file's bytes and one pass that
-// writes every layer over the level.
+// replay does, and the reader alone, beside their floor: reading the file's
+// bytes and one pass that writes every layer over the level.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench_world.h"
 #include "engine/game.h"
+#include "engine/level_format/level_file.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
@@ -23,6 +25,28 @@ void BM_level_load(benchmark::State &state)
     for (auto _ : state) {
         game_world.level = 0;
         game_level_load_relative(1);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The reader alone: the file opened and read into the world, without the
+// checks and the placing of the players.
+void BM_level_read(benchmark::State &state)
+{
+    bench_load_stress(VERSUS, 4);
+    std::string error;
+    for (auto _ : state) {
+        FILE *f = fopen("data/levels/stress/level1.lev", "rb");
+        if (f == nullptr) {
+            state.SkipWithError("no stress level");
+            break;
+        }
+        const bool read = game_level_read_params(game_world, f, error);
+        fclose(f);
+        if (!read) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
         benchmark::ClobberMemory();
     }
 }
@@ -49,4 +73,5 @@ void BM_level_load_floor(benchmark::State &state)
 }  // namespace
 
 BENCHMARK(BM_level_load)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_level_read)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_level_load_floor)->Repetitions(3)->Unit(benchmark::kMillisecond);

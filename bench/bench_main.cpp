@@ -195,6 +195,7 @@ int main(int argc, char **argv)
     // Loading the stress level beside reading its file and writing every
     // layer once.
     line("level load, 512 x 512 level", secs("BM_level_load"), secs("BM_level_load_floor"), "ms", 1e3, 0, 0);
+    line("  the reader alone", secs("BM_level_read"), secs("BM_level_load_floor"), "ms", 1e3, 0, 0);
     // Headless replay: a tape's time a tick (its level load included)
     // beside the bare tick of the stress level; its ticks a second after.
     for (const char *name : {"BM_replay_largest", "BM_replay_stress"}) {
