@@ -1,11 +1,16 @@
-// The page joins a network game in Debian's chromium, headless: a native
-// machine (korvadel-netpeer) has opened a room on a native korvadel-server
-// on loopback; the page, with net_server set to that server, goes OPTIONS →
-// EXTRAS → NETWORK → JOIN BY CODE with keys, types the room's code, and
-// plays the level the host starts (its player standing still) until the
-// host goes back to the lobby. The page's tape of the level is written to
-// TAPE_OUT, for the caller to replay against the host's.
-//   node net_test.js SITE SERVER_PORT CODE_FILE TAPE_OUT
+// The page plays a network game in Debian's chromium, headless, through a
+// native korvadel-server on loopback, with net_server set to that server:
+// - join: a native machine (korvadel-netpeer) has opened a room; the page
+//   goes OPTIONS → EXTRAS → NETWORK → JOIN BY CODE with keys, types the
+//   room's code (from CODE_FILE), and plays the level the host starts (its
+//   player standing still) until the host goes back to the lobby;
+// - host: the page picks HOST GAME ON SERVER, and once the server's log
+//   (LOG_FILE) says a machine joined its room, START; after a few seconds of
+//   play Escape twice takes both back to the lobby.
+// The page's tape of the level is written to TAPE_OUT, for the caller to
+// replay against the native machine's.
+//   node net_test.js join SITE SERVER_PORT CODE_FILE TAPE_OUT
+//   node net_test.js host SITE SERVER_PORT LOG_FILE TAPE_OUT
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -13,7 +18,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 
-const [site, serverPort, codeFile, tapeOut] = process.argv.slice(2);
+const [mode, site, serverPort, file, tapeOut] = process.argv.slice(2);
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 function serve() {
@@ -46,6 +51,18 @@ async function press(page, keys) {
     await page.waitForTimeout(100);
     await page.keyboard.up(k);
     await page.waitForTimeout(150);
+  }
+}
+
+// Waits for a line of a file (at most ms).
+async function lineOfFile(name, re, ms, what) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const lines = fs.existsSync(name) ? fs.readFileSync(name, 'utf8').split('\n') : [];
+    const l = lines.find((x) => re.test(x));
+    if (l) return l;
+    if (Date.now() > end) throw new Error(what + ' did not come within ' + ms / 1000 + ' s');
+    await new Promise((r) => setTimeout(r, 100));
   }
 }
 
@@ -89,11 +106,22 @@ async function main() {
     await press(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);  // OPTIONS
     await press(page, ['ArrowUp', 'Enter']);  // EXTRAS, the last row
     await press(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);  // NETWORK
-    const code = fs.readFileSync(codeFile, 'utf8').trim();
-    await press(page, ['ArrowDown']);  // JOIN BY CODE
-    await press(page, code.split('').map((c) => (/[0-9]/.test(c) ? 'Digit' : 'Key') + c.toUpperCase()));
-    await press(page, ['Enter']);
-    console.log('the page joins room ' + code);
+    if (mode === 'join') {
+      const code = fs.readFileSync(file, 'utf8').trim();
+      await press(page, ['ArrowDown']);  // JOIN BY CODE
+      await press(page, code.split('').map((c) => (/[0-9]/.test(c) ? 'Digit' : 'Key') + c.toUpperCase()));
+      await press(page, ['Enter']);
+      console.log('the page joins room ' + code);
+    } else {
+      await press(page, ['Enter']);  // HOST GAME ON SERVER
+      const opened = await lineOfFile(file, / room [0-9A-Z]{4} opened by /, 15000, 'the page\'s room');
+      console.log('the page hosts room ' + opened.match(/ room ([0-9A-Z]{4}) /)[1]);
+      await lineOfFile(file, / joined as slot 1/, 30000, 'a machine in the page\'s room');
+      await page.waitForTimeout(1500);  // the lobby hears of it from the server
+      await press(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);  // START
+      await page.waitForTimeout(6000);
+      await press(page, ['Escape', 'Escape']);  // back to the lobby, on every machine
+    }
     const said = await lineOf(lines, /^network game: /, 60000, 'the end of the network game');
     console.log('page: ' + said);
     await page.waitForTimeout(2000);  // the tape is written as the level ends
