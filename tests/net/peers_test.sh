@@ -181,11 +181,14 @@ relay50 | relay150)
   relay_pid=$!
   # At 150 ms both run ahead, as net_mode=rollback does: the pictures guess,
   # the game itself stays the same on both.
-  ahead=()
-  [ "$rtt" = 150 ] && ahead=(--ahead)
-  run_peer ANN --host "$port" --machines 2 --script 1 "${ahead[@]}" "${common[@]}"
+  # At 50 ms the ticks are 50 ms too (a shorter run; the round trip is
+  # still a whole tick).
+  extra=()
+  [ "$rtt" = 150 ] && extra=(--ahead)
+  [ "$rtt" = 50 ] && extra=(--tick-ms 50)
+  run_peer ANN --host "$port" --machines 2 --script 1 "${extra[@]}" "${common[@]}"
   sleep 0.3
-  run_peer BOB --join "127.0.0.1:$relay_port" --script 2 --right-after 70 "${ahead[@]}"
+  run_peer BOB --join "127.0.0.1:$relay_port" --script 2 --right-after 70 "${extra[@]}"
   wait_all
   kill "$relay_pid"; wait "$relay_pid" || true
   same_everywhere ANN BOB
