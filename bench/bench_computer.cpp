@@ -49,7 +49,7 @@ void load_shipped(int mode)
     game_set_players_num(4);
     game_world.mode_ID = mode;
     game_world.level = 0;
-    game_level_load_relative(1);
+    game_level_load_relative(game_world, 1);
     game_tick_restart();
 }
 
@@ -62,7 +62,7 @@ void run(benchmark::State &state, int strength)
     int ticks = 0;
     for (auto _ : state) {
         if (game_tick_begin() || ticks == 400) {
-            game_level_reload();
+            game_level_reload(game_world);
             game_tick_restart();
             game_tick_begin();
             ticks = 0;
@@ -73,7 +73,7 @@ void run(benchmark::State &state, int strength)
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         if (game_tick_step(in) != TICK_GO_ON) {
-            game_level_reload();
+            game_level_reload(game_world);
             game_tick_restart();
             ticks = 0;
             continue;

@@ -24,7 +24,7 @@ void BM_level_load(benchmark::State &state)
     bench_load_stress(VERSUS, 4);
     for (auto _ : state) {
         game_world.level = 0;
-        game_level_load_relative(1);
+        game_level_load_relative(game_world, 1);
         benchmark::ClobberMemory();
     }
 }

@@ -49,7 +49,7 @@ tape record(const char *pack, int mode, int players, int ticks)
     game_seed_source = [] { return (uint32_t)12345; };
     tape_recording = 1;
     game_world.level = 0;
-    game_level_load_relative(1);
+    game_level_load_relative(game_world, 1);
     game_tick_restart();
     for (int k = 0; k < ticks; k++) {
         game_tick_begin();

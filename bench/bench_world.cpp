@@ -129,7 +129,7 @@ void bench_load_pack(const char *pack, int mode, int players)
     game_world.mode_ID = mode;
     game_random_seed(game_world.random, 1);
     game_world.level = 0;
-    game_level_load_relative(1);
+    game_level_load_relative(game_world, 1);
     game_tick_restart();
     // The freeze: 30 ticks in which only the doors count.
     while (game_world.frame <= 59) {

@@ -1,4 +1,5 @@
 // Start-up order and one game from level 1 to the end of the mappack.
+#include "app/world_failure.h"
 #include "app/game_start.h"
 
 #include <cstdio>
@@ -100,7 +101,8 @@ void game_start()
     // A game on this machine alone: with STYLE MODERN a match.
     match_start();
     match_local_game = 1;
-    game_level_load_next();
+    game_level_load_next(game_world);
+    app_end_if_failed(game_world);
     game_play_level();
     match_local_game = 0;
     tick_sources_remove(computer_fill);

@@ -2,6 +2,7 @@
 // the other machines, the screen that shows this machine's own players
 // (and a line for every other player), the keys that have to reach every
 // machine, and one game from the host's start back to the lobby.
+#include "app/world_failure.h"
 #include "app/net_game.h"
 
 #include <cstdio>
@@ -228,7 +229,8 @@ std::string net_game_play()
     bool host = false;
     net_session_with([&](net_node &node) { host = node.is_host(); });
     match_net_game = host ? MATCH_NET_HOST : MATCH_NET_JOINER;
-    game_level_load_next();
+    game_level_load_next(game_world);
+    app_end_if_failed(game_world);
     game_play_level();
     match_net_game = MATCH_NET_NONE;
     tape_recording = 0;

@@ -6,6 +6,7 @@
 
 #include "app/frame_clock.h"
 #include "app/tick_sources.h"
+#include "app/world_failure.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/match.h"
@@ -70,12 +71,14 @@ void game_play_level()
             if (game_tick_begin())
                 return;  // the mappack is over
             sdl_poll_events();
+            app_end_if_failed(game_world);  // a level-skip key's level
             tick_input input = keyboard_input;
             if (!tick_sources_fill(&input)) {
                 tape_level_ended(TAPE_END_MENU);
                 return;
             }
             const int end = game_tick_step(input);
+            app_end_if_failed(game_world);
             // A result box's menu question answered yes.
             if (match_screens_leave) {
                 match_screens_leave = 0;
@@ -145,7 +148,8 @@ void game_play_level()
             }
             if (sdl_esc_pressed()) {
                 tape_level_ended(TAPE_END_F11);
-                game_level_reload();
+                game_level_reload(game_world);
+                app_end_if_failed(game_world);
                 restart = true;
             }
         }

@@ -12,7 +12,7 @@
 #include "engine/settings.h"
 #include "engine/utils.h"
 
-static char *data_playernames[4];
+static char data_playernames[4][100];
 static int data_screen_width;
 static int data_screen_height;
 static int data_fullscreen;
@@ -90,11 +90,8 @@ void configfile_load()
     for (const config_key &k : config_keys)
         if (k.value != nullptr)
             *k.value = 0;
-    for (int i = 0; i < 4; i++) {
-        if (data_playernames[i] == nullptr)
-            data_playernames[i] = (char *)utils_malloc(100);
+    for (int i = 0; i < 4; i++)
         data_playernames[i][0] = '\0';
-    }
 
     snprintf(filename, sizeof filename, "%s", utils_fullname("korvadel.cfg"));
     // A file that may not be written counts as missing (it was opened for

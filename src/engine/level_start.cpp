@@ -4,7 +4,6 @@
 #include "engine/level_start.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "engine/configfile.h"
@@ -19,7 +18,6 @@
 #include "engine/player.h"
 #include "engine/random.h"
 #include "engine/tape_recorder.h"
-#include "engine/random.h"
 #include "engine/world.h"
 
 struct entry_cell {
@@ -27,16 +25,18 @@ struct entry_cell {
     int y;
 };
 
-// The entries of the level, in row-major order, rebuilt at every start.
-static entry_cell entry_list[LEVEL_ENTRIES_MAX];
-static int entry_count = 0;
+// The entries of the level, in row-major order, listed at every start.
+struct entry_cells {
+    entry_cell list[LEVEL_ENTRIES_MAX];
+    int count = 0;
+};
 
 // Players 0 to w.players_num - 1 play; never more records than there are.
-static int playing_players()
+static int playing_players(const world &w)
 {
-    if (game_world.players_num < 0)
+    if (w.players_num < 0)
         return 0;
-    return game_world.players_num > PLAYERS_MAX ? PLAYERS_MAX : game_world.players_num;
+    return w.players_num > PLAYERS_MAX ? PLAYERS_MAX : w.players_num;
 }
 
 // Opens level number of the named mappack; nullptr when it is missing.
@@ -51,188 +51,189 @@ static FILE *open_level(const char *pack, int number)
 }
 
 // The mappack is played through: its highscore, the end score, level 1 again.
-static FILE *close_mappack(const char *pack)
+// nullptr (and w failed) when not even level 1 is there.
+static FILE *close_mappack(world &w, const char *pack)
 {
     edge_load_music("highscore.mod");
     edge_play_music(-1);
-    game_world.level = 1;
-    FILE *f = open_level(pack, game_world.level);
+    w.level = 1;
+    FILE *f = open_level(pack, w.level);
     if (f == nullptr) {
         // Not even the first level is there: nothing to go back to.
-        fprintf(stderr, "Level %d map not found in level file.\n", game_world.level);
+        char text[100];
+        snprintf(text, sizeof text, "Level %d map not found in level file.\n", w.level);
+        world_fail(w, text);
         if (pack != nullptr)
-            level_file_report_failure();
-        exit(1);
+            world_fail(w, level_file_failure().c_str());
+        return nullptr;
     }
-    for (int p = 0; p < playing_players(); p++) {
-        highscore_mappack_addentry(player_get_name(p), player_get_total_score(p));
-        player_init(p, 0, 0, 0, 0);
+    for (int p = 0; p < playing_players(w); p++) {
+        highscore_mappack_addentry(player_get_name(p), w.players[p].total_score);
+        player_init(w, p, 0, 0, 0, 0);
     }
-    highscore_save_mappack_highscore(game_world.mappack_ID, game_world.mode_ID);
+    highscore_save_mappack_highscore(w.mappack_ID, w.mode_ID);
     edge_show_endscore();
-    player_null_score();
+    player_null_score(w);
     if (get_config_bool_debug())
         highscore_debug_show_mappack_hiscore();
-    game_world.mappack_end_reaced = 1;
+    w.mappack_end_reaced = 1;
     edge_music_fadeout(1500);
     return f;
 }
 
 // False when the level has more entries than it may.
-static bool list_entries(std::string &error)
+static bool list_entries(const world &w, entry_cells &entries, std::string &error)
 {
     const int debug = get_config_bool_debug();
-    entry_count = 0;
-    for (int y = 0; y < game_world.level_h; y++) {
-        for (int x = 0; x < game_world.level_w; x++) {
-            if (game_world.map[x][y] != OBJ_ENTRY)
+    entries.count = 0;
+    for (int y = 0; y < w.level_h; y++) {
+        for (int x = 0; x < w.level_w; x++) {
+            if (w.map[x][y] != OBJ_ENTRY)
                 continue;
-            if (entry_count >= LEVEL_ENTRIES_MAX) {
+            if (entries.count >= LEVEL_ENTRIES_MAX) {
                 char text[100];
-                snprintf(text, sizeof text, "Level %d has more than %d entries.\n", game_world.level, LEVEL_ENTRIES_MAX);
+                snprintf(text, sizeof text, "Level %d has more than %d entries.\n", w.level, LEVEL_ENTRIES_MAX);
                 error = text;
                 return false;
             }
-            entry_list[entry_count].x = x;
-            entry_list[entry_count].y = y;
+            entries.list[entries.count].x = x;
+            entries.list[entries.count].y = y;
             if (debug)
-                fprintf(stderr, "Found entry %d: %d %d\n", entry_count, x, y);
-            entry_count++;
+                fprintf(stderr, "Found entry %d: %d %d\n", entries.count, x, y);
+            entries.count++;
         }
     }
     if (debug)
-        fprintf(stderr, "%d mapentrys found\n", entry_count);
+        fprintf(stderr, "%d mapentrys found\n", entries.count);
     return true;
 }
 
-static bool check_enough_entries(int players, std::string &error)
+static bool check_enough_entries(const world &w, const entry_cells &entries, int players, std::string &error)
 {
-    if (entry_count < players) {
+    if (entries.count < players) {
         char text[160];
         snprintf(text, sizeof text, "Level %d has %d entries inside its border, too few for %d players.\n",
-                 game_world.level, entry_count, players);
+                 w.level, entries.count, players);
         error = text;
         return false;
     }
     return true;
 }
 
-static void place_players()
+static void place_players(world &w, const entry_cells &entries)
 {
     const int debug = get_config_bool_debug();
-    const int players = playing_players();
+    const int players = playing_players(w);
     for (int p = 0; p < players; p++) {
         int k;
         for (;;) {
-            k = game_world.mode_ID == RACE ? p : game_random_next(game_world.random) % entry_count;
-            if (game_world.map[entry_list[k].x][entry_list[k].y] == OBJ_ENTRY)
+            k = w.mode_ID == RACE ? p : game_random_next(w.random) % entries.count;
+            if (w.map[entries.list[k].x][entries.list[k].y] == OBJ_ENTRY)
                 break;
         }
-        const int ex = entry_list[k].x, ey = entry_list[k].y;
-        game_world.map[ex][ey] = OBJ_PLAYER_DOOR;
+        const int ex = entries.list[k].x, ey = entries.list[k].y;
+        w.map[ex][ey] = OBJ_PLAYER_DOOR;
         if (debug)
             fprintf(stderr, "Playerinit %d: %dx%d\n", p, ex, ey);
-        int view_x = game_world.level_w / 2;
-        const int view_y = game_world.level_h / 2;
-        if (game_world.mode_ID == RACE)
-            view_x = (game_world.level_w / 4) * (k + 1);
-        player_init(p, ex, ey, view_x, view_y);
+        int view_x = w.level_w / 2;
+        const int view_y = w.level_h / 2;
+        if (w.mode_ID == RACE)
+            view_x = (w.level_w / 4) * (k + 1);
+        player_init(w, p, ex, ey, view_x, view_y);
         if (debug)
             fprintf(stderr, "Playerinitxview %d: %dx%d\n", p, view_x, view_y);
     }
     // Entries nobody took become earth.
-    for (int i = 0; i < entry_count; i++) {
-        int16_t &cell = game_world.map[entry_list[i].x][entry_list[i].y];
+    for (int i = 0; i < entries.count; i++) {
+        int16_t &cell = w.map[entries.list[i].x][entries.list[i].y];
         if (cell == OBJ_ENTRY)
             cell = OBJ_DIRT;
     }
 }
 
-// A level the game cannot play ends the program with the reader's message.
-// The message's memory goes before the end, which a test harness may turn
-// into a jump back that runs no destructors.
-[[noreturn]] static void level_refused(std::string &error)
+bool game_level_load_relative(world &w, int step)
 {
-    fputs(error.c_str(), stderr);
-    std::string().swap(error);
-    exit(1);
-}
-
-void game_level_load_relative(int step)
-{
+    if (world_failed(w))
+        return false;
     // Every level start draws from a fresh seed (a tape player gives the
     // tape's own); the level's colours and entries are the first draws.
     const uint32_t seed = game_seed_source();
-    game_random_seed(game_world.random, seed);
-    game_world.diamonds = -1;
-    game_world.level_w = 0;
-    game_world.level_h = 0;
-    game_world.level += step;
-    game_world.mode_ID = getMenuGamemodeID();
-    game_world.mappack_ID = getMenuMappackID();
-    game_world.mappack_end_reaced = 0;
+    game_random_seed(w.random, seed);
+    w.diamonds = -1;
+    w.level_w = 0;
+    w.level_h = 0;
+    w.level += step;
+    w.mode_ID = getMenuGamemodeID();
+    w.mappack_ID = getMenuMappackID();
+    w.mappack_end_reaced = 0;
 
-    const char *pack = getMappackName(game_world.mappack_ID);
+    const char *pack = getMappackName(w.mappack_ID);
     // A match won before the mappack's end ends it there.
-    FILE *f = step > 0 && match_over() ? nullptr : open_level(pack, game_world.level);
+    FILE *f = step > 0 && match_over() ? nullptr : open_level(pack, w.level);
     if (f != nullptr) {
-        highscore_load_mappack_highscore(game_world.mappack_ID, game_world.mode_ID);
-        highscore_load_map_highscore(game_world.mappack_ID, game_world.level, game_world.mode_ID);
+        highscore_load_mappack_highscore(w.mappack_ID, w.mode_ID);
+        highscore_load_map_highscore(w.mappack_ID, w.level, w.mode_ID);
         if (get_config_bool_debug()) {
             highscore_debug_show_map_hiscore();
             highscore_debug_show_mappack_hiscore();
         }
     } else {
-        f = close_mappack(pack);
+        f = close_mappack(w, pack);
+        if (f == nullptr)
+            return false;
     }
 
     if (get_config_bool_debug())
-        fprintf(stderr, "Level loaded: %s/level%d.lev\n", pack, game_world.level);
+        fprintf(stderr, "Level loaded: %s/level%d.lev\n", pack, w.level);
     std::string error;
-    const bool read = game_level_read_params(game_world, f, error) && game_level_check_read(error);
+    const bool read = game_level_read_params(w, f, error) && game_level_check_read(w, error);
     fclose(f);
-    if (!read)
-        level_refused(error);
+    if (!read) {
+        world_fail(w, error.c_str());
+        return false;
+    }
 
     for (int p = 0; p < PLAYERS_MAX; p++)
-        player_dead(p);
-    if (!game_level_check_entries(error))
-        level_refused(error);
-    place_players();
+        player_dead(w, p);
+    entry_cells entries;
+    if (!list_entries(w, entries, error) || !check_enough_entries(w, entries, playing_players(w), error)) {
+        world_fail(w, error.c_str());
+        return false;
+    }
+    place_players(w, entries);
     tape_level_started(seed);
 
     edge_reset_keyboard();
-    game_world.frame = 0;
+    w.frame = 0;
+    return true;
 }
 
-void game_level_load_next()
+bool game_level_load_next(world &w)
 {
     edge_next_music();
-    game_level_load_relative(1);
+    return game_level_load_relative(w, 1);
 }
 
-void game_level_reload()
-{
-    game_level_load_relative(0);
-}
+bool game_level_reload(world &w) { return game_level_load_relative(w, 0); }
 
-bool game_level_check_read(std::string &error)
+bool game_level_check_read(const world &w, std::string &error)
 {
     char text[100];
-    if (game_world.level_w < 1 || game_world.level_h < 1) {
-        snprintf(text, sizeof text, "Level %d map not found in level file.\n", game_world.level);
+    if (w.level_w < 1 || w.level_h < 1) {
+        snprintf(text, sizeof text, "Level %d map not found in level file.\n", w.level);
         error = text;
         return false;
     }
-    if (game_world.diamonds < 0) {
-        snprintf(text, sizeof text, "Number of diamonds is negative %d.\n", game_world.level);
+    if (w.diamonds < 0) {
+        snprintf(text, sizeof text, "Number of diamonds is negative %d.\n", w.level);
         error = text;
         return false;
     }
     return true;
 }
 
-bool game_level_check_entries(std::string &error)
+bool game_level_check_entries(const world &w, std::string &error)
 {
-    return list_entries(error) && check_enough_entries(playing_players(), error);
+    entry_cells entries;
+    return list_entries(w, entries, error) && check_enough_entries(w, entries, playing_players(w), error);
 }

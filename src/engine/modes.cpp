@@ -79,5 +79,5 @@ void game_level_finish(world &w, int p)
     // The table and its rows' tapes, together or not at all.
     tape_commit_level_end(getMenuMappackID(), w.level, w.mode_ID, rows, entered);
     match_level_finished(p);
-    game_level_load_next();
+    game_level_load_next(w);
 }

@@ -20,7 +20,7 @@
 #include "engine/tape_recorder.h"
 #include "engine/world.h"
 
-void (*game_tick_reload_level)() = game_level_reload;
+bool (*game_tick_reload_level)(world &w) = game_level_reload;
 bool game_tick_wide_lanes = true;
 
 // Rows and columns a pass may visit: the level, never more than the grid.
@@ -377,11 +377,21 @@ int game_tick_reload_if_empty(world &w)
     world_sounds_play(w);
     match_level_lost();
     if (game_tick_reload_level)
-        game_tick_reload_level();
+        game_tick_reload_level(w);
     return 1;
 }
 
+static int game_tick_passes(world &w);
+
 int game_tick_simulate(world &w)
+{
+    if (world_failed(w))
+        return TICK_FAILED;
+    const int end = game_tick_passes(w);
+    return world_failed(w) ? TICK_FAILED : end;
+}
+
+static int game_tick_passes(world &w)
 {
     w.sounds_num = 0;
     w.sounds_dropped = 0;

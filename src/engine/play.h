@@ -21,11 +21,12 @@ enum tick_end {
     TICK_GO_ON = 0,         // the tick ran through; show its two frames
     TICK_LEVEL_FINISHED = 1, // a player left through the exit; the next level is loaded
     TICK_RELOADED = 2,      // nobody was left; the level was loaded again
+    TICK_FAILED = 3,        // the world failed (w.error, world.h), in this tick or before it
 };
 
 // How the tick loads the level again when nobody is left; the game keeps
 // game_level_reload, tests may put a recorder here.
-extern void (*game_tick_reload_level)();
+extern bool (*game_tick_reload_level)(world &w);
 // The main pass may read 32 cells of a row at a time where the processor
 // has the vectors for it (true); tests turn it off to try the other way.
 extern bool game_tick_wide_lanes;

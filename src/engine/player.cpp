@@ -129,11 +129,13 @@ void player_set_holds_object(world &w, int p, int code) { w.players[p].holds_obj
 
 void player_init(int p, int x, int y, int view_x, int view_y) { player_init(game_world, p, x, y, view_x, view_y); }
 
-void player_null_score()
+void player_null_score(world &w)
 {
     for (int p = 0; p < PLAYERS_MAX; p++)
-        game_world.players[p].total_score = 0;
+        w.players[p].total_score = 0;
 }
+
+void player_null_score() { player_null_score(game_world); }
 
 int player_get_score(int p) { return game_world.players[p].score; }
 int player_get_total_score(int p) { return game_world.players[p].total_score; }

@@ -12,6 +12,7 @@ struct world;
 // The records of a given world, for the rules. The functions below without
 // a world act on the game world (engine/world.h) the same way.
 void player_init(world &w, int p, int x, int y, int view_x, int view_y);
+void player_null_score(world &w);  // every total score 0
 int player_get_score(const world &w, int p);
 int player_get_total_score(const world &w, int p);
 void player_add_total_score(world &w, int p, int n);
@@ -39,6 +40,9 @@ void player_move(world &w, int p);
 void player_beam_to(world &w, int p, int x, int y);
 void player_can_move(world &w, int p, int value);
 void player_next_frame(world &w, int p, int flag);
+// The living player whose record stands at (x, y). When none does, the
+// records and the grid disagree: w fails (world_fail) and the last record's
+// number comes back.
 int player_get_id(const world &w, int x, int y);
 
 // Life and score.

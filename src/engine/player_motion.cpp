@@ -127,11 +127,14 @@ int player_get_id(const world &w, int x, int y)
         if (r.x == x && r.y == y && r.dead == 0)
             return p;
     }
-    // The grid and the records disagree; show the last record examined.
+    // The grid and the records disagree: the world fails with the last
+    // record examined, and that record stands in until the tick is over.
     const player_record &last = w.players[PLAYERS_MAX - 1];
-    fprintf(stderr, "Fatal error. Player lost at %dx%d. playerset at %dx%d dead=%d\n", x, y, last.x, last.y,
-            last.dead);
-    exit(1);
+    char text[160];
+    snprintf(text, sizeof text, "Fatal error. Player lost at %dx%d. playerset at %dx%d dead=%d\n", x, y, last.x,
+             last.y, last.dead);
+    world_fail(w, text);
+    return PLAYERS_MAX - 1;
 }
 
 void player_get_position(int p, int *x, int *y)

@@ -74,7 +74,15 @@ int tape_player_start(const tape &t, std::string *why)
     tape_seed = t.seed;
     game_seed_source = seed_of_tape;
     game_world.level = (int)t.level - 1;
-    game_level_load_relative(1);
+    if (!game_level_load_relative(game_world, 1)) {
+        // The level's own refusal, as the game would print it, is the answer.
+        std::string said = game_world.error;
+        game_world.error[0] = '\0';
+        while (!said.empty() && said.back() == '\n')
+            said.pop_back();
+        *why = said;
+        return 0;
+    }
     game_world.speedrun_set = t.start_speedrun_set;
     if (t.start_restart)
         game_tick_restart();

@@ -17,16 +17,6 @@
 static char utils_fullname_buf[1024];
 static char utils_write_name_buf[1024];
 
-void *utils_malloc(int size)
-{
-    void *p = size > 0 ? malloc((size_t)size) : malloc(1);
-    if (p == nullptr) {
-        fprintf(stderr, "Can not allocate memory %d bytes of memory\n", size);
-        exit(1);
-    }
-    return p;
-}
-
 char *utils_fullname(const char *name)
 {
     snprintf(utils_fullname_buf, sizeof utils_fullname_buf, "%s", paths_read(name).c_str());

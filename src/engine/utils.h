@@ -5,9 +5,6 @@
 
 #include <cstddef>
 
-// Allocates size bytes; on failure prints a message and exits with status 1.
-void *utils_malloc(int size);
-
 // The path to read the data file name from, in one static 1024-byte buffer
 // overwritten by every call: "data/<name>" when the working directory holds
 // data/, else the user's copy or the installed one (engine/paths.h).

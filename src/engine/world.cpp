@@ -1,6 +1,7 @@
 // The world value; see world.h.
 #include "engine/world.h"
 
+#include <cstdio>
 #include <cstring>
 
 world game_world;
@@ -39,6 +40,12 @@ void world_layer_set(world &w, int layer, int x, int y, int value)
     world_lists_forget(w);
 }
 
+void world_fail(const world &w, const char *text)
+{
+    const size_t had = strlen(w.error);
+    snprintf(w.error + had, sizeof w.error - had, "%s", text);
+}
+
 int world_rows(const world &w)
 {
     int rows = w.rows_used > w.level_h ? w.rows_used : w.level_h;
@@ -52,6 +59,7 @@ void world_clear(world &w)
     memset(w.teleporters, 0, sizeof w.teleporters);
     w.teleporters_num = 0;
     w.teleporter_state = 0;
+    w.error[0] = '\0';
     world_lists_forget(w);
 }
 

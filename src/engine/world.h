@@ -152,6 +152,15 @@ struct world {
     // highscores. world_new makes side worlds; a copy keeps the target's.
     bool side = false;
 
+    // What the game cannot go on with (a level it cannot start, a player the
+    // records lost): the lines the game prints before it ends with status
+    // 1, empty while all is well. A level start or a tick writes it
+    // (world_fail) and goes no further; whoever runs them prints it and ends
+    // the program (the game, a tool) or takes it as the answer (a check).
+    // Written even through a const world by a lookup that finds the records
+    // broken. Neither compared nor hashed.
+    mutable char error[800] = "";
+
     // What the tick leaves for the edge: its sound requests, in order.
     // Neither compared nor hashed.
     sound_request sounds[SOUND_QUEUE_MAX];
@@ -231,12 +240,17 @@ void world_for_each_layer(W &w, F f)
     f(w.map_race);
 }
 
+// Adds text to w.error (cut to its room), and whether w failed.
+void world_fail(const world &w, const char *text);
+inline bool world_failed(const world &w) { return w.error[0] != '\0'; }
+
 // The rows of w that may hold anything but zero.
 int world_rows(const world &w);
 
 extern const int autoteleportertime_max;
 
-// Clears all fourteen layers over the full grid and the teleporter table.
+// Clears all fourteen layers over the full grid, the teleporter table and a
+// failure.
 void world_clear(world &w);
 inline void world_clear() { world_clear(game_world); }
 

@@ -1,21 +1,16 @@
 // The level files a network game agrees on; see net_levels.h.
 #include "net/net_levels.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "engine/game.h"
 #include "engine/level_format/level_file.h"
 #include "engine/level_start.h"
 #include "engine/menu_state.h"
 #include "engine/paths.h"
 #include "engine/world.h"
+#include "engine/world_copy.h"
 #include "engine/tape.h"
 #include "engine/world_hash.h"
 
@@ -45,62 +40,42 @@ bool is_file(const std::string &path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The loader ends with exit(1); in the child nothing else of this process
-// may run at its exit (no connection closed, no window let go).
-void child_quits() { _exit(1); }
-
-// The child: one level read as a level start reads it.
-[[noreturn]] void child_load(const std::string &pack, int number, int mode, int players)
+// One level read as a level start reads it, into a world of its own; ""
+// when it is taken, else the first line of the refusal.
+std::string level_refusal(const std::string &pack, int number, int mode, int players)
 {
-    alarm(10);
-    atexit(child_quits);
-    game_world.level = number;
-    game_world.diamonds = -1;
-    game_world.level_w = 0;
-    game_world.level_h = 0;
+    world *w = world_new();
+    if (w == nullptr)
+        return "THE LEVELS CAN NOT BE CHECKED";
+    w->level = number;
+    w->diamonds = -1;
+    w->level_w = 0;
+    w->level_h = 0;
+    w->mode_ID = mode;
+    w->players_num = players;
+    // The reader takes the mode from the menu.
+    const int menu_mode = getMenuGamemodeID();
     setMenuGamemodeID(mode);
-    game_world.mode_ID = mode;
-    menu_players_num = players;
-    game_set_players_num(players);
+    std::string error;
     const std::string relative = level_file_path(pack, number);
     FILE *f = level_file_open(relative.c_str());
     if (f == nullptr) {
-        fprintf(stderr, "Level %d can not be opened.\n", number);
-        _exit(1);
+        error = "Level " + std::to_string(number) + " can not be opened.";
+    } else {
+        std::string warnings;
+        const bool read = game_level_read_params(*w, f, error, &warnings) && game_level_check_read(*w, error);
+        fclose(f);
+        if (read)
+            game_level_check_entries(*w, error);
     }
-    std::string error;
-    const bool read = game_level_read_params(game_world, f, error) && game_level_check_read(error);
-    fclose(f);
-    if (!read || !game_level_check_entries(error)) {
-        fputs(error.c_str(), stderr);
-        exit(1);
-    }
-    _exit(0);
-}
-
-// What the child said, its first line, bounded.
-std::string first_line(int fd)
-{
-    std::string said;
-    char buf[256];
-    for (;;) {
-        pollfd p = {fd, POLLIN, 0};
-        if (poll(&p, 1, 11000) <= 0)
-            break;
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        if (said.size() < 1024)
-            said.append(buf, (size_t)n);
-    }
-    size_t end = said.find('\n');
-    said = said.substr(0, end);
+    setMenuGamemodeID(menu_mode);
+    world_free(w);
+    if (error.empty())
+        return "";
     std::string clean;
-    for (char c : said)
+    for (char c : error.substr(0, error.find('\n')))
         clean += c >= 32 && c <= 126 ? c : '?';
-    return clean;
+    return clean.empty() ? std::string("the loader refuses it") : clean;
 }
 
 }  // namespace
@@ -121,34 +96,8 @@ int net_pack_loads(const std::string &mappack, int levels, int mode, int players
     return 1;
 #endif
     for (int n = 1; n <= levels && n <= levels_max; n++) {
-        int out[2];
-        if (pipe(out) != 0) {
-            *why = "THE LEVELS CAN NOT BE CHECKED";
-            return 0;
-        }
-        fflush(stdout);
-        fflush(stderr);
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(out[0]);
-            dup2(out[1], 1);
-            dup2(out[1], 2);
-            close(out[1]);
-            child_load(mappack, n, mode, players);
-        }
-        close(out[1]);
-        if (pid < 0) {
-            close(out[0]);
-            *why = "THE LEVELS CAN NOT BE CHECKED";
-            return 0;
-        }
-        const std::string said = first_line(out[0]);
-        close(out[0]);
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::string reason = said.empty() ? std::string("the loader refuses it") : said;
+        const std::string reason = level_refusal(mappack, n, mode, players);
+        if (!reason.empty()) {
             *why = ("LEVEL " + std::to_string(n) + " OF " + mappack + ": " + reason).substr(0, NET_TEXT_MAX);
             return 0;
         }

@@ -58,7 +58,7 @@ void skip_level(int step, int reason)
 {
     tape_level_ended(reason);
     player_null_score();
-    game_level_load_relative(step);
+    game_level_load_relative(game_world, step);
 }
 
 void level_key(int command)

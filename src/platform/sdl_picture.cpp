@@ -12,6 +12,7 @@
 #endif
 
 #include "engine/utils.h"
+#include "platform/memory.h"
 #include "platform/sdl_frame.h"
 #include "platform/sdl_surfaces.h"
 #include "platform/sdl_video.h"
@@ -30,7 +31,7 @@ sdl_picture *sdl_picture_new(int w, int h)
         exit(1);
     }
     SDL_SetAlpha(surface, 0, 0);
-    sdl_picture *picture = (sdl_picture *)utils_malloc((int)sizeof(sdl_picture));
+    sdl_picture *picture = (sdl_picture *)platform_malloc((int)sizeof(sdl_picture));
     picture->surface = surface;
     return picture;
 }

@@ -16,6 +16,7 @@
 #include "engine/extras.h"
 #include "engine/file_read.h"
 #include "engine/utils.h"
+#include "platform/memory.h"
 #include "platform/sdl_frame.h"
 #include "platform/sdl_surfaces.h"
 #include "platform/x11_display.h"
@@ -267,9 +268,9 @@ sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows)
         SDL_FreeSurface(sheet);
         exit(1);
     }
-    sdl_sprite *sprite = (sdl_sprite *)utils_malloc((int)sizeof(sdl_sprite));
+    sdl_sprite *sprite = (sdl_sprite *)platform_malloc((int)sizeof(sdl_sprite));
     sprite->frames_num = cols * rows;
-    sprite->frames = (SDL_Surface **)utils_malloc((int)sizeof(SDL_Surface *) * cols * rows);
+    sprite->frames = (SDL_Surface **)platform_malloc((int)sizeof(SDL_Surface *) * cols * rows);
     sprite->copies = nullptr;
     for (int row = 0; row < rows; row++) {
         for (int col = 0; col < cols; col++) {
@@ -361,7 +362,7 @@ int sdl_sprite_set_opaque_copy(sdl_sprite *sprite, int enable)
     int opaque = 0;
     drop_copies(sprite);
     if (enable && sdl_main_display != nullptr) {
-        sprite->copies = (SDL_Surface **)utils_malloc((int)sizeof(SDL_Surface *) * sprite->frames_num);
+        sprite->copies = (SDL_Surface **)platform_malloc((int)sizeof(SDL_Surface *) * sprite->frames_num);
         for (int i = 0; i < sprite->frames_num; i++)
             sprite->copies[i] = nullptr;
     }

@@ -166,7 +166,7 @@ static void skip_level(int step, int reason)
 {
     tape_level_ended(reason);
     player_null_score();
-    game_level_load_relative(step);
+    game_level_load_relative(game_world, step);
 }
 
 // A menu waiting for a key is drawn again at once for a new window.

@@ -158,7 +158,7 @@ game_outcome play_game(const game_setup &s)
     test_seed(s.seed);
     tape_recording = s.record ? 1 : 0;
     game_world.level = s.level - 1;
-    game_level_load_next();
+    game_level_load_next(game_world);
     if (game_world.level != s.level || game_world.mappack_end_reaced) {
         out.why = "the level did not load";
         tape_recording = 0;

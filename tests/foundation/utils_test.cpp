@@ -136,19 +136,3 @@ TEST(UtilsFullname, DataPrefixInOneBuffer)
     EXPECT_EQ(strlen(c), 1023u) << "cut to the buffer, never past it";
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
-// The child limits its address space so that the allocation must fail.
-static void allocate_too_much()
-{
-    struct rlimit lim;
-    lim.rlim_cur = lim.rlim_max = 256u << 20;
-    setrlimit(RLIMIT_AS, &lim);
-    utils_malloc(INT_MAX);
-}
-
-TEST(UtilsMallocDeathTest, FailureExitsWithItsMessage)
-{
-    EXPECT_EXIT(allocate_too_much(), testing::ExitedWithCode(1),
-                "Can not allocate memory 2147483647 bytes of memory\n");
-}
-#endif

@@ -2,10 +2,10 @@
 // level 1 of a mappack (the reader, the checks on the result and the
 // placement of the players) in a game mode and player count picked from the
 // input's length, read once more in RACE mode, and once in COOP to be
-// written out and read back. The level is either refused with exit status
-// 1, or leaves a grid that the simulation can run on: sizes within
-// 512 x 512, only object codes of the map table, a closed outer ring, a
-// teleporter table in bounds, every player in its own door.
+// written out and read back. The level is either refused (the world fails
+// with the game's message), or leaves a grid that the simulation can run
+// on: sizes within 512 x 512, only object codes of the map table, a closed
+// outer ring, a teleporter table in bounds, every player in its own door.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -25,8 +25,6 @@
 #include "support/seed.h"
 
 namespace {
-
-void start_level(void *) { game_level_load_relative(1); }
 
 FUZZ_NO_COVERAGE bool map_code(int c)
 {
@@ -137,9 +135,11 @@ void start_one(const uint8_t *data, size_t size, int mode, int players)
     fuzz_write_data_file("levels/fz/level1.lev", data, size);
     setMenuMappackID(0);
     game_world.level = 0;
-    int status = fuzz_guarded(start_level, nullptr);
-    if (status != -1) {
-        FUZZ_CHECK(status == 1);
+    if (!game_level_load_relative(game_world, 1)) {
+        // Refused: the lines the game prints, each ending in a line feed.
+        const size_t n = strlen(game_world.error);
+        FUZZ_CHECK(n > 0 && game_world.error[n - 1] == '\n');
+        game_world.error[0] = '\0';
         return;
     }
     FUZZ_CHECK(game_world.level == 1 && game_world.mappack_end_reaced == 0);

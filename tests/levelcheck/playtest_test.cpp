@@ -136,7 +136,7 @@ int play_first_level(const std::string &pack, unsigned seed, std::string &why)
         player_set_default_keys(p);
     test_seed(seed);
     game_world.level = 0;
-    game_level_load_next();
+    game_level_load_next(game_world);
     if (game_world.level != 1 || game_world.mappack_end_reaced) {
         why = "level 1 did not load";
         return -1;
@@ -212,7 +212,7 @@ int survivors_standing_still(int mode, int level, int ticks)
     menu_players_num = 4;
     game_set_players_num(4);
     game_world.level = level - 1;
-    game_level_load_next();
+    game_level_load_next(game_world);
     game_tick_restart();
     for (int t = 0; t < 30 + ticks; t++) {
         game_tick_begin();

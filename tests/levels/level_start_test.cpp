@@ -15,6 +15,7 @@
 #include "support/edge_record.h"
 #include "support/scenario.h"
 #include "support/seed.h"
+#include "support/world_failure.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
     {
         load_mappacks_list();
         game_world.level = 0;
-        game_level_load_next();
+        game_level_load_next(game_world);
     }
 
     int count_cells(int code)
@@ -82,7 +83,7 @@ TEST_F(LevelStartTest, TwoPlayersOnSixEntries)
         if (round == 0)
             start_mappack();
         else
-            game_level_reload();
+            game_level_reload(game_world);
         EXPECT_EQ(game_world.level, 1);
         EXPECT_EQ(count_cells(OBJ_PLAYER_DOOR), 2);
         EXPECT_EQ(count_cells(OBJ_ENTRY), 0);
@@ -141,13 +142,13 @@ TEST_F(LevelStartTest, LevelsFollowAndMusicSteps)
     write_level(2, "diamonds 5\nlevel 2\n#######\n#EEEE.#\n#....X#\n#######\n");
     start_mappack();
     EXPECT_EQ(game_world.level_w, 6);
-    game_level_load_next();
+    game_level_load_next(game_world);
     EXPECT_EQ(game_world.level, 2);
     EXPECT_EQ(game_world.level_w, 7);
     EXPECT_EQ(game_world.diamonds, 3);
-    game_level_reload();
+    game_level_reload(game_world);
     EXPECT_EQ(game_world.level, 2);
-    game_level_load_relative(-1);
+    game_level_load_relative(game_world, -1);
     EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(edge_music, (std::vector<std::string>{"next", "next"}));
     EXPECT_EQ(game_world.mappack_end_reaced, 0);
@@ -212,7 +213,7 @@ TEST_F(LevelStartTest, DoorOpensAfterFrame59AndTheFirstStepComesAfterFrame60)
             EXPECT_EQ(scenario_run(s.ticks), s.end);
         }
         if (s.restart) {
-            game_level_reload();
+            game_level_reload(game_world);
             game_tick_restart();
         }
         ASSERT_EQ(game_world.level, s.level);
@@ -225,12 +226,12 @@ TEST_F(LevelStartTest, EndOfMappack)
     write_level(1, small_level);
     write_level(2, "diamonds 1\nlevel 2\n#######\n#EEEE.#\n#....X#\n#######\n");
     start_mappack();
-    game_level_load_next();
+    game_level_load_next(game_world);
     player_add_total_score(0, 40);
     player_add_total_score(1, 25);
     edge_record_clear();
 
-    game_level_load_next();
+    game_level_load_next(game_world);
     EXPECT_EQ(game_world.mappack_end_reaced, 1);
     EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(game_world.level_w, 6); // level 1 is loaded again
@@ -247,7 +248,7 @@ TEST_F(LevelStartTest, EndOfMappack)
     EXPECT_TRUE(dir.exists("levels/pack/highscore0.his"));
 
     // The next load is an ordinary one again.
-    game_level_load_next();
+    game_level_load_next(game_world);
     EXPECT_EQ(game_world.mappack_end_reaced, 0);
     EXPECT_EQ(game_world.level, 2);
 }
@@ -257,7 +258,7 @@ TEST_F(LevelStartTest, StepBelowLevelOneClosesTheMappack)
     write_level(1, small_level);
     start_mappack();
     edge_record_clear();
-    game_level_load_relative(-1);
+    game_level_load_relative(game_world, -1);
     EXPECT_EQ(game_world.mappack_end_reaced, 1);
     EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(edge_endscore_calls, 1);
@@ -269,7 +270,7 @@ TEST_F(LevelStartTest, ADirectoryIsNoLevel)
     write_level(1, "", "pack/level2.lev"); // a folder named like level 2
     start_mappack();
     EXPECT_EQ(getMappacklevelsnum(0), 1);
-    game_level_load_next();
+    game_level_load_next(game_world);
     EXPECT_EQ(game_world.mappack_end_reaced, 1);
     EXPECT_EQ(game_world.level, 1);
 }
@@ -283,7 +284,7 @@ TEST_F(LevelStartTest, DebugLines)
     game_world.level = 0;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    game_level_load_relative(1);
+    game_level_load_relative(game_world, 1);
     const std::string err = testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
     configfile_set_switches(0, 0, 0, 0);
@@ -321,7 +322,8 @@ TEST_F(LevelStartTest, Refusals)
         game_world.players_num = c.players;
         load_mappacks_list();
         game_world.level = 0;
-        EXPECT_EXIT(game_level_load_relative(1), testing::ExitedWithCode(1), c.message);
+        EXPECT_FALSE(game_level_load_relative(game_world, 1));
+        EXPECT_TRUE(world_failed_with(game_world, c.message));
     }
 }
 
@@ -332,8 +334,8 @@ TEST_F(LevelStartTest, RaceWithoutAnInsideEntryIsRefused)
     write_level(1, "diamonds 1\nlevel 1\n#EEEE#\n#....#\n#X...#\n######\n");
     load_mappacks_list();
     game_world.level = 0;
-    EXPECT_EXIT(game_level_load_relative(1), testing::ExitedWithCode(1),
-                "^Level 1 has 0 entries inside its border, too few for 2 players\\.\n$");
+    EXPECT_FALSE(game_level_load_relative(game_world, 1));
+    EXPECT_TRUE(world_failed_with(game_world, "^Level 1 has 0 entries inside its border, too few for 2 players\\.\n$"));
 }
 
 TEST_F(LevelStartTest, MissingFirstLevelIsRefused)
@@ -341,11 +343,13 @@ TEST_F(LevelStartTest, MissingFirstLevelIsRefused)
     dir.write("levels/pack/readme.txt", "no levels here");
     load_mappacks_list();
     game_world.level = 0;
-    EXPECT_EXIT(game_level_load_relative(1), testing::ExitedWithCode(1),
-                "^Level 1 map not found in level file\\.\ndata/levels/pack/level1\\.lev: No such file or directory\n$");
+    EXPECT_FALSE(game_level_load_relative(game_world, 1));
+    EXPECT_TRUE(world_failed_with(game_world,
+                                  "^Level 1 map not found in level file\\.\ndata/levels/pack/level1\\.lev: No such file or directory\n$"));
     setMenuMappackID(5); // no such mappack
-    EXPECT_EXIT(game_level_load_relative(1), testing::ExitedWithCode(1),
-                "^Level 1 map not found in level file\\.\n$");
+    game_world.level = 0;
+    EXPECT_FALSE(game_level_load_relative(game_world, 1));
+    EXPECT_TRUE(world_failed_with(game_world, "^Level 1 map not found in level file\\.\n$"));
 }
 
 } // namespace

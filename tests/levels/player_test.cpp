@@ -10,6 +10,7 @@
 #include "engine/player.h"
 #include "engine/player_record.h"
 #include "support/edge_record.h"
+#include "support/world_failure.h"
 #include "engine/world.h"
 
 namespace {
@@ -505,12 +506,12 @@ TEST_F(PlayerTest, LookupSkipsDeadRecords)
     EXPECT_EQ(player_get_id(6, 7), 1);
 }
 
-TEST_F(PlayerTest, LookupOfAnEmptyCellIsFatal)
+TEST_F(PlayerTest, LookupOfAnEmptyCellFailsTheWorld)
 {
     player_init(3, 30, 31, 30, 31);
     player_dead(3);
-    EXPECT_EXIT(player_get_id(50, 60), testing::ExitedWithCode(1),
-                "Fatal error\\. Player lost at 50x60\\. playerset at 30x31 dead=1\n");
+    EXPECT_EQ(player_get_id(game_world, 50, 60), PLAYERS_MAX - 1);
+    EXPECT_TRUE(world_failed_with(game_world, "^Fatal error\\. Player lost at 50x60\\. playerset at 30x31 dead=1\n$"));
 }
 
 } // namespace

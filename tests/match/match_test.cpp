@@ -70,7 +70,7 @@ protected:
         match_start();
         match_local_game = 1;
         game_world.level = 0;
-        game_level_load_next();
+        game_level_load_next(game_world);
         ASSERT_EQ(game_world.level, 1);
     }
     void TearDown() override

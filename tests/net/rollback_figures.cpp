@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     std::string names[PLAYERS_MAX] = {"ANN", "BOB", "", ""};
     game_setup_apply(saved, id, 0, 2, names, 0);
     game_world.level = 0;
-    game_level_load_next();
+    game_level_load_next(game_world);
     world *start = world_new();
     world_copy(*start, game_world);
     // The lockstep game of the same frames.

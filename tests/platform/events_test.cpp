@@ -219,7 +219,7 @@ TEST_F(Events, ClosingTheWindowMidLevelLeavesItsTape)
     game_set_players_num(1);
     game_world.level = 0;
     tape_recording = 1;
-    game_level_load_next();
+    game_level_load_next(game_world);
     tape_recording = 0;
     ASSERT_EQ(tape_active(), 1);
     EXPECT_EXIT(

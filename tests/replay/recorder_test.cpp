@@ -117,7 +117,7 @@ void play_script(loop &l)
     game_world.level = 0;
     player_null_score();
     tape_recording = 1;
-    game_level_load_next();
+    game_level_load_next(game_world);
     game_tick_restart();
 
     // Level 1: through the exit.
@@ -133,7 +133,7 @@ void play_script(loop &l)
     l.idle(35);
     tape_level_ended(TAPE_END_F11);
     l.keep();
-    game_level_reload();
+    game_level_reload(game_world);
     game_tick_restart();
     // Level 2 again: F9 in the middle of a tick, which goes on in level 1.
     l.idle(20);
@@ -141,7 +141,7 @@ void play_script(loop &l)
                      [] {
                          tape_level_ended(TAPE_END_F9);
                          player_null_score();
-                         game_level_load_relative(-1);
+                         game_level_load_relative(game_world, -1);
                      }),
               TICK_GO_ON);
     l.ended.push_back(tape_last_ended());
@@ -253,7 +253,7 @@ TEST(Recorder, TheSeatsTheComputerPlayedGoOnTheTapeAndShowInItsPlayback)
     test_seed(77);
     tape_recording = 1;
     game_world.level = 0;
-    game_level_load_relative(1);
+    game_level_load_relative(game_world, 1);
     EXPECT_EQ(tape_current().switches & TAPE_COMPUTER_SEATS, TAPE_COMPUTER_SEAT(1));
     tape_level_ended(TAPE_END_MENU);
     tape_recording = 0;
@@ -307,7 +307,7 @@ TEST_P(TapeRows, EveryOtherRowsTapeStaysBesideItsRow)
     game_world.level = 0;
     player_null_score();
     tape_recording = 1;
-    game_level_load_next();
+    game_level_load_next(game_world);
     game_tick_restart();
     l.idle(30);
     EXPECT_EQ(l.until_end(2, 60), TICK_LEVEL_FINISHED);
@@ -360,7 +360,7 @@ TEST(Recorder, ALevelLeftOnACheckpointTickReadsBackAndReplays)
             game_world.level = 0;
             player_null_score();
             tape_recording = 1;
-            game_level_load_next();
+            game_level_load_next(game_world);
             game_tick_restart();
             for (int k = 0; k < ticks; k++)
                 ASSERT_EQ(l.tick(k < 20 ? 0 : 4), TICK_GO_ON);
@@ -398,7 +398,7 @@ TEST(Recorder, EachTapeChecksWithItsOwnChecksumVersion)
         game_world.level = 0;
         player_null_score();
         tape_recording = 1;
-        game_level_load_next();
+        game_level_load_next(game_world);
         game_tick_restart();
         for (int k = 0; k < 2 * TAPE_CHECKPOINT_TICKS; k++)
             ASSERT_EQ(l.tick(k < 20 ? 0 : 4), TICK_GO_ON);
@@ -442,7 +442,7 @@ TEST(Recorder, TheLongestTapeReplaysEveryTick)
     game_world.level = 0;
     player_null_score();
     tape_recording = 1;
-    game_level_load_next();
+    game_level_load_next(game_world);
     game_tick_restart();
     ASSERT_EQ(l.tick(0), TICK_GO_ON);
     tape_level_ended(TAPE_END_MENU);

@@ -26,6 +26,7 @@
 #include "support/edge_record.h"
 #include "support/test_dirs.h"
 #include "support/seed.h"
+#include "support/world_failure.h"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +94,7 @@ TEST(ReadOnlyData, SavesFailWithTheirMessagesAndTheGameGoesOn)
             // The level of a mode without highscore files: they cannot be
             // made, the tables are empty, the level is there all the same.
             setMenuGamemodeID(COOP);
-            game_level_load_next();
+            game_level_load_next(game_world);
             CHILD_CHECK(game_world.level == 1 && game_world.level_w == 10 && game_world.level_h == 4);
             CHILD_CHECK(!dir.exists("levels/pack/level1_1.his"));
             CHILD_CHECK(highscore_get_no1_score_of_map() == 0);
@@ -121,7 +122,7 @@ TEST(TruncatedHighscore, LevelStartsAndTheNextSaveIsWhole)
     start_game_settings();
     initMapHighscore();
     testing::internal::CaptureStdout();
-    game_level_load_next();
+    game_level_load_next(game_world);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Premature end of file.");
     ASSERT_EQ(game_world.level_w, 10);
@@ -148,11 +149,11 @@ TEST(VanishingLevel, NextLevelGoneEndsTheMappack)
     dir.write("levels/pack/level2.lev", robust_level_text());
     start_game_settings();
     ASSERT_EQ(getMappacklevelsnum(0), 2);
-    game_level_load_next();
+    game_level_load_next(game_world);
     ASSERT_EQ(game_world.level, 1);
     fs::remove(dir.data_path("levels/pack/level2.lev"));
     edge_record_clear();
-    game_level_load_next();
+    game_level_load_next(game_world);
     EXPECT_EQ(game_world.mappack_end_reaced, 1);
     EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(edge_endscore_calls, 1);
@@ -171,9 +172,9 @@ TEST(VanishingLevel, FirstLevelGoneIsOneClearMessage)
         fs::remove(dir.data_path("levels/pack/level1.lev"));
         if (folder)
             fs::create_directory(dir.data_path("levels/pack/level1.lev"));
-        EXPECT_EXIT(game_level_load_next(), testing::ExitedWithCode(1),
-                    std::string("^Level 1 map not found in level file.\ndata/levels/pack/level1.lev: ") +
-                        (folder ? "Is a directory" : "No such file or directory") + "\n$")
+        EXPECT_FALSE(game_level_load_next(game_world));
+        EXPECT_TRUE(world_failed_with(game_world, std::string("^Level 1 map not found in level file.\ndata/levels/pack/level1.lev: ") +
+                                                      (folder ? "Is a directory" : "No such file or directory") + "\n$"))
             << (folder ? "a folder" : "a missing file");
     }
 }
@@ -270,7 +271,11 @@ TEST(UnreadableLevel, TheSystemsReasonFollowsTheMessage)
                     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
                         _exit(4);
                 }
-                game_level_load_next();
+                // The game's own end on a level it cannot start.
+                if (!game_level_load_next(game_world)) {
+                    fputs(game_world.error, stderr);
+                    exit(1);
+                }
             },
             testing::ExitedWithCode(1), c.expected)
             << c.name;
@@ -306,7 +311,7 @@ TEST(FloodingLevelLine, IsEchoedOnceAndCut)
         dir.write("levels/pack/level1.lev", c.line + "\n" + robust_level_text());
         start_game_settings();
         testing::internal::CaptureStderr();
-        game_level_load_next();
+        game_level_load_next(game_world);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err, "Can not parse level line:\n" + c.echo) << c.name;
         EXPECT_EQ(game_world.level_w, 10) << c.name;
@@ -324,7 +329,7 @@ TEST(UnwritableHighscore, IsReportedInOneLineAndTheGameGoesOn)
     start_game_settings();
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    game_level_load_next();
+    game_level_load_next(game_world);
     highscore_addentry("ANN", 7);
     highscore_save_maphighscore(0, 1, 0);
     std::string out = testing::internal::GetCapturedStdout();
@@ -352,7 +357,7 @@ TEST(UnwritableHighscore, NoPermissionIsReportedWithoutTheDebugSwitch)
             if (!robust_make_data_read_only(root))
                 _exit(4);
             configfile_set_switches(0, 0, 0, 0);
-            game_level_load_next();
+            game_level_load_next(game_world);
             highscore_addentry("ANN", 7);
             highscore_save_maphighscore(0, 1, 0);
             CHILD_CHECK(highscore_get_no1_score_of_map() == 7);

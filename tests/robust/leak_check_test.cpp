@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
-#include "engine/utils.h"
+#include "platform/memory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -15,10 +15,10 @@ namespace {
 
 void *volatile kept = nullptr;
 
-// Allocates a block through the game's allocator and drops the only pointer.
+// Allocates a block through the platform's allocator and drops the only pointer.
 __attribute__((noinline)) void lose_a_block()
 {
-    kept = utils_malloc(4321);
+    kept = platform_malloc(4321);
     kept = nullptr;
 }
 
@@ -34,7 +34,7 @@ TEST(LeakCheck, ALeakOfOursFailsTheRun)
             fprintf(stderr, "no leak found\n");
             _exit(0);
         },
-        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }, "4321 byte\\(s\\) in 1 object\\(s\\)(.|\n)*utils_malloc");
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }, "4321 byte\\(s\\) in 1 object\\(s\\)(.|\n)*platform_malloc");
 }
 #else
 TEST(LeakCheck, ALeakOfOursFailsTheRun) { GTEST_SKIP() << "only the sanitizer build looks for leaks"; }

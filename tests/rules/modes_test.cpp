@@ -50,7 +50,7 @@ protected:
         edge_record_clear();
         test_seed(7);
         game_world.level = 0;
-        game_level_load_next();
+        game_level_load_next(game_world);
         ASSERT_EQ(game_world.level, 1);
     }
     // A diamond of colour c for player p, as the turn collects it.

@@ -354,7 +354,7 @@ TEST(MonsterScenario, FreezeSurvivesALevelChange)
         v = 0;
     switch_AI(OBJ_MONSTER_B);
     game_world.level = 1;
-    game_level_reload();
+    game_level_reload(game_world);
     ASSERT_EQ(game_world.map[4][3], OBJ_MONSTER_B);
     game_world.frame = 60;
     game_tick_restart();

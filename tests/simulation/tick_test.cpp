@@ -261,7 +261,7 @@ TEST(TickSounds, AReloadInsideTheTickPlaysItsSoundsFirst)
     int heard_at_reload = -1;
     static int *heard;
     heard = &heard_at_reload;
-    game_tick_reload_level = [] { *heard = (int)edge_sounds.size(); };
+    game_tick_reload_level = [](world &) { *heard = (int)edge_sounds.size(); return true; };
     edge_record_clear();
     game_tick_begin();
     EXPECT_EQ(game_tick_simulate(), TICK_RELOADED);

@@ -23,7 +23,7 @@ int reload_calls = 0;
 int tick_count = 0;
 char held[PLAYERS_MAX] = {'.', '.', '.', '.'};
 
-void record_reload() { reload_calls++; }
+bool record_reload(world &) { reload_calls++; return true; }
 
 struct placed_player {
     int p;

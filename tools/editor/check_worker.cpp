@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"
 #include "engine/paths.h"
 #include "engine/world.h"
+#include "engine/world_copy.h"
 #include "levelcheck.h"
 
 namespace {
@@ -25,9 +25,6 @@ namespace {
 // Requests: "C <level> <bytes>\n<text>" or "T <mode> <players> <bytes>\n<data dir>\t<pack>".
 // Replies: one finding per line, then a line holding only END_MARK.
 const char END_MARK[] = "\x01";
-
-// Seconds a trial level start may take before it counts as hanging.
-const int TRIAL_TIMEOUT = 30;
 
 bool write_all(int fd, const std::string &s)
 {
@@ -49,10 +46,11 @@ bool read_exact(FILE *in, size_t n, std::string *out)
     return n == 0 || fread(&(*out)[0], 1, n, in) == n;
 }
 
-// In a child of the helper: a level start of level 1, as the game makes it.
-[[noreturn]] void trial_child(const std::string &data_dir, const std::string &pack, int mode, int players)
+// A level start of level 1, as the game makes it, on a world of its own;
+// "" when it starts, else the last line of the game's refusal.
+std::string run_trial(const std::string &data_dir, const std::string &pack, int mode, int players)
 {
-    alarm(TRIAL_TIMEOUT);
+    const paths_choice saved = paths_current();
     paths_choice c;
     c.data_dir = data_dir;
     paths_set(c);
@@ -61,65 +59,34 @@ bool read_exact(FILE *in, size_t n, std::string *out)
     for (int i = 0; i < getMappackEntries(); i++)
         if (pack == getMappackName(i))
             id = i;
-    if (id < 0) {
-        fprintf(stderr, "the test mappack is missing\n");
-        exit(1);
-    }
-    setMenuMappackID(id);
-    setMenuGamemodeID(mode);
-    game_world.mode_ID = mode;
-    menu_players_num = players;
-    game_set_players_num(players);
-    game_world.level = 0;
-    game_level_load_relative(1);
-    fflush(stderr);
-    _exit(0);
-}
-
-std::string run_trial(const std::string &data_dir, const std::string &pack, int mode, int players)
-{
-    int p[2];
-    if (pipe(p) != 0)
-        return "cannot start a trial load";
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(p[0]);
-        close(p[1]);
-        return "cannot start a trial load";
-    }
-    if (pid == 0) {
-        close(p[0]);
-        dup2(p[1], 1);
-        dup2(p[1], 2);
-        close(p[1]);
-        trial_child(data_dir, pack, mode, players);
-    }
-    close(p[1]);
     std::string said;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(p[0], buf, sizeof buf)) != 0) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        if (said.size() < 4096)
-            said.append(buf, (size_t)n);
+    if (id < 0) {
+        said = "the test mappack is missing";
+    } else {
+        setMenuMappackID(id);
+        setMenuGamemodeID(mode);
+        menu_players_num = players;
+        world *w = world_new();
+        if (w == nullptr) {
+            said = "cannot start a trial load";
+        } else {
+            w->mode_ID = mode;
+            w->players_num = players;
+            w->level = 0;
+            if (!game_level_load_relative(*w, 1)) {
+                said = w->error;
+                if (said.empty())
+                    said = "the level start failed";
+            }
+            world_free(w);
+        }
     }
-    close(p[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return "";
+    paths_set(saved);
     // The game's own last words, on one line.
     while (!said.empty() && (said.back() == '\n' || said.back() == '\r'))
         said.pop_back();
-    size_t nl = said.find_last_of('\n');
-    std::string last = printable(nl == std::string::npos ? said : said.substr(nl + 1));
-    if (last.empty())
-        last = WIFSIGNALED(status) ? "the level start crashed" : "the level start failed";
-    return last;
+    const size_t nl = said.find_last_of('\n');
+    return printable(nl == std::string::npos ? said : said.substr(nl + 1));
 }
 
 [[noreturn]] void helper_main(int in_fd, int out_fd)

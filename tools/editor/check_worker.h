@@ -1,8 +1,8 @@
 // The live check and the test-play's trial load run in a helper process
-// that is started before the window opens: the game's loader ends the
-// process on a refused level, and a process that shares the window must
-// never do that. The helper checks a level's text with the level checker's
-// own functions, in every mode with 1 to 4 players.
+// that is started before the window opens, so that a long check never holds
+// up the window. The helper checks a level's text with the level checker's
+// own functions, in every mode with 1 to 4 players, and starts a trial
+// level on a world of its own.
 #ifndef KORVADEL_EDITOR_CHECK_WORKER_H
 #define KORVADEL_EDITOR_CHECK_WORKER_H
 

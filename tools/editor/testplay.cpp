@@ -123,7 +123,7 @@ void play_one_level(int players, bool *close_asked)
         if (sdl_q_pressed())
             return;
         if (sdl_esc_pressed()) {
-            game_level_reload();
+            game_level_reload(game_world);
             game_tick_restart();
         }
     }
@@ -180,7 +180,7 @@ void editor_app::test_play()
     game_world.mode_ID = play_mode_;
     game_world.level = 0;
     player_null_score();
-    game_level_load_next();
+    game_level_load_next(game_world);
     bool close_asked = false;
     SDL_ShowCursor(0);
     edit_log("testplay started " + std::to_string(play_mode_) + " " + std::to_string(play_players_));

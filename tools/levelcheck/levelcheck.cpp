@@ -86,10 +86,10 @@ load_run run_loader(const std::string &path, int level_number, int mode, int pla
     // the diamonds, then the entries. Their count for the players is this
     // checker's own finding, said once for four players; the loader's check
     // of at most 100 entries runs here (as with one player).
-    if (!read || !game_level_check_read(error))
+    if (!read || !game_level_check_read(game_world, error))
         return refused(error);
     game_set_players_num(1);
-    const bool entries = game_level_check_entries(error);
+    const bool entries = game_level_check_entries(game_world, error);
     game_set_players_num(players);
     if (!entries)
         return refused(error);

@@ -356,7 +356,7 @@ void plan_level(const plan_request &rq, plan_result *out)
     tape_recording = 0;
     if (tape_active())
         tape_level_ended(TAPE_END_NONE);
-    void (*reload)() = game_tick_reload_level;
+    bool (*reload)(world &) = game_tick_reload_level;
     game_tick_reload_level = nullptr;
 
     searcher s(rq, out->stats);

@@ -229,10 +229,20 @@ void render_play_frames(int last_frame)
     game_world.frame = last_frame;
 }
 
+// The caller's way of loading the scene again, as the tick's reload.
+static void (*scene_reload)() = nullptr;
+static bool reload_scene(world &)
+{
+    scene_reload();
+    return true;
+}
+
 int render_simulate_frames(int last_frame, void (*reload)())
 {
-    if (reload != nullptr)
-        game_tick_reload_level = reload;
+    if (reload != nullptr) {
+        scene_reload = reload;
+        game_tick_reload_level = reload_scene;
+    }
     game_tick_restart();
     int restarts = 0;
     while (restarts <= 100) {

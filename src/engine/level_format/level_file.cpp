@@ -96,10 +96,13 @@ FILE *level_file_open(const char *relative)
     return f;
 }
 
-void level_file_report_failure()
+void level_file_report_failure() { fputs(level_file_failure().c_str(), stderr); }
+
+std::string level_file_failure()
 {
-    if (failed_reason[0] != '\0')
-        fprintf(stderr, "%s: %s\n", failed_path, failed_reason);
+    if (failed_reason[0] == '\0')
+        return "";
+    return std::string(failed_path) + ": " + failed_reason + "\n";
 }
 
 // What one read of a level says: its warnings (to stderr, or kept in

@@ -46,5 +46,7 @@ FILE *level_file_open(const char *relative);
 // When the last level_file_open failed: one line on stderr with the file and
 // the system's reason ("data/levels/x/level1.lev: Permission denied").
 void level_file_report_failure();
+// The same line as a string, "" when the last open did not fail that way.
+std::string level_file_failure();
 
 #endif
