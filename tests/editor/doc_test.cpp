@@ -171,6 +171,8 @@ TEST(EditorDoc, OddFilesReadAsTheGameReadsThemAndStaySoAfterEdits)
         {"every element", "diamonds 9\nlevel 1\n############\n#E EXB FMm #\n#GS R0123 .#\n#456789iIw=#\n#E*O.....E.#\n############\n"},
         {"two maps, the last one counts", "diamonds 1\nlevel 1\n#######\n#EEEEX#\n#######\n\nlevel 2\n########\n#EEEEX.#\n########\n"},
         {"no designer line", "diamonds 4\nlevel 1\n#######\n#E.*.E#\n#E.X.E#\n#######\n"},
+        {"a value line longer than one read is one line, its end no value",
+         "diamonds 2\n" + std::string(999, 'q') + "diamonds 9\nlevel 1\n#######\n#E.*.E#\n#E.X.E#\n#######\n"},
     };
     for (const odd_file &f : files) {
         level_doc doc = level_doc::parse(f.text);

@@ -42,16 +42,16 @@ void level_doc::replace_map(int w, int h, const std::vector<char> &cells)
 level_doc level_doc::parse(const std::string &bytes)
 {
     level_doc d;
-    d.chunks_ = level_text_reads(bytes);
-    if (!d.chunks_.empty() && d.chunks_[0].size() >= 2 && d.chunks_[0].compare(d.chunks_[0].size() - 2, 2, "\r\n") == 0)
-        d.eol_ = "\r\n";
-    for (size_t i = 0; i + 1 < d.chunks_.size(); i++)
-        if (!ends_line(d.chunks_[i]))
-            d.rewrite_whole_ = true;  // a read split a long line
-
-    const int n = (int)d.chunks_.size();
-    for (int i = 0; i < n; i++) {
-        std::string line = trimmed(d.chunks_[i]);
+    // The file cut as the game's reader takes it: whole parameter lines,
+    // map rows of one read each.
+    level_text_cursor in{bytes};
+    auto take = [&d](const std::string &piece) {
+        d.chunks_.push_back(piece);
+        return (int)d.chunks_.size() - 1;
+    };
+    while (!in.at_end()) {
+        const int i = take(in.line());
+        std::string line = trimmed(d.chunks_[(size_t)i]);
         if (line.empty())
             continue;
         int number = 0;
@@ -61,19 +61,21 @@ level_doc level_doc::parse(const std::string &bytes)
         if (utils_get_param(buf.data(), "level", &number)) {
             d.level_chunk_ = i;
             d.header.level = number;
-            // The map reader takes the rows up to a blank line.
+            // The map reader takes the rows up to a blank line, which it
+            // reads too.
             d.map_first_ = i + 1;
             std::vector<std::string> rows;
-            int j = i + 1;
-            while (j < n && rows.size() < DOC_SIZE_MAX) {
-                std::string row = trimmed(d.chunks_[j]);
+            int end = d.map_first_;
+            while (!in.at_end() && rows.size() < DOC_SIZE_MAX) {
+                end = take(in.row());
+                std::string row = trimmed(d.chunks_[(size_t)end]);
                 if (row.empty())
                     break;
                 rows.push_back(row);
-                j++;
+                end++;
             }
-            d.map_end_ = j;
-            if (rows.size() == DOC_SIZE_MAX && j < n && !trimmed(d.chunks_[j]).empty())
+            d.map_end_ = end;
+            if (rows.size() == DOC_SIZE_MAX && !in.at_end() && !trimmed(d.chunks_[(size_t)take(in.row())]).empty())
                 d.rewrite_whole_ = true;  // one row too many: the game refuses it
             int w = rows.empty() ? 0 : (int)rows[0].size();
             if (w > DOC_SIZE_MAX) {
@@ -91,7 +93,6 @@ level_doc level_doc::parse(const std::string &bytes)
             }
             d.replace_map(w, (int)rows.size(), cells);
             d.file_w_ = w;
-            i = j;  // the blank line that ended the map was read by the map reader
         } else if (utils_get_param(buf.data(), "diamonds", &number)) {
             d.diamonds_chunk_ = i;
             d.header.has_diamonds = true;
@@ -101,6 +102,11 @@ level_doc level_doc::parse(const std::string &bytes)
             d.header.designer = text;
         }
     }
+    if (!d.chunks_.empty() && d.chunks_[0].size() >= 2 && d.chunks_[0].compare(d.chunks_[0].size() - 2, 2, "\r\n") == 0)
+        d.eol_ = "\r\n";
+    for (size_t i = 0; i + 1 < d.chunks_.size(); i++)
+        if (!ends_line(d.chunks_[i]))
+            d.rewrite_whole_ = true;  // a read split a long line
     d.file_header_ = d.header;
     return d;
 }

@@ -13,12 +13,26 @@ namespace {
 const int MAP_ROWS_MAX = 512;
 const size_t ROWS_NAMED = 6;
 
-// The text cut into the pieces the game reads, each trimmed.
+// The text cut into the pieces the game reads, each trimmed: whole
+// parameter lines, and after a "level" line the map's rows read by read (the
+// blank one that ends the map, or the one more after a full grid, too).
 std::vector<std::string> game_lines(const std::string &text)
 {
     std::vector<std::string> lines;
-    for (const std::string &read : level_text_reads(text))
-        lines.push_back(level_text_trimmed(read));
+    level_text_cursor in{text};
+    while (!in.at_end()) {
+        lines.push_back(level_text_trimmed(in.line()));
+        int number = 0;
+        if (!utils_get_param(lines.back().c_str(), "level", &number))
+            continue;
+        int rows = 0;
+        while (!in.at_end() && rows <= MAP_ROWS_MAX) {
+            lines.push_back(level_text_trimmed(in.row()));
+            if (lines.back().empty() || rows == MAP_ROWS_MAX)
+                break;
+            rows++;
+        }
+    }
     return lines;
 }
 

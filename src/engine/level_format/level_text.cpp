@@ -56,47 +56,38 @@ std::string level_text_write(const level_text &t, const std::string &eol)
     return out;
 }
 
+std::string level_text_cursor::line()
+{
+    if (at_end())
+        return std::string();
+    const size_t end = bytes.find('\n', pos);
+    const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    std::string taken = bytes.substr(pos, next - pos);
+    pos = next;
+    return taken;
+}
+
+std::string level_text_cursor::row()
+{
+    if (at_end())
+        return std::string();
+    const size_t most = bytes.size() - pos < LEVEL_READ_MAX ? bytes.size() - pos : LEVEL_READ_MAX;
+    const void *feed = memchr(bytes.data() + pos, '\n', most);
+    const size_t n = feed != nullptr ? (size_t)((const char *)feed - (bytes.data() + pos)) + 1 : most;
+    std::string taken = bytes.substr(pos, n);
+    pos += n;
+    return taken;
+}
+
 namespace {
 
-// The file as the reader goes through it.
-struct text_cursor {
-    const std::string &bytes;
-    size_t pos = 0;
-
-    // A parameter line: the whole line is read past, its first bytes kept.
-    bool line(std::string &out)
-    {
-        if (pos >= bytes.size())
-            return false;
-        const size_t end = bytes.find('\n', pos);
-        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        const size_t n = next - pos < LEVEL_READ_MAX ? next - pos : LEVEL_READ_MAX;
-        out = level_text_trimmed(bytes.substr(pos, n));
-        pos = next;
-        return true;
-    }
-
-    // A map row: one read.
-    bool row(std::string &out)
-    {
-        if (pos >= bytes.size())
-            return false;
-        const size_t most = bytes.size() - pos < LEVEL_READ_MAX ? bytes.size() - pos : LEVEL_READ_MAX;
-        const void *feed = memchr(bytes.data() + pos, '\n', most);
-        const size_t n = feed != nullptr ? (size_t)((const char *)feed - (bytes.data() + pos)) + 1 : most;
-        out = level_text_trimmed(bytes.substr(pos, n));
-        pos += n;
-        return true;
-    }
-};
-
-void read_map_rows(text_cursor &in, level_text &t)
+void read_map_rows(level_text_cursor &in, level_text &t)
 {
     t.w = 0;
     t.h = 0;
     t.cells.clear();
     std::string row;
-    while (t.h < GRID_SIZE && in.row(row) && !row.empty()) {
+    while (t.h < GRID_SIZE && !in.at_end() && !(row = level_text_trimmed(in.row())).empty()) {
         if (t.h == 0)
             t.w = (int)row.size();
         for (int x = 0; x < t.w; x++)
@@ -105,7 +96,7 @@ void read_map_rows(text_cursor &in, level_text &t)
     }
     // After a full grid the reader looks at one more row.
     if (t.h == GRID_SIZE)
-        in.row(row);
+        in.row();
 }
 
 } // namespace
@@ -113,9 +104,9 @@ void read_map_rows(text_cursor &in, level_text &t)
 level_text level_text_read(const std::string &bytes)
 {
     level_text t;
-    text_cursor in{bytes};
-    std::string line;
-    while (in.line(line)) {
+    level_text_cursor in{bytes};
+    while (!in.at_end()) {
+        const std::string line = level_text_trimmed(in.line());
         if (line.empty())
             continue;
         std::vector<char> buf(line.begin(), line.end());

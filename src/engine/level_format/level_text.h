@@ -19,6 +19,19 @@ std::vector<std::string> level_text_reads(const std::string &bytes);
 // from both ends.
 std::string level_text_trimmed(const std::string &read);
 
+// Goes through a file's bytes the way the reader does: a parameter line is
+// the whole line (of which level_text_trimmed looks at the first 999
+// bytes), a map row one read. Each gives the bytes it took, line feed
+// included; "" at the end.
+struct level_text_cursor {
+    const std::string &bytes;
+    size_t pos = 0;
+
+    bool at_end() const { return pos >= bytes.size(); }
+    std::string line();
+    std::string row();
+};
+
 // A level's values and its map, one character per cell, row by row.
 struct level_text {
     std::string designer = "none";
