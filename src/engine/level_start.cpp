@@ -40,31 +40,32 @@ static int playing_players(const world &w)
 }
 
 // Opens level number of the named mappack; nullptr when it is missing.
-static FILE *open_level(const char *pack, int number)
+static FILE *open_level(const char *pack, int number, std::string *failure = nullptr, std::string *opened = nullptr)
 {
     if (pack == nullptr)
         return nullptr;
     const std::string path = level_file_path(pack, number);
     if (path.size() >= 256)
         return nullptr;
-    return level_file_open(path.c_str());
+    return level_file_open(path.c_str(), failure, opened);
 }
 
 // The mappack is played through: its highscore, the end score, level 1 again.
 // nullptr (and w failed) when not even level 1 is there.
-static FILE *close_mappack(world &w, const char *pack)
+static FILE *close_mappack(world &w, const char *pack, std::string *opened)
 {
     edge_load_music("highscore.mod");
     edge_play_music(-1);
     w.level = 1;
-    FILE *f = open_level(pack, w.level);
+    std::string failure;
+    FILE *f = open_level(pack, w.level, &failure, opened);
     if (f == nullptr) {
         // Not even the first level is there: nothing to go back to.
         char text[100];
         snprintf(text, sizeof text, "Level %d map not found in level file.\n", w.level);
         world_fail(w, text);
         if (pack != nullptr)
-            world_fail(w, level_file_failure().c_str());
+            world_fail(w, failure.c_str());
         return nullptr;
     }
     for (int p = 0; p < playing_players(w); p++) {
@@ -169,7 +170,8 @@ bool game_level_load_relative(world &w, int step)
 
     const char *pack = getMappackName(w.mappack_ID);
     // A match won before the mappack's end ends it there.
-    FILE *f = step > 0 && match_over() ? nullptr : open_level(pack, w.level);
+    std::string opened;
+    FILE *f = step > 0 && match_over() ? nullptr : open_level(pack, w.level, nullptr, &opened);
     if (f != nullptr) {
         highscore_load_mappack_highscore(w.mappack_ID, w.mode_ID);
         highscore_load_map_highscore(w.mappack_ID, w.level, w.mode_ID);
@@ -178,7 +180,7 @@ bool game_level_load_relative(world &w, int step)
             highscore_debug_show_mappack_hiscore();
         }
     } else {
-        f = close_mappack(w, pack);
+        f = close_mappack(w, pack, &opened);
         if (f == nullptr)
             return false;
     }
@@ -186,7 +188,7 @@ bool game_level_load_relative(world &w, int step)
     if (get_config_bool_debug())
         fprintf(stderr, "Level loaded: %s/level%d.lev\n", pack, w.level);
     std::string error;
-    const bool read = game_level_read_params(w, f, error) && game_level_check_read(w, error);
+    const bool read = game_level_read_params(w, f, error, nullptr, opened.c_str()) && game_level_check_read(w, error);
     fclose(f);
     if (!read) {
         world_fail(w, error.c_str());

@@ -170,6 +170,21 @@ TEST_F(LevelFormat, DrawnCharactersStayApartFromTheFiles)
         EXPECT_EQ(level_char_index(e.c), (int)(&e - level_chars));
 }
 
+// A file that opened but cannot be read is named once, by the name its
+// opener gave, else as "level file".
+TEST_F(LevelFormat, AReadErrorNamesTheFileOnce)
+{
+    const char *const names[] = {"data/levels/p/level1.lev", nullptr};
+    for (const char *name : names) {
+        FILE *f = fopen(".", "rb");  // a folder: every read fails
+        ASSERT_NE(f, nullptr);
+        std::string error, warnings;
+        EXPECT_TRUE(game_level_read_params(game_world, f, error, &warnings, name));
+        fclose(f);
+        EXPECT_EQ(warnings, std::string(name != nullptr ? name : "level file") + ": Is a directory\n");
+    }
+}
+
 // The names the game loads, and only those, give their number back.
 TEST_F(LevelFormat, LevelFileNames)
 {

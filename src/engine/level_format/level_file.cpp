@@ -28,20 +28,6 @@
 // Most characters of an unreadable parameter line echoed in its message.
 #define LEVEL_ECHO_MAX 200
 
-// The file the last level_file_open opened, and why the last one failed
-// ("" when it did not).
-static FILE *opened_file = nullptr;
-static char opened_path[1100];
-static char failed_path[1100];
-static char failed_reason[200];
-static FILE *read_error_reported = nullptr;
-
-static void note_failure(const char *path, const char *reason)
-{
-    snprintf(failed_path, sizeof failed_path, "%s", path);
-    snprintf(failed_reason, sizeof failed_reason, "%s", reason);
-}
-
 std::string level_file_name(long long number)
 {
     return "level" + std::to_string(number) + ".lev";
@@ -67,42 +53,35 @@ int level_file_number(const std::string &name)
     return atoi(digits.c_str());
 }
 
-FILE *level_file_open(const char *relative)
+FILE *level_file_open(const char *relative, std::string *failure, std::string *path_opened)
 {
-    const char *path = utils_fullname(relative);
-    failed_reason[0] = '\0';
-    // Not blocking on a named pipe that nobody writes to.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        note_failure(path, strerror(errno));
+    const std::string path = utils_fullname(relative);
+    auto failed = [&](const char *reason) -> FILE * {
+        if (failure != nullptr)
+            *failure = path + ": " + reason + "\n";
         return nullptr;
-    }
+    };
+    // Not blocking on a named pipe that nobody writes to.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failed(strerror(errno));
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        note_failure(path, S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file");
         close(fd);
-        return nullptr;
+        return failed(S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file");
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE *f = fdopen(fd, "rb");
     if (f == nullptr) {
-        note_failure(path, strerror(errno));
+        const int error = errno;
         close(fd);
-        return nullptr;
+        return failed(strerror(error));
     }
-    opened_file = f;
-    read_error_reported = nullptr;
-    snprintf(opened_path, sizeof opened_path, "%s", path);
+    if (failure != nullptr)
+        failure->clear();
+    if (path_opened != nullptr)
+        *path_opened = path;
     return f;
-}
-
-void level_file_report_failure() { fputs(level_file_failure().c_str(), stderr); }
-
-std::string level_file_failure()
-{
-    if (failed_reason[0] == '\0')
-        return "";
-    return std::string(failed_path) + ": " + failed_reason + "\n";
 }
 
 // What one read of a level says: its warnings (to stderr, or kept in
@@ -110,6 +89,8 @@ std::string level_file_failure()
 struct level_reader {
     std::string *warnings;
     std::string &error;
+    const char *file_name;
+    bool read_error_said = false;
 };
 
 static void say(level_reader &r, const char *format, ...) __attribute__((format(printf, 2, 3)));
@@ -138,10 +119,10 @@ static bool refuse(level_reader &r, const char *text)
 // A file that opened but cannot be read: the system's reason, once per file.
 static void report_read_error(level_reader &r, FILE *f, int error)
 {
-    if (!ferror(f) || f == read_error_reported)
+    if (!ferror(f) || r.read_error_said)
         return;
-    read_error_reported = f;
-    say(r, "%s: %s\n", f == opened_file ? opened_path : "level file", strerror(error));
+    r.read_error_said = true;
+    say(r, "%s: %s\n", r.file_name != nullptr ? r.file_name : "level file", strerror(error));
 }
 
 // Reads the next line into buf and trims it; nullptr at the end of the file.
@@ -374,9 +355,9 @@ static bool read_map(level_reader &r, world &w, FILE *f)
     return true;
 }
 
-bool game_level_read_map(world &w, FILE *f, std::string &error, std::string *warnings)
+bool game_level_read_map(world &w, FILE *f, std::string &error, std::string *warnings, const char *file_name)
 {
-    level_reader r{warnings, error};
+    level_reader r{warnings, error, file_name};
     error.clear();
     return read_map(r, w, f);
 }
@@ -413,9 +394,9 @@ static void report_unparsable(level_reader &r, const char *line, long shown, lon
         say(r, "Can not parse level line:\n%s\n", echo);
 }
 
-bool game_level_read_params(world &w, FILE *f, std::string &error, std::string *warnings)
+bool game_level_read_params(world &w, FILE *f, std::string &error, std::string *warnings, const char *file_name)
 {
-    level_reader r{warnings, error};
+    level_reader r{warnings, error, file_name};
     error.clear();
     snprintf(w.leveldesigner, sizeof w.leveldesigner, "%s", "none");
     char buf[LEVEL_LINE_BUFFER];

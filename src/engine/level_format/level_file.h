@@ -12,15 +12,18 @@ struct world;
 // caller closes f. True when the level was taken; false on a
 // refusal, with its message in error (one line ending in a line feed: the
 // game prints it on stderr and exits with status 1). The lines the reader
-// only warns about go to stderr, or to *warnings when given.
-bool game_level_read_params(world &w, FILE *f, std::string &error, std::string *warnings = nullptr);
+// only warns about go to stderr, or to *warnings when given; a read error
+// names the file by file_name ("level file" when not given).
+bool game_level_read_params(world &w, FILE *f, std::string &error, std::string *warnings = nullptr,
+                            const char *file_name = nullptr);
 
 // Most bytes of warnings a caller collects from one read; the rest are
 // dropped.
 #define LEVEL_WARNINGS_MAX (256 * 1024)
 
 // Reads the map rows that follow a "level" line into the grid; as above.
-bool game_level_read_map(world &w, FILE *f, std::string &error, std::string *warnings = nullptr);
+bool game_level_read_map(world &w, FILE *f, std::string &error, std::string *warnings = nullptr,
+                         const char *file_name = nullptr);
 
 // Most entries a level may hold, and most teleporters of one map (100 in
 // RACE mode, where the copies are stored 100 records apart).
@@ -40,13 +43,10 @@ int level_file_number(const std::string &name);
 
 // Opens the data-relative level file for reading (no line-end translation);
 // nullptr when it is missing or not a regular file (a directory named like a
-// level is no level).
-FILE *level_file_open(const char *relative);
-
-// When the last level_file_open failed: one line on stderr with the file and
-// the system's reason ("data/levels/x/level1.lev: Permission denied").
-void level_file_report_failure();
-// The same line as a string, "" when the last open did not fail that way.
-std::string level_file_failure();
+// level is no level), with *failure (when given) the line that says so: the
+// file and the system's reason ("data/levels/x/level1.lev: Permission
+// denied\n"). *path (when given) is the file's path as opened, which the
+// reader names in a read error.
+FILE *level_file_open(const char *relative, std::string *failure = nullptr, std::string *path = nullptr);
 
 #endif
