@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -296,8 +295,10 @@ void ws_bridge::pump(uint32_t now)
 {
     if (listener_ < 0)
         return;
-    std::vector<pollfd> fds;
-    fds.reserve(1 + 2 * conns_.size());
+    // Kept between turns: the server's loop turns often, and a turn with
+    // nothing to do allocates nothing.
+    std::vector<pollfd> &fds = fds_;
+    fds.clear();
     fds.push_back({listener_, POLLIN, 0});
     for (auto &kv : conns_) {
         fds.push_back({kv.second->tcp, (short)(POLLIN | (kv.second->out.empty() ? 0 : POLLOUT)), 0});

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <poll.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ private:
     std::map<int, std::unique_ptr<conn>> conns_;  // by TCP descriptor
     std::map<std::string, int> per_address_;
     std::vector<std::string> log_;
+    std::vector<pollfd> fds_;
     ws_counts counts_;
 };
 
