@@ -162,6 +162,7 @@ TEST_F(WsBridge, DatagramsBothWaysPingAndClose)
     EXPECT_TRUE(ended);
     EXPECT_EQ(bridge->connections(), 0);
     EXPECT_EQ(bridge->counts().closed, 1u);
+    EXPECT_EQ(bridge->address_of(ntohs(from.sin_port)), "") << "a closed browser's port is nobody's";
 }
 
 TEST_F(WsBridge, BrokenClientsAreClosedWithTheirReason)
