@@ -17,7 +17,9 @@
 // OBJ_OUTSIDE ('w') to the longest row. No outer ring is added: draw the
 // border yourself. Cells are (column, row), (0, 0) top left.
 //
-// Characters (level-file characters first, test-only ones below):
+// Characters (level-file characters first, test-only ones below; the
+// level-file ones and '+' 'o' '$' '%' '?' 'r' 'n' 'v' are the level
+// format's, engine/level_format/level_chars.h):
 //
 //   '#' OBJ_BORDER              ' ' OBJ_FREE               '.' OBJ_DIRT
 //   '=' OBJ_WALL                '*' OBJ_DIAMOND (colour 0) 'O' OBJ_BOULDER
