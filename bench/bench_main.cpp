@@ -185,7 +185,7 @@ int main(int argc, char **argv)
                        minute->second.counters["fps_possible"]);
         }
     }
-    line("start-up to the first menu frame", secs("BM_startup"), secs("BM_startup_floor"), "s", 1, 0.5, 0);
+    line("start-up to the first menu frame", secs("BM_startup"), secs("BM_startup_floor"), "s", 1, 0.5, 1.5);
     auto mem = find("BM_peak_memory");
     if (mem != reporter.runs.end())
         line("peak memory, 4-player game", mem->second.counters["peak_MiB"], mem->second.counters["grid_MiB"],

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "app/play_loop.h"
 #include "app/tick_sources.h"
@@ -21,6 +22,8 @@
 #include "engine/tape_recorder.h"
 #include "engine/utils.h"
 #include "engine/world.h"
+#include "platform/load_ahead.h"
+#include "platform/sdl_joystick.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
 #include "ui/match_screens.h"
@@ -60,6 +63,27 @@ static std::string shell_quoted(const std::string &path)
     return out + "'";
 }
 
+// The effects, the sheets and what the first menu draws from (the font,
+// ui/text.cpp; the logo and the curtain, ui/menu_main.cpp) decoded side by
+// side, and the pads' subsystem started meanwhile. Each loader then takes
+// its files in its own order, and the first missing or broken one is
+// reported where and as it always was.
+static void load_ahead()
+{
+    static const sdl_sprite_wanted first_menu[] = {
+        {"gfx/RocksFont.png", 16, 20}, {"gfx/logo.png", 1, 1}, {"gfx/curtain.jpg", 4, 1}};
+    std::vector<sdl_sprite_wanted> wanted;
+    for (const display_sheet &sheet : display_sheets)
+        wanted.push_back({sheet.file, sheet.cols, sheet.rows});
+    wanted.insert(wanted.end(), std::begin(first_menu), std::end(first_menu));
+    side_jobs jobs;
+    sdl_sprites_load_ahead(wanted.data(), (int)wanted.size(), jobs);
+    sounds_load_ahead(jobs);
+    // The pads' subsystem takes as long as the largest sheet; it is started
+    // here, on this thread, while the helpers decode.
+    side_jobs_run(jobs, sdl_joystick_start_ahead);
+}
+
 void game_startup()
 {
     game_startup_settings();
@@ -82,6 +106,7 @@ void game_startup()
     player_controls_load();  // the bindings kept in korvadel-extras.cfg
     setMenuMappackID(0);
     setMenuGamemodeID(BOMBERDASH);
+    load_ahead();
     load_sounds();
     display_load_titles();
     match_screens_install();

@@ -11,16 +11,31 @@ static int joysticks_num = 0;
 static bool close_registered = false;
 static bool subsystem_started = false;  // by us: quit only what we started
 
+static bool started_ahead = false;  // and not yet used by an open_all
+static bool start_failed = false;
+
+void sdl_joystick_start_ahead()
+{
+    if (subsystem_started || started_ahead)
+        return;
+    started_ahead = true;
+    start_failed = SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0;
+    subsystem_started = !start_failed;
+}
+
 int sdl_joystick_open_all(int max)
 {
-    sdl_joystick_close_all();
+    const bool ahead = started_ahead && joysticks_num == 0;
+    started_ahead = false;
+    if (!ahead)
+        sdl_joystick_close_all();
     if (!close_registered) {
         atexit(sdl_joystick_close_all);  // before SDL_Quit, which was registered first
         close_registered = true;
     }
     if (max > JOYSTICKS_MAX)
         max = JOYSTICKS_MAX;
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+    if (ahead ? start_failed : SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
         return 0;
     subsystem_started = true;
     int present = SDL_NumJoysticks();

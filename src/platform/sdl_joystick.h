@@ -10,6 +10,10 @@
 int sdl_joystick_open_all(int max);
 // Closes every open pad and quits the joystick subsystem.
 void sdl_joystick_close_all();
+// Start-up: starts the joystick subsystem ahead of the first
+// sdl_joystick_open_all, which then opens the pads it found instead of
+// starting it again (every later one starts it anew, as before).
+void sdl_joystick_start_ahead();
 
 int sdl_joystick_count();
 // Pad i (0 .. count - 1): its name as the system gives it ("" when none)

@@ -164,7 +164,12 @@ static SDL_Surface *sdl_new_surface_converted(int w, int h)
     return result;
 }
 
-SDL_Surface *sdl_new_surface(int w, int h)
+static SDL_Surface *new_surface(int w, int h, bool blank);
+
+SDL_Surface *sdl_new_surface(int w, int h) { return new_surface(w, h, true); }
+SDL_Surface *sdl_new_surface_unfilled(int w, int h) { return new_surface(w, h, false); }
+
+static SDL_Surface *new_surface(int w, int h, bool blank)
 {
     // What one converted pixel came out as, for the display it was made on.
     static int made_for = -1;
@@ -186,110 +191,14 @@ SDL_Surface *sdl_new_surface(int w, int h)
         fprintf(stderr, "CreateRGBSurface failed: %s\n", SDL_GetError());
         exit(1);
     }
-    SDL_FillRect(result, nullptr, pixel);
+    if (blank)
+        SDL_FillRect(result, nullptr, pixel);
     SDL_SetAlpha(result, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
     return result;
 }
 
-// Why the picture at path could not be loaded, in one line after the
-// "No such image" message: the system's reason when the file cannot be
-// opened or read, else what the image loader says of its content.
-static void report_image_failure(const char *path)
-{
-    char reason[300];
-    snprintf(reason, sizeof reason, "%s", IMG_GetError());
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    char byte;
-    if (fd < 0)
-        snprintf(reason, sizeof reason, "%s", strerror(errno));
-    else if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-        snprintf(reason, sizeof reason, "%s", strerror(EISDIR));
-    else if (read(fd, &byte, 1) < 0)
-        snprintf(reason, sizeof reason, "%s", strerror(errno));
-    if (fd >= 0)
-        close(fd);
-    fprintf(stderr, "%s: %s\n", path, reason);
-}
-
-// A frame s times as large, each pixel copied into an s x s square; the
-// small one is freed.
-static SDL_Surface *scaled_frame(SDL_Surface *small, int s)
-{
-    SDL_Surface *big = sdl_new_surface(small->w * s, small->h * s);
-    SDL_LockSurface(small);
-    SDL_LockSurface(big);
-    for (int y = 0; y < big->h; y++) {
-        const Uint32 *from = (const Uint32 *)((const Uint8 *)small->pixels + (y / s) * small->pitch);
-        Uint32 *to = (Uint32 *)((Uint8 *)big->pixels + y * big->pitch);
-        for (int x = 0; x < big->w; x++)
-            to[x] = from[x / s];
-    }
-    SDL_UnlockSurface(big);
-    SDL_UnlockSurface(small);
-    SDL_FreeSurface(small);
-    return big;
-}
-
 void sdl_set_pixel_scale(int scale) { pixel_scale = scale < 1 ? 1 : (scale > 4 ? 4 : scale); }
 int sdl_pixel_scale() { return pixel_scale; }
-
-sdl_sprite *sdl_sprite_load(const char *name, int cols, int rows)
-{
-    const char *path = utils_fullname(name);
-    if (rows <= 0 || cols <= 0) {
-        fprintf(stderr, "Wrong sdl_load_sprite parameters\n");
-        exit(1);
-    }
-    // The image library opens the file itself, and would wait on a FIFO.
-    const bool regular = file_is_regular(path);
-    SDL_Surface *loaded = regular ? IMG_Load(path) : nullptr;
-    SDL_Surface *sheet = loaded != nullptr ? SDL_DisplayFormatAlpha(loaded) : nullptr;
-    if (loaded != nullptr)
-        SDL_FreeSurface(loaded);
-    struct stat st;
-    if (sheet == nullptr && !regular && stat(path, &st) == 0 && !S_ISDIR(st.st_mode)) {
-        fprintf(stderr, "No such image %s\n", path);
-        fprintf(stderr, "%s: %s\n", path, file_read_why(FILE_READ_NOT_REGULAR));
-        exit(1);
-    }
-    if (sheet == nullptr) {
-        fprintf(stderr, "No such image %s\n", path);
-        report_image_failure(path);
-        exit(1);
-    }
-    int fw = sheet->w / cols;
-    int fh = sheet->h / rows;
-    if (fw <= 0 || fh <= 0 || (long long)cols * rows > 1000000) {
-        // A sheet smaller than its grid has no frames to cut.
-        fprintf(stderr, "No such image %s\n", path);
-        fprintf(stderr, "%s: a picture of %d x %d pixels cannot be cut into %d x %d frames\n", path, sheet->w,
-                sheet->h, cols, rows);
-        SDL_FreeSurface(sheet);
-        exit(1);
-    }
-    sdl_sprite *sprite = (sdl_sprite *)platform_malloc((int)sizeof(sdl_sprite));
-    sprite->frames_num = cols * rows;
-    sprite->frames = (SDL_Surface **)platform_malloc((int)sizeof(SDL_Surface *) * cols * rows);
-    sprite->copies = nullptr;
-    for (int row = 0; row < rows; row++) {
-        for (int col = 0; col < cols; col++) {
-            SDL_Surface *frame = sdl_new_surface(fw, fh);
-            sprite->frames[row * cols + col] = frame;
-            SDL_SetAlpha(sheet, 0, 0);
-            SDL_Rect src = {(Sint16)(col * fw), (Sint16)(row * fh), (Uint16)fw, (Uint16)fh};
-            SDL_Rect dst = {0, 0, 0, 0};
-            if (SDL_BlitSurface(sheet, &src, frame, &dst) != 0) {
-                fprintf(stderr, "Error blitting %s\n", path);
-                exit(1);
-            }
-            if (pixel_scale > 1)
-                sprite->frames[row * cols + col] = scaled_frame(frame, pixel_scale);
-        }
-    }
-    SDL_FreeSurface(sheet);
-    return sprite;
-}
 
 static void drop_copies(sdl_sprite *sprite)
 {

@@ -7,10 +7,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "engine/configfile.h"
 #include "engine/extras.h"
 #include "engine/file_read.h"
 #include "engine/utils.h"
+#include "platform/load_ahead.h"
 
 // The effects, indexed by sound id; an empty slot stays silent.
 static Mix_Chunk *sounds[SOUNDS_MAX];
@@ -52,19 +55,59 @@ int sound_open_audio()
     return 0;
 }
 
+// One effect's file, or null when it cannot be loaded (the slot stays silent).
+static Mix_Chunk *load_effect(const std::string &path)
+{
+    // The mixer opens the file itself, and would wait on a FIFO.
+    SDL_RWops *file = file_is_regular(path.c_str()) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
+    return file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+}
+
+// The effects loaded ahead (sounds_load_ahead) for the next load_sounds, with
+// the paths they came from.
+static Mix_Chunk *effects_ahead[SOUNDS_MAX];
+static std::string effects_ahead_path[SOUNDS_MAX];
+static bool effects_ahead_held = false;
+
+void sounds_load_ahead(side_jobs &jobs)
+{
+    if (!mixer_ready() || effects_ahead_held)
+        return;
+    effects_ahead_held = true;
+    for (int id = 0; id < sound_files_num; id++) {
+        effects_ahead_path[id] = utils_fullname(sound_files[id]);
+        jobs.push_back([id]() { effects_ahead[id] = load_effect(effects_ahead_path[id]); });
+    }
+}
+
 void load_sounds()
 {
     if (!mixer_ready())
         return;
     for (int id = 0; id < sound_files_num; id++) {
-        // The mixer opens the file itself, and would wait on a FIFO.
-        const char *path = utils_fullname(sound_files[id]);
-        SDL_RWops *file = file_is_regular(path) ? SDL_RWFromFile(path, "rb") : nullptr;
-        Mix_Chunk *chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+        const std::string path = utils_fullname(sound_files[id]);
+        Mix_Chunk *chunk = nullptr;
+        if (effects_ahead_held && effects_ahead_path[id] == path) {
+            chunk = effects_ahead[id];
+            effects_ahead[id] = nullptr;
+        } else {
+            chunk = load_effect(path);
+        }
         if (sounds[id] != nullptr)
             Mix_FreeChunk(sounds[id]);
         sounds[id] = chunk;
     }
+    sounds_drop_ahead();
+}
+
+void sounds_drop_ahead()
+{
+    for (int id = 0; id < sound_files_num; id++) {
+        if (effects_ahead[id] != nullptr)
+            Mix_FreeChunk(effects_ahead[id]);
+        effects_ahead[id] = nullptr;
+    }
+    effects_ahead_held = false;
 }
 
 void play_sound(int id, int channel)

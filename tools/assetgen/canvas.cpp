@@ -209,6 +209,10 @@ void write_png(const std::string &path, const canvas &c)
         fail("png error in " + path);
     png_init_io(png, f);
     png_set_compression_level(png, 9);
+    // Rows stored as they are: the game reads them back at start-up, where
+    // undoing a predictor per byte costs more than the smaller file saves
+    // (and these flat-coloured sheets come out smaller without one).
+    png_set_filter(png, 0, PNG_FILTER_NONE);
     png_set_IHDR(png, info, c.w, c.h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
