@@ -46,11 +46,11 @@ void load_shipped(int mode)
             setMenuMappackID(id);
     setMenuGamemodeID(mode);
     menu_players_num = 4;
-    game_set_players_num(4);
+    game_set_players_num(game_world, 4);
     game_world.mode_ID = mode;
     game_world.level = 0;
     game_level_load_relative(game_world, 1);
-    game_tick_restart();
+    game_tick_restart(game_world);
 }
 
 void run(benchmark::State &state, int strength)
@@ -61,25 +61,25 @@ void run(benchmark::State &state, int strength)
     game_playback = 1;  // a finished level loads nothing and writes nothing
     int ticks = 0;
     for (auto _ : state) {
-        if (game_tick_begin() || ticks == 400) {
+        if (game_tick_begin(game_world) || ticks == 400) {
             game_level_reload(game_world);
-            game_tick_restart();
-            game_tick_begin();
+            game_tick_restart(game_world);
+            game_tick_begin(game_world);
             ticks = 0;
         }
         tick_input in = {};
         auto t0 = std::chrono::steady_clock::now();
-        computer_fill(&in);
+        computer_fill(game_world, &in);
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        if (game_tick_step(in) != TICK_GO_ON) {
+        if (game_tick_step(game_world, in) != TICK_GO_ON) {
             game_level_reload(game_world);
-            game_tick_restart();
+            game_tick_restart(game_world);
             ticks = 0;
             continue;
         }
-        game_tick_frame_done();
-        game_tick_frame_done();
+        game_tick_frame_done(game_world);
+        game_tick_frame_done(game_world);
         ticks++;
     }
     game_playback = 0;

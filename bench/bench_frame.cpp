@@ -95,7 +95,7 @@ void load(bench_motion &m)
     // The views glide from where the level starts them to their players;
     // on a big screen that takes longer than the freeze.
     for (int i = 0; i < 1000; i++)
-        game_tick_frame_glide(i % 2 == 0);
+        game_tick_frame_glide(game_world, i % 2 == 0);
 }
 
 int step(const bench_motion &m)
@@ -104,7 +104,7 @@ int step(const bench_motion &m)
     if (m.walking)
         for (int p = 0; p < m.walkers && p < 4; p++)
             in.players[p].dir = 2;  // right
-    return game_tick_step(in);
+    return game_tick_step(game_world, in);
 }
 
 }  // namespace
@@ -113,9 +113,9 @@ void bench_motion_tick(bench_motion &m)
 {
     if (m.ticks++ % 400 == 0)
         load(m);
-    if (game_tick_begin() != 0 || step(m) != TICK_GO_ON) {
+    if (game_tick_begin(game_world) != 0 || step(m) != TICK_GO_ON) {
         load(m);
-        game_tick_begin();
+        game_tick_begin(game_world);
         step(m);
     }
 }
@@ -124,14 +124,14 @@ void bench_motion_next(benchmark::State &state, bench_motion &m)
 {
     state.PauseTiming();
     if (m.half == 1) {
-        game_tick_frame_done();
-        game_tick_frame_glide(0);
+        game_tick_frame_done(game_world);
+        game_tick_frame_glide(game_world, 0);
         m.half = 2;
     } else {
         if (m.half == 2)
-            game_tick_frame_done();
+            game_tick_frame_done(game_world);
         bench_motion_tick(m);
-        game_tick_frame_glide(1);
+        game_tick_frame_glide(game_world, 1);
         m.half = 1;
     }
     state.ResumeTiming();

@@ -118,13 +118,13 @@ int bench_memory_probe()
     game_startup();
     bench_load_stress(BOMBERDASH, 4);
     for (int tick = 0; tick < 200; tick++) {
-        game_tick_begin();
-        if (game_tick_simulate() == TICK_LEVEL_FINISHED)
+        game_tick_begin(game_world);
+        if (game_tick_simulate(game_world) == TICK_LEVEL_FINISHED)
             break;
         for (int f = 0; f < 2; f++) {
-            game_tick_frame_glide(f == 0);
+            game_tick_frame_glide(game_world, f == 0);
             display_update(4, game_world.frame);
-            game_tick_frame_done();
+            game_tick_frame_done(game_world);
         }
     }
     rusage ru;

@@ -45,29 +45,29 @@ tape record(const char *pack, int mode, int players, int ticks)
             setMenuMappackID(i);
     setMenuGamemodeID(mode);
     game_world.mode_ID = mode;
-    game_set_players_num(players);
+    game_set_players_num(game_world, players);
     game_seed_source = [] { return (uint32_t)12345; };
     tape_recording = 1;
     game_world.level = 0;
     game_level_load_relative(game_world, 1);
-    game_tick_restart();
+    game_tick_restart(game_world);
     for (int k = 0; k < ticks; k++) {
-        game_tick_begin();
+        game_tick_begin(game_world);
         tick_input in;
-        input_capture(&in);
+        input_capture(game_world, &in);
         for (int p = 0; p < players; p++) {
             in.players[p].dir = (uint8_t)(1 + (k / 7 + p) % 4);
             in.players[p].use = (k % 23 == 0) ? 1 : 0;
         }
-        if (game_tick_step(in) != TICK_GO_ON)
+        if (game_tick_step(game_world, in) != TICK_GO_ON)
             break;
         for (int f = 0; f < 2; f++) {
-            game_tick_frame_glide(f == 0);
-            game_tick_frame_done();
+            game_tick_frame_glide(game_world, f == 0);
+            game_tick_frame_done(game_world);
         }
     }
     if (tape_active())
-        tape_level_ended(TAPE_END_MENU);
+        tape_level_ended(game_world, TAPE_END_MENU);
     tape_recording = 0;
     return tape_last_ended();
 }
@@ -77,7 +77,7 @@ void replay(benchmark::State &state, const tape &t)
     std::string why;
     long ticks = 0;
     for (auto _ : state) {
-        if (!tape_player_run(t, &why)) {
+        if (!tape_player_run(game_world, t, &why)) {
             state.SkipWithError(why.c_str());
             return;
         }

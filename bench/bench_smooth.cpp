@@ -37,14 +37,14 @@ void smooth_next(smooth_motion &s)
     s.k = (s.k + 1) % 6;
     if (s.k == 0) {
         if (s.m.ticks > 0)
-            game_tick_frame_done();
+            game_tick_frame_done(game_world);
         bench_motion_tick(s.m);
         smooth_tick_begin();
-        game_tick_frame_glide(1);
+        game_tick_frame_glide(game_world, 1);
         smooth_views_glided(0);
     } else if (s.k == 3) {
-        game_tick_frame_done();
-        game_tick_frame_glide(0);
+        game_tick_frame_done(game_world);
+        game_tick_frame_glide(game_world, 0);
         smooth_views_glided(1);
     }
     smooth_set_phase(s.k / 6.0);

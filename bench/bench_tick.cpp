@@ -29,10 +29,10 @@ void tick_loop(benchmark::State &state)
             state.ResumeTiming();
             since = 0;
         }
-        game_tick_begin();
-        int end = game_tick_simulate();
-        game_tick_frame_done();
-        game_tick_frame_done();
+        game_tick_begin(game_world);
+        int end = game_tick_simulate(game_world);
+        game_tick_frame_done(game_world);
+        game_tick_frame_done(game_world);
         since++;
         if (end != TICK_GO_ON) {
             // A finished or reloaded level is not what is measured here.

@@ -125,20 +125,20 @@ void bench_load_pack(const char *pack, int mode, int players)
     setMenuMappackID(id);
     setMenuGamemodeID(mode);
     menu_players_num = players;
-    game_set_players_num(players);
+    game_set_players_num(game_world, players);
     game_world.mode_ID = mode;
     game_random_seed(game_world.random, 1);
     game_world.level = 0;
     game_level_load_relative(game_world, 1);
-    game_tick_restart();
+    game_tick_restart(game_world);
     // The freeze: 30 ticks in which only the doors count.
     while (game_world.frame <= 59) {
-        game_tick_begin();
-        game_tick_simulate();
-        game_tick_frame_glide(1);
-        game_tick_frame_done();
-        game_tick_frame_glide(0);
-        game_tick_frame_done();
+        game_tick_begin(game_world);
+        game_tick_simulate(game_world);
+        game_tick_frame_glide(game_world, 1);
+        game_tick_frame_done(game_world);
+        game_tick_frame_glide(game_world, 0);
+        game_tick_frame_done(game_world);
     }
 }
 

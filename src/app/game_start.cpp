@@ -112,17 +112,20 @@ void game_startup()
     match_screens_install();
 }
 
+// The computer's seats of the game's world, as a tick source.
+static int computer_seats(tick_input *in) { return computer_fill(game_world, in); }
+
 void game_start()
 {
     game_world.mode_ID = getMenuGamemodeID();
     game_world.level = 0;
-    player_null_score();
+    player_null_score(game_world);
     gamebackground = sdl_sprite_load("gfx/gbg.jpg", 1, 1);
     sdl_flip();
     // Every level of the game is recorded on a tape.
     tape_recording = 1;
     // Computer players fill their seats after the keyboard and the pads.
-    tick_sources_add(20, computer_fill);
+    tick_sources_add(20, computer_seats);
     // A game on this machine alone: with STYLE MODERN a match.
     match_start();
     match_local_game = 1;
@@ -130,7 +133,7 @@ void game_start()
     app_end_if_failed(game_world);
     game_play_level();
     match_local_game = 0;
-    tick_sources_remove(computer_fill);
+    tick_sources_remove(computer_seats);
     tape_recording = 0;
     sdl_sprite_free(gamebackground);
     gamebackground = nullptr;

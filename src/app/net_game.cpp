@@ -61,8 +61,8 @@ void draw_remote_line(int y, const uint8_t *local, int n)
         char line[96];
         // Says what it counts: this level's score, the mappack's total, and
         // whether the player's exit is open.
-        snprintf(line, sizeof line, "%.20s LEVEL %d ALL %d%s", player_get_name(s), player_get_score(s),
-                 player_get_total_score(s), player_get_success(s) ? " EXIT OPEN" : "");
+        snprintf(line, sizeof line, "%.20s LEVEL %d ALL %d%s", player_get_name(s), player_get_score(game_world, s),
+                 player_get_total_score(game_world, s), player_get_success(game_world, s) ? " EXIT OPEN" : "");
         text_write(line, x, y, s, 1);
         x += gw * ((int)strlen(line) + 2);
     }
@@ -223,7 +223,7 @@ std::string net_game_play()
 
     game_world.mode_ID = s.mode;
     game_world.level = (int)s.level - 1;
-    player_null_score();
+    player_null_score(game_world);
     tape_recording = 1;
     match_start();
     bool host = false;

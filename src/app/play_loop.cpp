@@ -64,42 +64,42 @@ void game_play_level()
     pacer pace;
     for (;;) {
         // Restart point: at entry, after a reload and after a finished level.
-        game_tick_restart();
+        game_tick_restart(game_world);
         pacer_start(pace, sdl_get_ticks());
         bool restart = false;
         while (!restart) {
-            if (game_tick_begin())
+            if (game_tick_begin(game_world))
                 return;  // the mappack is over
             sdl_poll_events();
             app_end_if_failed(game_world);  // a level-skip key's level
             tick_input input = keyboard_input;
             if (!tick_sources_fill(&input)) {
-                tape_level_ended(TAPE_END_MENU);
+                tape_level_ended(game_world, TAPE_END_MENU);
                 return;
             }
-            const int end = game_tick_step(input);
+            const int end = game_tick_step(game_world, input);
             app_end_if_failed(game_world);
             // A result box's menu question answered yes.
             if (match_screens_leave) {
                 match_screens_leave = 0;
-                tape_level_ended(TAPE_END_MENU);
+                tape_level_ended(game_world, TAPE_END_MENU);
                 return;
             }
             if (end != TICK_GO_ON)
                 break;
-            match_tick_seen();
+            match_tick_seen(game_world);
             // Catching up (a network game come back into): the tick is
             // neither heard nor drawn nor waited for.
             if (play_loop_hurry != nullptr && play_loop_hurry()) {
                 for (int f = 0; f < 2; f++) {
-                    game_tick_frame_glide(f == 0);
-                    game_tick_frame_done();
+                    game_tick_frame_glide(game_world, f == 0);
+                    game_tick_frame_done(game_world);
                 }
                 pacer_start(pace, sdl_get_ticks());
                 continue;
             }
             // Heard with the tick's first frame.
-            game_tick_sounds_play();
+            game_tick_sounds_play(game_world);
             // The screen may have changed size (Alt+Return, a resize).
             display_apply_scale(game_world.players_num);
             const bool smooth = smooth_setting() != 0;
@@ -111,7 +111,7 @@ void game_play_level()
             // The game's own display shows the half-way frame on its deadline.
             const bool timed_flip = !smooth && play_loop_display == display_update;
             for (int f = 0; f < 2; f++) {
-                game_tick_frame_glide(f == 0);
+                game_tick_frame_glide(game_world, f == 0);
                 if (smooth) {
                     smooth_views_glided(f);
                     smooth_frames(pace, f);
@@ -126,7 +126,7 @@ void game_play_level()
                         sdl_delay(wait);
                     sdl_flip();
                 }
-                game_tick_frame_done();
+                game_tick_frame_done(game_world);
                 is_music_playing();
                 // The next frame is due half-way through the tick, the
                 // tick after at the tick's end.
@@ -143,11 +143,11 @@ void game_play_level()
             if (match_pause_or_help())
                 pacer_start(pace, sdl_get_ticks());
             if (sdl_q_pressed() && show_back_to_menu() == 1) {
-                tape_level_ended(TAPE_END_MENU);
+                tape_level_ended(game_world, TAPE_END_MENU);
                 return;
             }
             if (sdl_esc_pressed()) {
-                tape_level_ended(TAPE_END_F11);
+                tape_level_ended(game_world, TAPE_END_F11);
                 game_level_reload(game_world);
                 app_end_if_failed(game_world);
                 restart = true;

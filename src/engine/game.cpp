@@ -4,6 +4,6 @@
 #include "engine/world.h"
 
 
-void game_set_players_num(int n) { game_world.players_num = n; }
-int game_get_level_diamonds() { return game_world.diamonds; }
-int game_get_level_number() { return game_world.level; }
+void game_set_players_num(world &w, int n) { w.players_num = n; }
+int game_get_level_diamonds(const world &w) { return w.diamonds; }
+int game_get_level_number(const world &w) { return w.level; }

@@ -3,11 +3,13 @@
 #ifndef KORVADEL_GAME_H
 #define KORVADEL_GAME_H
 
+struct world;
+
 // Called by the main menu.
-void game_set_players_num(int n);
+void game_set_players_num(world &w, int n);
 // The diamond target of the current level (status line, renderer).
-int game_get_level_diamonds();
+int game_get_level_diamonds(const world &w);
 // The current level number (status line, level-skip keys).
-int game_get_level_number();
+int game_get_level_number(const world &w);
 
 #endif

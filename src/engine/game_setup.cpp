@@ -9,7 +9,7 @@
 #include "engine/tape.h"
 #include "engine/world.h"
 
-void game_setup_save(game_setup_saved &s)
+void game_setup_save(const world &w, game_setup_saved &s)
 {
     if (s.saved)
         return;
@@ -21,20 +21,20 @@ void game_setup_save(game_setup_saved &s)
     s.hidmenu = get_config_bool_hidmenu();
     s.mappack = getMenuMappackID();
     s.mode = getMenuGamemodeID();
-    s.players = game_world.players_num;
+    s.players = w.players_num;
     for (int p = 0; p < PLAYERS_MAX; p++) {
         s.names[p] = player_get_name(p);
         s.seats[p] = computer_seat(p);
     }
 }
 
-void game_setup_apply(const game_setup_saved &s, int mappack, int mode, int players,
+void game_setup_apply(world &w, const game_setup_saved &s, int mappack, int mode, int players,
                       const std::string names[PLAYERS_MAX], int switches)
 {
     setMenuMappackID(mappack);
     setMenuGamemodeID(mode);
-    game_world.mode_ID = mode;
-    game_set_players_num(players);
+    w.mode_ID = mode;
+    game_set_players_num(w, players);
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_set_name(p, names[p].c_str());
     configfile_set_switches(s.debug, (switches & TAPE_CHEATS) ? 1 : 0, s.hidmenu, (switches & TAPE_GODMODE) ? 1 : 0);
@@ -42,7 +42,7 @@ void game_setup_apply(const game_setup_saved &s, int mappack, int mode, int play
         computer_set_seat(p, (switches & TAPE_COMPUTER_SEAT(p)) ? COMPUTER_NORMAL : COMPUTER_PERSON);
 }
 
-void game_setup_restore(game_setup_saved &s)
+void game_setup_restore(world &w, game_setup_saved &s)
 {
     if (!s.saved)
         return;
@@ -50,7 +50,7 @@ void game_setup_restore(game_setup_saved &s)
     configfile_set_switches(s.debug, s.cheats, s.hidmenu, s.godmode);
     setMenuMappackID(s.mappack);
     setMenuGamemodeID(s.mode);
-    game_set_players_num(s.players);
+    game_set_players_num(w, s.players);
     for (int p = 0; p < PLAYERS_MAX; p++) {
         player_set_name(p, s.names[p].c_str());
         computer_set_seat(p, s.seats[p]);

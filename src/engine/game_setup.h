@@ -4,6 +4,8 @@
 #ifndef KORVADEL_GAME_SETUP_H
 #define KORVADEL_GAME_SETUP_H
 
+struct world;
+
 #include <cstdint>
 #include <string>
 
@@ -19,13 +21,13 @@ struct game_setup_saved {
 };
 
 // Takes the settings a setup changes, unless s already holds them.
-void game_setup_save(game_setup_saved &s);
+void game_setup_save(const world &w, game_setup_saved &s);
 // Sets the game up: the menu's mappack id and mode, the seats and their
 // names, cheats and god mode and the seats the computer played from
 // switches (tape_switch bits; a seat it played shows as the computer's).
-void game_setup_apply(const game_setup_saved &s, int mappack, int mode, int players,
+void game_setup_apply(world &w, const game_setup_saved &s, int mappack, int mode, int players,
                       const std::string names[PLAYERS_MAX], int switches);
 // Gives the saved settings back; s is empty again.
-void game_setup_restore(game_setup_saved &s);
+void game_setup_restore(world &w, game_setup_saved &s);
 
 #endif

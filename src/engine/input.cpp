@@ -27,8 +27,6 @@ int input_valid(const tick_input &in)
     return (in.frozen & ~FREEZE_ALL) == 0;
 }
 
-void input_capture(tick_input *out) { input_capture(game_world, out); }
-
 void input_capture(const world &w, tick_input *out)
 {
     for (int p = 0; p < PLAYERS_MAX; p++) {
@@ -43,8 +41,6 @@ void input_capture(const world &w, tick_input *out)
         if (w.monster_AI_disabled[freeze_codes[b]] != 0)
             out->frozen |= (uint8_t)(1 << b);
 }
-
-void game_tick_input(const tick_input &in) { game_tick_input(game_world, in); }
 
 void game_tick_input(world &w, const tick_input &in)
 {

@@ -42,14 +42,12 @@ int input_valid(const tick_input &in);
 
 // The controls the simulation holds now (after a level start they are the
 // fresh players' ones), so a source can continue from them.
-void input_capture(tick_input *out);
 struct world;
 void input_capture(const world &w, tick_input *out);
 
 // Hands one tick's input to the simulation: the players' held direction,
 // dig request and item, and the monster freezes. Called once per tick,
 // right before game_tick_simulate. An invalid record is clamped into range.
-void game_tick_input(const tick_input &in);
 void game_tick_input(world &w, const tick_input &in);
 
 // What a key binding does to a tick's records, exactly as the keys always

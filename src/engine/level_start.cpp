@@ -171,7 +171,7 @@ bool game_level_load_relative(world &w, int step)
     const char *pack = getMappackName(w.mappack_ID);
     // A match won before the mappack's end ends it there.
     std::string opened;
-    FILE *f = step > 0 && match_over() ? nullptr : open_level(pack, w.level, nullptr, &opened);
+    FILE *f = step > 0 && match_over(w) ? nullptr : open_level(pack, w.level, nullptr, &opened);
     if (f != nullptr) {
         highscore_load_mappack_highscore(w.mappack_ID, w.mode_ID);
         highscore_load_map_highscore(w.mappack_ID, w.level, w.mode_ID);
@@ -203,7 +203,7 @@ bool game_level_load_relative(world &w, int step)
         return false;
     }
     place_players(w, entries);
-    tape_level_started(seed);
+    tape_level_started(w, seed);
 
     edge_reset_keyboard();
     w.frame = 0;

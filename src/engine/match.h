@@ -8,6 +8,8 @@
 #ifndef KORVADEL_MATCH_H
 #define KORVADEL_MATCH_H
 
+struct world;
+
 #include "engine/player.h"
 
 // The settings (engine/extras_table.h): style=classic|modern and
@@ -66,20 +68,20 @@ extern int match_result_held;
 // A new match: every count at zero.
 void match_start();
 // After every tick of the game world that went on: deaths and bombs laid.
-void match_tick_seen();
+void match_tick_seen(const world &w);
 // Ticks of play of the running level (from the end of the opening freeze),
 // counting the tick running now.
-int match_level_ticks();
+int match_level_ticks(const world &w);
 // A seat left through the exit: the win counted, the result shown and, in
 // SPEEDRUN, the time entered in the level's times table. Before the next
 // level is loaded.
-void match_level_finished(int p);
+void match_level_finished(const world &w, int p);
 // Nobody is left: the deaths counted, the moment of the death and the
 // result shown. Before the level is loaded again.
-void match_level_lost();
+void match_level_lost(const world &w);
 // 1 when a seat has the wins the match needs (never for the whole mappack).
-int match_over();
+int match_over(const world &w);
 // The seats in podium order: most level wins, then the highest total.
-void match_podium(int order[PLAYERS_MAX], int players);
+void match_podium(const world &w, int order[PLAYERS_MAX], int players);
 
 #endif

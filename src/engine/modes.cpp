@@ -59,7 +59,7 @@ void game_level_finish(world &w, int p)
         world_sound(w, 4, 0);
         return;
     }
-    tape_level_ended(TAPE_END_EXIT);
+    tape_level_ended(w, TAPE_END_EXIT);
     int rows[PLAYERS_MAX];
     int entered = 0;
     if (w.mode_ID == COOP) {
@@ -78,6 +78,6 @@ void game_level_finish(world &w, int p)
         return;
     // The table and its rows' tapes, together or not at all.
     tape_commit_level_end(getMenuMappackID(), w.level, w.mode_ID, rows, entered);
-    match_level_finished(p);
+    match_level_finished(w, p);
     game_level_load_next(w);
 }

@@ -262,15 +262,14 @@ rule_reach game_monster(world &w, int x, int y, int code)
     return monster_take(w, x, y, code, headings.pick[t][state & 3][ways >> LANE_LEFT]) ? REACH_NEXT : REACH_NONE;
 }
 
-void switch_AI(int code)
+void switch_AI(world &w, int code)
 {
     if (code >= 0 && code < 100)
-        game_world.monster_AI_disabled[code] ^= 1;
+        w.monster_AI_disabled[code] ^= 1;
 }
 
-int monster_frame(int x, int y, int frame, int block, int frames, int row)
+int monster_frame(const world &w, int x, int y, int frame, int block, int frames, int row)
 {
-    const world &w = game_world;
     int k = frames > 0 && frame >= 0 ? (frame / 2) % frames : 0;
     int base = k + row * frames;
     switch (grid_get(w.map_state, x, y, 0)) {

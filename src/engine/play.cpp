@@ -34,12 +34,12 @@ void world_sounds_play(world &w)
     w.sounds_num = 0;
 }
 
-void game_tick_restart()
+void game_tick_restart(world &w)
 {
-    game_world.speedrun_set = 0;
+    w.speedrun_set = 0;
     tape_note_restart();
     if (get_config_bool_debug() == 1)
-        fprintf(stderr, "play_level Gamemode %d\n", game_world.mode_ID);
+        fprintf(stderr, "play_level Gamemode %d\n", w.mode_ID);
 }
 
 int game_tick_begin(world &w)
@@ -56,8 +56,6 @@ int game_tick_begin(world &w)
         tape_note_begin();
     return 0;
 }
-
-int game_tick_begin() { return game_tick_begin(game_world); }
 
 void game_tick_clear_check(world &w)
 {
@@ -373,9 +371,9 @@ int game_tick_reload_if_empty(world &w)
     }
     if (w.side)
         return 1;
-    tape_level_ended(TAPE_END_DEAD);
+    tape_level_ended(w, TAPE_END_DEAD);
     world_sounds_play(w);
-    match_level_lost();
+    match_level_lost(w);
     if (game_tick_reload_level)
         game_tick_reload_level(w);
     return 1;
@@ -408,24 +406,22 @@ static int game_tick_passes(world &w)
     return TICK_GO_ON;
 }
 
-int game_tick_simulate() { return game_tick_simulate(game_world); }
+void game_tick_sounds_play(world &w) { world_sounds_play(w); }
 
-void game_tick_sounds_play() { world_sounds_play(game_world); }
-
-int game_tick_step(const tick_input &in)
+int game_tick_step(world &w, const tick_input &in)
 {
     tape_record_input(in);
-    game_tick_input(in);
-    int end = game_tick_simulate();
+    game_tick_input(w, in);
+    int end = game_tick_simulate(w);
     if (end == TICK_GO_ON)
-        tape_tick_done();
+        tape_tick_done(w);
     return end;
 }
 
-void game_tick_frame_glide(int first)
+void game_tick_frame_glide(world &w, int first)
 {
-    for (int p = 0; p < game_world.players_num && p < PLAYERS_MAX; p++)
-        player_next_frame(p, first ? 1 : 0);
+    for (int p = 0; p < w.players_num && p < PLAYERS_MAX; p++)
+        player_next_frame(w, p, first ? 1 : 0);
 }
 
-void game_tick_frame_done() { game_world.frame++; }
+void game_tick_frame_done(world &w) { w.frame++; }

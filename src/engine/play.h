@@ -32,7 +32,7 @@ extern bool (*game_tick_reload_level)(world &w);
 extern bool game_tick_wide_lanes;
 
 // The restart point: the SPEEDRUN exits will be opened again.
-void game_tick_restart();
+void game_tick_restart(world &w);
 
 // The tick's steps on a given world. On a world beside the game's a tick
 // asks nothing of the edge: no tape, no highscore, no level load (a
@@ -50,26 +50,21 @@ void game_tick_teleporter_pass(world &w);
 // 1 (and, in the game world, the level reloaded) when the main pass met nobody.
 int game_tick_reload_if_empty(world &w);
 
-// The same on the game world. The tick's sounds stay queued in it, but for
-// those of a finished or emptied level, heard before the level goes.
-int game_tick_begin();
-int game_tick_simulate();
-
 // Hands the sounds the last tick queued in the game world to the edge, in
 // their order, and empties the queue: whatever shows ticks on the screen
 // calls it once a tick, before the tick's first frame. A tick not followed
 // by it plays nothing; the next tick starts with an empty queue.
-void game_tick_sounds_play();
+void game_tick_sounds_play(world &w);
 
 // One tick's input and the steps after it, recorded on the running tape:
 // the play loop and tape players call this between game_tick_begin and
 // the frames.
-int game_tick_step(const tick_input &in);
+int game_tick_step(world &w, const tick_input &in);
 
 // One drawn frame: every playing player's view glides one step; first is 1
 // for the first frame of the tick.
-void game_tick_frame_glide(int first);
+void game_tick_frame_glide(world &w, int first);
 // After a drawn frame.
-void game_tick_frame_done();
+void game_tick_frame_done(world &w);
 
 #endif

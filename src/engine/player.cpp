@@ -125,68 +125,21 @@ void player_set_bombs(world &w, int p, int n) { w.players[p].bombs = n; }
 int player_get_holds_object(const world &w, int p) { return w.players[p].holds_object; }
 void player_set_holds_object(world &w, int p, int code) { w.players[p].holds_object = code; }
 
-// The game world's records.
-
-void player_init(int p, int x, int y, int view_x, int view_y) { player_init(game_world, p, x, y, view_x, view_y); }
-
 void player_null_score(world &w)
 {
     for (int p = 0; p < PLAYERS_MAX; p++)
         w.players[p].total_score = 0;
 }
 
-void player_null_score() { player_null_score(game_world); }
-
-int player_get_score(int p) { return game_world.players[p].score; }
-int player_get_total_score(int p) { return game_world.players[p].total_score; }
-void player_add_total_score(int p, int n) { game_world.players[p].total_score += n; }
-void player_lost_total_points(int p, int n) { game_world.players[p].total_score -= n; }
-
-void player_got_diamond(int p, int colour)
-{
-    player_got_diamond(game_world, p, colour);
-    world_sounds_play(game_world);
-}
-
-void player_lost_diamond(int p, int colour)
-{
-    player_lost_diamond(game_world, p, colour);
-    world_sounds_play(game_world);
-}
-
-int player_get_diamonds_by_colourid(int p, int colour) { return player_get_diamonds_by_colourid(game_world, p, colour); }
-void player_set_success(int p) { player_set_success(game_world, p); }
-void player_remove_success(int p) { player_remove_success(game_world, p); }
-int player_get_success(int p) { return game_world.players[p].success; }
-int player_get_flash(int p) { return game_world.players[p].flash; }
-void player_dead(int p) { player_dead(game_world, p); }
-int player_get_dead(int p) { return game_world.players[p].dead; }
-
-void player_set_bombrange(int p, int n) { game_world.players[p].bombrange = n; }
-int player_get_bombrange(int p) { return game_world.players[p].bombrange; }
-void player_bombrange_levelup(int p) { game_world.players[p].bombrange += 1; }
-void player_set_max_active_bombs(int p, int n) { game_world.players[p].max_active_bombs = n; }
-int player_get_max_active_bombs(int p) { return game_world.players[p].max_active_bombs; }
-void player_max_active_bombs_levelup(int p) { game_world.players[p].max_active_bombs += 1; }
-
-void player_invulnerable(int p) { game_world.players[p].invulnerable = 100; }
-void player_decrease_invulnerable_time(int p) { game_world.players[p].invulnerable -= 1; }
-int player_get_invulnerable(int p) { return game_world.players[p].invulnerable; }
-
-void player_got_bomb(int p)
-{
-    player_got_bomb(game_world, p);
-    world_sounds_play(game_world);
-}
-
-int player_get_bombs(int p) { return game_world.players[p].bombs; }
-void player_set_bombs(int p, int n) { game_world.players[p].bombs = n; }
-int player_get_active_item(int p) { return game_world.players[p].active_item; }
-void player_set_active_item(int p, int code) { game_world.players[p].active_item = code; }
-int player_get_active_item_index(int p) { return game_world.players[p].active_item_index; }
-int player_get_holds_object(int p) { return game_world.players[p].holds_object; }
-void player_set_holds_object(int p, int code) { game_world.players[p].holds_object = code; }
-int player_was_teleported(int p) { return game_world.players[p].was_teleported; }
+void player_lost_total_points(world &w, int p, int n) { w.players[p].total_score -= n; }
+int player_get_flash(const world &w, int p) { return w.players[p].flash; }
+int player_get_dead(const world &w, int p) { return w.players[p].dead; }
+void player_set_bombrange(world &w, int p, int n) { w.players[p].bombrange = n; }
+void player_set_max_active_bombs(world &w, int p, int n) { w.players[p].max_active_bombs = n; }
+int player_get_active_item(const world &w, int p) { return w.players[p].active_item; }
+void player_set_active_item(world &w, int p, int code) { w.players[p].active_item = code; }
+int player_get_active_item_index(const world &w, int p) { return w.players[p].active_item_index; }
+int player_was_teleported(const world &w, int p) { return w.players[p].was_teleported; }
 
 const char *player_get_name(int p) { return player_bindings[p].name; }
 

@@ -9,8 +9,7 @@
 
 struct world;
 
-// The records of a given world, for the rules. The functions below without
-// a world act on the game world (engine/world.h) the same way.
+// The records of the world given.
 void player_init(world &w, int p, int x, int y, int view_x, int view_y);
 void player_null_score(world &w);  // every total score 0
 int player_get_score(const world &w, int p);
@@ -45,42 +44,19 @@ void player_next_frame(world &w, int p, int flag);
 // number comes back.
 int player_get_id(const world &w, int x, int y);
 
-// Life and score.
-void player_init(int p, int x, int y, int view_x, int view_y);
-void player_null_score();
-int player_get_score(int p);
-int player_get_total_score(int p);
-void player_add_total_score(int p, int n);
-void player_lost_total_points(int p, int n);
-void player_got_diamond(int p, int colour);
-void player_lost_diamond(int p, int colour);
-int player_get_diamonds_by_colourid(int p, int colour);
-void player_set_success(int p);
-void player_remove_success(int p);
-int player_get_success(int p);
-int player_get_flash(int p);
-void player_dead(int p);
-int player_get_dead(int p);
-
-// Bombs, items and powers.
-void player_set_bombrange(int p, int n);
-int player_get_bombrange(int p);
-void player_bombrange_levelup(int p);
-void player_set_max_active_bombs(int p, int n);
-int player_get_max_active_bombs(int p);
-void player_max_active_bombs_levelup(int p);
-void player_invulnerable(int p);
-void player_decrease_invulnerable_time(int p);
-int player_get_invulnerable(int p);
-void player_got_bomb(int p);
-int player_get_bombs(int p);
-void player_set_bombs(int p, int n);
-int player_get_active_item(int p);
-void player_set_active_item(int p, int code);
-int player_get_active_item_index(int p);
-int player_get_holds_object(int p);
-void player_set_holds_object(int p, int code);
-int player_was_teleported(int p);
+void player_lost_total_points(world &w, int p, int n);
+int player_get_flash(const world &w, int p);
+int player_get_dead(const world &w, int p);
+void player_set_bombrange(world &w, int p, int n);
+void player_set_max_active_bombs(world &w, int p, int n);
+int player_get_active_item(const world &w, int p);
+void player_set_active_item(world &w, int p, int code);
+int player_get_active_item_index(const world &w, int p);
+int player_was_teleported(const world &w, int p);
+void player_get_view(const world &w, int p, int *px, int *py, int tile_w, int tile_h);
+int player_frame(const world &w, int p, int frame);
+void player_get_position(const world &w, int p, int *x, int *y);
+void player_get_view_position(const world &w, int p, double *view_x, double *view_y);
 
 // Name: the record's own storage, at most 63 characters.
 const char *player_get_name(int p);
@@ -95,21 +71,7 @@ void player_set_default_keys(int p);
 // right, down, left, dig, previous item, next item); nullptr gives back the
 // game's own. The browser build has its own, as the browser keeps some keys.
 void player_use_default_keys(const int (*table)[7]);
-void player_keypress(int key);
-void player_keydepress(int key);
-
-// Motion and animation.
-void player_get_dir(int p, int *dx, int *dy, int *dig);
-void player_move(int p);
-void player_beam_to(int p, int x, int y);
-void player_can_move(int p, int value);
-void player_next_frame(int p, int flag);
-void player_get_view(int p, int *px, int *py, int tile_w, int tile_h);
-int player_frame(int p, int frame);
-int player_get_id(int x, int y);
-
-// Plain reads for tests and tools.
-void player_get_position(int p, int *x, int *y);
-void player_get_view_position(int p, double *view_x, double *view_y);
+void player_keypress(world &w, int key);
+void player_keydepress(world &w, int key);
 
 #endif

@@ -164,20 +164,20 @@ void input_control_up(tick_input &in, int p, int control)
 }
 
 // The key functions of old: one key at once, straight into the records.
-void player_keypress(int key)
+void player_keypress(world &w, int key)
 {
     tick_input in;
-    input_capture(&in);
+    input_capture(w, &in);
     input_key_down(in, key);
-    game_tick_input(in);
+    game_tick_input(w, in);
 }
 
-void player_keydepress(int key)
+void player_keydepress(world &w, int key)
 {
     tick_input in;
-    input_capture(&in);
+    input_capture(w, &in);
     input_key_up(in, key);
-    game_tick_input(in);
+    game_tick_input(w, in);
 }
 
 // ---------------------------------------------------------------------------

@@ -31,7 +31,6 @@ void player_get_dir(const world &w, int p, int *dx, int *dy, int *dig)
     }
 }
 
-void player_get_dir(int p, int *dx, int *dy, int *dig) { player_get_dir(game_world, p, dx, dy, dig); }
 
 void player_move(world &w, int p)
 {
@@ -43,7 +42,6 @@ void player_move(world &w, int p)
     world_move(w, r.x - dx, r.y - dy, r.x, r.y, OBJ_PLAYER);
 }
 
-void player_move(int p) { player_move(game_world, p); }
 
 void player_beam_to(world &w, int p, int x, int y)
 {
@@ -54,7 +52,6 @@ void player_beam_to(world &w, int p, int x, int y)
         fprintf(stderr, "Player%d set at %dx%d\n", p, x, y);
 }
 
-void player_beam_to(int p, int x, int y) { player_beam_to(game_world, p, x, y); }
 
 void player_can_move(world &w, int p, int value)
 {
@@ -62,11 +59,6 @@ void player_can_move(world &w, int p, int value)
     world_sound(w, 5, -1);
 }
 
-void player_can_move(int p, int value)
-{
-    player_can_move(game_world, p, value);
-    world_sounds_play(game_world);
-}
 
 // One glide step of a view coordinate towards the grid coordinate; it snaps
 // when closer than one step so a standing player's view never drifts.
@@ -85,7 +77,6 @@ static void glide(double &view, int grid)
     }
 }
 
-void player_next_frame(int p, int flag) { player_next_frame(game_world, p, flag); }
 
 void player_next_frame(world &w, int p, int flag)
 {
@@ -100,16 +91,16 @@ void player_next_frame(world &w, int p, int flag)
     }
 }
 
-void player_get_view(int p, int *px, int *py, int tile_w, int tile_h)
+void player_get_view(const world &w, int p, int *px, int *py, int tile_w, int tile_h)
 {
-    *px = (int)(game_world.players[p].view_x * tile_w);
-    *py = (int)(game_world.players[p].view_y * tile_h);
+    *px = (int)(w.players[p].view_x * tile_w);
+    *py = (int)(w.players[p].view_y * tile_h);
 }
 
-int player_frame(int p, int frame)
+int player_frame(const world &w, int p, int frame)
 {
     const int s = (frame / 2) % 3;
-    switch (game_world.players[p].dir) {
+    switch (w.players[p].dir) {
     case 3: return s;
     case 2: return s + 3;
     case 4: return s + 6;
@@ -118,7 +109,6 @@ int player_frame(int p, int frame)
     }
 }
 
-int player_get_id(int x, int y) { return player_get_id(game_world, x, y); }
 
 int player_get_id(const world &w, int x, int y)
 {
@@ -137,14 +127,14 @@ int player_get_id(const world &w, int x, int y)
     return PLAYERS_MAX - 1;
 }
 
-void player_get_position(int p, int *x, int *y)
+void player_get_position(const world &w, int p, int *x, int *y)
 {
-    *x = game_world.players[p].x;
-    *y = game_world.players[p].y;
+    *x = w.players[p].x;
+    *y = w.players[p].y;
 }
 
-void player_get_view_position(int p, double *view_x, double *view_y)
+void player_get_view_position(const world &w, int p, double *view_x, double *view_y)
 {
-    *view_x = game_world.players[p].view_x;
-    *view_y = game_world.players[p].view_y;
+    *view_x = w.players[p].view_x;
+    *view_y = w.players[p].view_y;
 }

@@ -78,8 +78,8 @@ rule_reach game_monster_m(world &w, int x, int y, int code);   // M and m: shove
 rule_reach game_monster(world &w, int x, int y, int code);     // any of the four, as the two above
 // True when the monster stepped (and freed its cell).
 bool monster_move(world &w, int x, int y, int kind, int turn);
-void switch_AI(int code);
-int monster_frame(int x, int y, int frame, int block, int frames, int row);
+void switch_AI(world &w, int code);
+int monster_frame(const world &w, int x, int y, int frame, int block, int frames, int row);
 
 // Modes and level end (modes.cpp).
 void game_diamond_pickup(world &w, int p, int tx, int ty);

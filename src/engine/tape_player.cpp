@@ -31,7 +31,7 @@ uint32_t seed_of_tape() { return tape_seed; }
 
 }  // namespace
 
-int tape_player_start(const tape &t, std::string *why)
+int tape_player_start(world &w, const tape &t, std::string *why)
 {
     load_mappacks_list();
     int pack = -1;
@@ -64,28 +64,28 @@ int tape_player_start(const tape &t, std::string *why)
         saved_checksum_version = tape_checksum_version;
     }
     tape_checksum_version = t.checksum_version;
-    game_setup_save(saved);
+    game_setup_save(w, saved);
     game_playback = 1;
     tape_recording = 1;
-    game_setup_apply(saved, pack, t.mode, t.players, t.names, t.switches);
-    player_null_score();
+    game_setup_apply(w, saved, pack, t.mode, t.players, t.names, t.switches);
+    player_null_score(w);
     for (int p = 0; p < PLAYERS_MAX; p++)
-        player_add_total_score(p, t.start_totals[p]);
+        player_add_total_score(w, p, t.start_totals[p]);
     tape_seed = t.seed;
     game_seed_source = seed_of_tape;
-    game_world.level = (int)t.level - 1;
-    if (!game_level_load_relative(game_world, 1)) {
+    w.level = (int)t.level - 1;
+    if (!game_level_load_relative(w, 1)) {
         // The level's own refusal, as the game would print it, is the answer.
-        std::string said = game_world.error;
-        game_world.error[0] = '\0';
+        std::string said = w.error;
+        w.error[0] = '\0';
         while (!said.empty() && said.back() == '\n')
             said.pop_back();
         *why = said;
         return 0;
     }
-    game_world.speedrun_set = t.start_speedrun_set;
+    w.speedrun_set = t.start_speedrun_set;
     if (t.start_restart)
-        game_tick_restart();
+        game_tick_restart(w);
     if (!tape_active()) {
         *why = "the level did not start";
         return 0;
@@ -93,55 +93,55 @@ int tape_player_start(const tape &t, std::string *why)
     return 1;
 }
 
-int tape_player_tick(const tape &t, size_t k)
+int tape_player_tick(world &w, const tape &t, size_t k)
 {
     if (k > 0 || t.start_begin)
-        game_tick_begin();
-    int end = game_tick_step(t.ticks[k]);
+        game_tick_begin(w);
+    int end = game_tick_step(w, t.ticks[k]);
     // Watched on the screen, heard as it was played.
-    game_tick_sounds_play();
+    game_tick_sounds_play(w);
     return end;
 }
 
-void tape_player_finish(const tape &t)
+void tape_player_finish(world &w, const tape &t)
 {
     if (t.end_reason == TAPE_END_EXIT || t.end_reason == TAPE_END_DEAD)
         return;  // the rules end these themselves
     if (t.end_begin)
-        game_tick_begin();
-    tape_level_ended(t.end_reason);
+        game_tick_begin(w);
+    tape_level_ended(w, t.end_reason);
 }
 
-void tape_player_stop()
+void tape_player_stop(world &w)
 {
     if (!saved.saved)
         return;
     game_playback = 0;
     tape_recording = saved_recording;
     tape_checksum_version = saved_checksum_version;
-    game_setup_restore(saved);
+    game_setup_restore(w, saved);
     // What the tape's players held is nobody's key once it stops: the screens
     // after it take the keyboard from the players' controls.
-    for (player_record &r : game_world.players) {
+    for (player_record &r : w.players) {
         r.dir = 0;
         r.dig = 0;
     }
 }
 
-int tape_player_run(const tape &t, std::string *why)
+int tape_player_run(world &w, const tape &t, std::string *why)
 {
-    if (!tape_player_start(t, why)) {
-        tape_player_stop();
+    if (!tape_player_start(w, t, why)) {
+        tape_player_stop(w);
         return 0;
     }
     int end = TICK_GO_ON;
     for (size_t k = 0; k < t.ticks.size() && end == TICK_GO_ON; k++) {
-        end = tape_player_tick(t, k);
+        end = tape_player_tick(w, t, k);
         if (end != TICK_GO_ON)
             break;
         for (int f = 0; f < 2; f++) {
-            game_tick_frame_glide(f == 0);
-            game_tick_frame_done();
+            game_tick_frame_glide(w, f == 0);
+            game_tick_frame_done(w);
         }
     }
     // The rules end a level through its exit or a death themselves (and a
@@ -150,11 +150,11 @@ int tape_player_run(const tape &t, std::string *why)
     // its record ends here, so what is compared is this replay and not the
     // end of one before it.
     if (end == TICK_GO_ON) {
-        tape_player_finish(t);
+        tape_player_finish(w, t);
         if (tape_active())
-            tape_level_ended(TAPE_END_NONE);
+            tape_level_ended(w, TAPE_END_NONE);
     }
-    tape_player_stop();
+    tape_player_stop(w);
     return 1;
 }
 

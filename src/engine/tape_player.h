@@ -5,6 +5,8 @@
 #ifndef KORVADEL_TAPE_PLAYER_H
 #define KORVADEL_TAPE_PLAYER_H
 
+struct world;
+
 #include <string>
 
 #include "engine/tape.h"
@@ -13,26 +15,26 @@
 // loads its level from data/levels. 0 and a reason (the mappack or level is
 // missing, or the level changed since the tape was recorded) on failure.
 // The settings it changes come back with tape_player_stop.
-int tape_player_start(const tape &t, std::string *why);
+int tape_player_start(world &w, const tape &t, std::string *why);
 
 // Tick k of the tape: its opening steps, its input and the rules; returns
 // the tick's end (engine/play.h), its sounds played. The frames of the tick
 // are the caller's.
-int tape_player_tick(const tape &t, size_t k);
+int tape_player_tick(world &w, const tape &t, size_t k);
 
 // After the tape's last tick: the end that came from outside the rules (the
 // level keys, F11, back to the menu) is made again.
-void tape_player_finish(const tape &t);
+void tape_player_finish(world &w, const tape &t);
 
 // Back to the game: playback off and the settings as before the start.
-void tape_player_stop();
+void tape_player_stop(world &w);
 
 // Runs a whole tape without drawing: start, every tick with its two frames'
 // glide, finish. 0 and a reason when it cannot start; the new tape is then
 // tape_last_ended() (engine/tape_recorder.h), this replay's own: ended as
 // the rules or the tape ended it, or still running ("running") after the
 // tape's last tick when it never came to the tape's exit or death.
-int tape_player_run(const tape &t, std::string *why);
+int tape_player_run(world &w, const tape &t, std::string *why);
 
 // How a replay compares with its tape.
 struct tape_check {

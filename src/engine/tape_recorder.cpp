@@ -30,34 +30,34 @@ int tape_active() { return active ? 1 : 0; }
 const tape &tape_current() { return running; }
 const tape &tape_last_ended() { return ended; }
 
-void tape_level_started(uint32_t seed)
+void tape_level_started(const world &w, uint32_t seed)
 {
     active = false;
     ended_fresh = false;
-    if (!tape_recording || game_world.mappack_end_reaced)
+    if (!tape_recording || w.mappack_end_reaced)
         return;
     running = tape();
-    const char *pack = getMappackName(game_world.mappack_ID);
+    const char *pack = getMappackName(w.mappack_ID);
     running.mappack = pack ? pack : "";
-    running.level = (uint32_t)game_world.level;
-    const std::string path = level_file_path(running.mappack, game_world.level);
+    running.level = (uint32_t)w.level;
+    const std::string path = level_file_path(running.mappack, w.level);
     std::string why;
     if (!tape_hash_file(utils_fullname(path.c_str()), &running.level_hash, &why))
         running.level_hash = 0;
-    running.mode = (uint8_t)game_world.mode_ID;
-    running.players = (uint8_t)(game_world.players_num < 1 ? 1 : (game_world.players_num > PLAYERS_MAX ? PLAYERS_MAX : game_world.players_num));
+    running.mode = (uint8_t)w.mode_ID;
+    running.players = (uint8_t)(w.players_num < 1 ? 1 : (w.players_num > PLAYERS_MAX ? PLAYERS_MAX : w.players_num));
     for (int p = 0; p < PLAYERS_MAX; p++) {
         running.names[p] = player_get_name(p);
-        running.start_totals[p] = player_get_total_score(p);
+        running.start_totals[p] = player_get_total_score(w, p);
     }
     running.switches = (uint8_t)((get_config_bool_cheats() ? TAPE_CHEATS : 0) |
                                  (get_config_bool_cheats_godmode() ? TAPE_GODMODE : 0));
     for (int p = 0; p < running.players; p++)
-        if (computer_plays(p))
+        if (computer_plays(w, p))
             running.switches |= (uint8_t)TAPE_COMPUTER_SEAT(p);
     running.seed = seed;
     running.checksum_version = (uint8_t)tape_checksum_version;
-    running.start_speedrun_set = (uint8_t)(game_world.speedrun_set == 1);
+    running.start_speedrun_set = (uint8_t)(w.speedrun_set == 1);
     running.start_restart = 0;
     running.start_begin = 0;
     active = true;
@@ -87,27 +87,27 @@ void tape_record_input(const tick_input &in)
     running.end_begin = 0;
 }
 
-void tape_tick_done()
+void tape_tick_done(const world &w)
 {
     if (!active)
         return;
     uint32_t n = (uint32_t)running.ticks.size();
     if (n % TAPE_CHECKPOINT_TICKS == 0)
-        running.checkpoints.push_back({n, world_checksum_game(running.checksum_version)});
+        running.checkpoints.push_back({n, world_checksum(w, running.checksum_version)});
 }
 
-void tape_level_ended(int reason)
+void tape_level_ended(const world &w, int reason)
 {
     if (!active)
         return;
     active = false;
     running.end_reason = (uint8_t)reason;
     for (int p = 0; p < PLAYERS_MAX; p++) {
-        running.ends[p].score = player_get_score(p);
-        running.ends[p].total_score = player_get_total_score(p);
-        running.ends[p].success = (uint8_t)(player_get_success(p) != 0);
+        running.ends[p].score = player_get_score(w, p);
+        running.ends[p].total_score = player_get_total_score(w, p);
+        running.ends[p].success = (uint8_t)(player_get_success(w, p) != 0);
     }
-    running.end_checksum = world_checksum_game(running.checksum_version);
+    running.end_checksum = world_checksum(w, running.checksum_version);
     ended = running;
     if (game_playback)
         return;

@@ -6,6 +6,8 @@
 #ifndef KORVADEL_TAPE_RECORDER_H
 #define KORVADEL_TAPE_RECORDER_H
 
+struct world;
+
 #include "engine/input.h"
 #include "engine/tape.h"
 
@@ -27,15 +29,15 @@ const tape &tape_current();
 const tape &tape_last_ended();
 
 // Hooks of the level start and of the tick (the engine calls them).
-void tape_level_started(uint32_t seed);  // the level is loaded, players placed
+void tape_level_started(const world &w, uint32_t seed);  // the level is loaded, players placed
 void tape_note_restart();               // the play loop's restart point
 void tape_note_begin();                 // the tick's opening steps ran
 void tape_record_input(const tick_input &in);
-void tape_tick_done();                  // the tick's rules ran through
+void tape_tick_done(const world &w);                  // the tick's rules ran through
 
 // The running level ends for this reason: its end is taken from the world
 // as it is now and, unless a tape is playing, data/last.tape is written.
-void tape_level_ended(int reason);
+void tape_level_ended(const world &w, int reason);
 
 // The level-finish rule: the run entered the level's highscore table (as it
 // is in maphighscores) in these rows (0-based). The table is written and the

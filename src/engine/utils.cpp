@@ -95,7 +95,6 @@ int utils_rnd(game_random_state &r, int n)
     return (int)(((int64_t)game_random_next(r) * n) >> 31);
 }
 
-int utils_rnd(int n) { return utils_rnd(game_world.random, n); }
 
 void sortarray(char **strings, int count)
 {

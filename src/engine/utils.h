@@ -30,7 +30,6 @@ int utils_get_param_str(char *line, const char *name, char **value);
 
 // A random integer from 0 to n - 1 (0 when n <= 0), drawn from the
 // simulation's generator (engine/random.h).
-int utils_rnd(int n);
 // The same drawn from the generator r.
 struct game_random_state;
 int utils_rnd(game_random_state &r, int n);

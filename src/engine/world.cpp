@@ -63,25 +63,25 @@ void world_clear(world &w)
     world_lists_forget(w);
 }
 
-static inline bool in_level(int x, int y)
+static inline bool in_level(const world &w, int x, int y)
 {
-    return x >= 0 && y >= 0 && x < game_world.level_w && y < game_world.level_h && x < GRID_SIZE && y < GRID_SIZE;
+    return x >= 0 && y >= 0 && x < w.level_w && y < w.level_h && x < GRID_SIZE && y < GRID_SIZE;
 }
 
-int game_get_map_title(int x, int y) { return in_level(x, y) ? (int)game_world.map[x][y] : (int)OBJ_FREE; }
-int game_get_map_layer2(int x, int y) { return in_level(x, y) ? game_world.map_layer2[x][y] : 1; }
-int game_get_map_layer3(int x, int y) { return in_level(x, y) ? game_world.map_layer3[x][y] : 1; }
-int game_get_map_state(int x, int y) { return in_level(x, y) ? game_world.map_state[x][y] : 0; }
-int game_get_map_state_layer2(int x, int y) { return in_level(x, y) ? game_world.map_state_layer2[x][y] : 0; }
-int game_get_map_state_layer3(int x, int y) { return in_level(x, y) ? game_world.map_state_layer3[x][y] : 0; }
-int game_get_map_generate_amount(int x, int y) { return in_level(x, y) ? game_world.map_generate_amount[x][y] : 0; }
+int game_get_map_title(const world &w, int x, int y) { return in_level(w, x, y) ? (int)w.map[x][y] : (int)OBJ_FREE; }
+int game_get_map_layer2(const world &w, int x, int y) { return in_level(w, x, y) ? w.map_layer2[x][y] : 1; }
+int game_get_map_layer3(const world &w, int x, int y) { return in_level(w, x, y) ? w.map_layer3[x][y] : 1; }
+int game_get_map_state(const world &w, int x, int y) { return in_level(w, x, y) ? w.map_state[x][y] : 0; }
+int game_get_map_state_layer2(const world &w, int x, int y) { return in_level(w, x, y) ? w.map_state_layer2[x][y] : 0; }
+int game_get_map_state_layer3(const world &w, int x, int y) { return in_level(w, x, y) ? w.map_state_layer3[x][y] : 0; }
+int game_get_map_generate_amount(const world &w, int x, int y) { return in_level(w, x, y) ? w.map_generate_amount[x][y] : 0; }
 
-void game_get_map_dimen(int *w, int *h)
+void game_get_map_dimen(const world &w, int *width, int *height)
 {
-    *w = game_world.level_w;
-    *h = game_world.level_h;
+    *width = w.level_w;
+    *height = w.level_h;
 }
 
-int get_teleporter_status(int x, int y) { return grid_get(game_world.map_teleported, x, y, 0); }
+int get_teleporter_status(const world &w, int x, int y) { return grid_get(w.map_teleported, x, y, 0); }
 
-const char *get_leveldesigner() { return game_world.leveldesigner; }
+const char *get_leveldesigner(const world &w) { return w.leveldesigner; }

@@ -3,7 +3,7 @@
 // type its values need), the teleporter table, the level-wide values, the
 // game values of a tick, the players' game records and the generator.
 //
-// The game plays game_world; the display, the menus, the tools and the tests
+// The game plays w; the display, the menus, the tools and the tests
 // read its parts by name. A copy of a world runs on its own: the rules take
 // the world they act on.
 #ifndef KORVADEL_WORLD_H
@@ -252,7 +252,6 @@ extern const int autoteleportertime_max;
 // Clears all fourteen layers over the full grid, the teleporter table and a
 // failure.
 void world_clear(world &w);
-inline void world_clear() { world_clear(game_world); }
 
 // True for cells of the 512 x 512 grid.
 inline bool grid_inside(int x, int y)
@@ -295,15 +294,15 @@ int world_find_cells(const grid_plane<T> &layer, int value, int w, int h, int *o
 
 // Accessors for readers outside the simulation; they check the level size
 // and give a default outside it.
-int game_get_map_title(int x, int y);
-int game_get_map_layer2(int x, int y);
-int game_get_map_layer3(int x, int y);
-int game_get_map_state(int x, int y);
-int game_get_map_state_layer2(int x, int y);
-int game_get_map_state_layer3(int x, int y);
-int game_get_map_generate_amount(int x, int y);
-void game_get_map_dimen(int *w, int *h);
-int get_teleporter_status(int x, int y);
-const char *get_leveldesigner();
+int game_get_map_title(const world &w, int x, int y);
+int game_get_map_layer2(const world &w, int x, int y);
+int game_get_map_layer3(const world &w, int x, int y);
+int game_get_map_state(const world &w, int x, int y);
+int game_get_map_state_layer2(const world &w, int x, int y);
+int game_get_map_state_layer3(const world &w, int x, int y);
+int game_get_map_generate_amount(const world &w, int x, int y);
+void game_get_map_dimen(const world &w, int *width, int *height);
+int get_teleporter_status(const world &w, int x, int y);
+const char *get_leveldesigner(const world &w);
 
 #endif

@@ -178,7 +178,6 @@ uint64_t lanes_hash(uint64_t seed, const unsigned char *first, size_t row_bytes,
     return m.h;
 }
 
-uint64_t world_checksum_game(int version) { return world_checksum(game_world, version); }
 
 uint64_t world_checksum(const world &wd, int version)
 {

@@ -13,7 +13,7 @@
 #define HASH_SEED 1469598103934665603ull
 uint64_t hash_bytes(uint64_t h, const void *bytes, size_t n);
 
-// The checksum of the game world, and of any world (the names of the players
+// The checksum of a world (the names of the players
 // who play are the process's own, engine/player_record.h), in a version.
 // Version 1 walks each layer column by column through one multiply chain;
 // version 2 covers the same values but reads the layers row by row through
@@ -24,8 +24,6 @@ uint64_t hash_bytes(uint64_t h, const void *bytes, size_t n);
 #define WORLD_CHECKSUM_LATEST WORLD_CHECKSUM_V2
 struct world;
 uint64_t world_checksum(const world &w, int version = WORLD_CHECKSUM_LATEST);
-uint64_t world_checksum_game(int version);
-inline uint64_t world_checksum() { return world_checksum_game(WORLD_CHECKSUM_LATEST); }
 
 // The layer part of version 2 over any bytes: rows of row_bytes, row_stride
 // apart, rows of them (exposed for its known-answer tests).

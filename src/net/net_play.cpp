@@ -56,23 +56,23 @@ uint32_t net_seed()
 // The level keys, as the keyboard does them in a game on one machine.
 void skip_level(int step, int reason)
 {
-    tape_level_ended(reason);
-    player_null_score();
+    tape_level_ended(game_world, reason);
+    player_null_score(game_world);
     game_level_load_relative(game_world, step);
 }
 
 void level_key(int command)
 {
     if (command == NET_CMD_F9) {
-        if (game_get_level_number() != 1)
+        if (game_get_level_number(game_world) != 1)
             skip_level(-1, TAPE_END_F9);
         else
-            player_null_score();
+            player_null_score(game_world);
     } else if (command == NET_CMD_F10) {
-        if (game_get_level_number() != getMappacklevelsnum(getMenuMappackID()))
+        if (game_get_level_number(game_world) != getMappacklevelsnum(getMenuMappackID()))
             skip_level(1, TAPE_END_F10);
         else
-            player_null_score();
+            player_null_score(game_world);
     }
 }
 
@@ -88,7 +88,7 @@ int net_play_begin(const net_start &s, std::string *why)
         *why = "NO MAPPACK " + s.mappack + " HERE";
         return 0;
     }
-    game_setup_save(saved);
+    game_setup_save(game_world, saved);
     running = true;
     game = s;
     tick = 0;
@@ -104,7 +104,7 @@ int net_play_begin(const net_start &s, std::string *why)
     std::string names[PLAYERS_MAX];
     for (int p = 0; p < PLAYERS_MAX; p++)
         names[p] = p < s.players ? s.names[p] : saved.names[p];
-    game_setup_apply(saved, pack, s.mode, s.players, names, s.switches);
+    game_setup_apply(game_world, saved, pack, s.mode, s.players, names, s.switches);
     // The computer plays its seats on the machine that owns them, at the
     // strength that machine's seat is set to.
     uint8_t seats[PLAYERS_MAX];
@@ -121,7 +121,7 @@ void net_play_end()
     if (!running)
         return;
     running = false;
-    game_setup_restore(saved);
+    game_setup_restore(game_world, saved);
 }
 
 int net_play_running() { return running ? 1 : 0; }
@@ -218,7 +218,7 @@ int net_play_tick(tick_input *in, net_wait_fn wait)
     tick_command = NET_CMD_NONE;
     // The world before the tick, every few ticks, to compare.
     const bool sum_due = tick > 0 && tick % NET_SUM_TICKS == 0;
-    const uint64_t sum = sum_due ? world_checksum_game(NET_SUM_VERSION) : 0;
+    const uint64_t sum = sum_due ? world_checksum(game_world, NET_SUM_VERSION) : 0;
     input_record local[PLAYERS_MAX];
     uint8_t seats[PLAYERS_MAX];
     const int n = net_play_local_seats(seats);

@@ -50,7 +50,7 @@ void endscore_draw()
     display_textbox2(16, 5, left, top);
     text_write("SCORE", W / 2, top + 8 * s + 2 * get_textfont_height(), 3, 0);
     for (int i = 0; i < players; i++)
-        highscore_mappackendscore_addentry(player_get_name(i), player_get_total_score(i));
+        highscore_mappackendscore_addentry(player_get_name(i), player_get_total_score(game_world, i));
     if (get_config_bool_debug() == 1) {
         fprintf(stderr, "ENDSCORE:\n");
         for (int i = 0; i < players; i++)

@@ -164,8 +164,8 @@ const char *sdl_input_name(int code)
 // The level-skip keys end the running level's tape, then load the other one.
 static void skip_level(int step, int reason)
 {
-    tape_level_ended(reason);
-    player_null_score();
+    tape_level_ended(game_world, reason);
+    player_null_score(game_world);
     game_level_load_relative(game_world, step);
 }
 
@@ -219,16 +219,16 @@ static void sdl_function_key(int key)
         next_music();
         break;
     case KEY_F9:
-        if (game_get_level_number() != 1)
+        if (game_get_level_number(game_world) != 1)
             skip_level(-1, TAPE_END_F9);
         else
-            player_null_score();
+            player_null_score(game_world);
         break;
     case KEY_F10:
-        if (game_get_level_number() != getMappacklevelsnum(getMenuMappackID()))
+        if (game_get_level_number(game_world) != getMappacklevelsnum(getMenuMappackID()))
             skip_level(1, TAPE_END_F10);
         else
-            player_null_score();
+            player_null_score(game_world);
         break;
     case KEY_F11:
         sdl_key_esc = 1;
@@ -266,7 +266,7 @@ void sdl_poll_events()
         case SDL_EVENT_QUIT:
             // The window closed: a level being played keeps its tape as
             // data/last.tape, as going back to the menu would.
-            tape_level_ended(TAPE_END_MENU);
+            tape_level_ended(game_world, TAPE_END_MENU);
             exit(0);
         case SDL_EVENT_KEY_DOWN:
             if (event.key == KEY_RETURN && event.alt) {
@@ -296,7 +296,7 @@ void sdl_reset_keyboard()
     // A level has just started: the keys go on from its players' controls;
     // the monster freezes are the keyboard's own and outlast levels.
     const uint8_t frozen = held_input.frozen;
-    input_capture(&held_input);
+    input_capture(game_world, &held_input);
     held_input.frozen = frozen;
     keyboard_input = held_input;
     sdl_poll_events();

@@ -14,6 +14,7 @@
 #include "engine/match.h"
 #include "engine/menu_state.h"
 #include "engine/player.h"
+#include "engine/world.h"
 #include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
@@ -123,7 +124,7 @@ void menu_main_recall()
     remembered_shown = true;
     const int players = extras_get(setting::menu_players);
     menu_players_num = players;
-    game_set_players_num(players);
+    game_set_players_num(game_world, players);
     const char *name = extras_get(setting::menu_mappack);
     for (int id = 0; id < getMappackEntries(); id++) {
         const char *pack = getMappackName(id);
@@ -278,7 +279,7 @@ int menu_main_pass(int *selection)
             menu_players_num = (menu_players_num % 4) + 1;
         else
             menu_players_num = ((menu_players_num + 2) % 4) + 1;
-        game_set_players_num(menu_players_num);
+        game_set_players_num(game_world, menu_players_num);
     } else if (*selection == ROW_MAPPACK && action == MENU_KEY_RIGHT) {
         if (getMenuMappackID() < getMappackEntries() - 1)
             setMenuMappackID(getMenuMappackID() + 1);

@@ -73,7 +73,7 @@ static sdl_sprite *player_sheet(int id)
 // per exit drawn).
 static void exit_look(cell_look &look, int player)
 {
-    if (player_get_success(player) == 0) {
+    if (player_get_success(game_world, player) == 0) {
         blue_explosion_frame[player] = 0;
         cell_look_add(look, title_blue_explosion, 9);
         return;
@@ -89,7 +89,7 @@ static void exit_look(cell_look &look, int player)
 // level runs.
 static void monster_look(cell_look &look, int cx, int cy, int frame, int still, int group)
 {
-    int f = frame <= FREEZE_LAST_FRAME ? still : monster_frame(cx, cy, frame, 12, 3, group);
+    int f = frame <= FREEZE_LAST_FRAME ? still : monster_frame(game_world, cx, cy, frame, 12, 3, group);
     cell_look_add(look, title_monsterdoubleleggy, f);
 }
 
@@ -151,8 +151,8 @@ static void base_look(cell_look &look, int player, int code, const cell_read &c,
         monster_look(look, cx, cy, frame, 4, 1);
         break;
     case OBJ_PLAYER: {
-        int id = player_get_id(cx, cy);
-        cell_look_add(look, player_sheet(id), player_frame(id, frame));
+        int id = player_get_id(game_world, cx, cy);
+        cell_look_add(look, player_sheet(id), player_frame(game_world, id, frame));
         break;
     }
     case OBJ_DIAMOND_GENERATOR:
@@ -182,7 +182,7 @@ static void base_look(cell_look &look, int player, int code, const cell_read &c,
             cell_look_add(look, title_blue_explosion, frame % 2);
         } else {
             // Each player sees its own door blink.
-            int own = player_get_id(cx, cy) == player && (frame / 2) % 2 == 1;
+            int own = player_get_id(game_world, cx, cy) == player && (frame / 2) % 2 == 1;
             cell_look_add(look, title_door, own ? 1 : 0);
         }
         break;
@@ -245,10 +245,10 @@ static sdl_sprite *base_first_frame(int code, int frame, int *f)
 // The player standing in (cx, cy), with its hair while invulnerable.
 static void draw_player(int cx, int cy, int frame, int sx, int sy)
 {
-    int id = player_get_id(cx, cy);
-    sdl_sprite_draw(player_sheet(id), sx, sy, player_frame(id, frame));
-    if (frame % 3 != 0 && player_get_invulnerable(id) != 0)
-        sdl_sprite_draw(title_flash_player_hair, sx, sy, player_frame(id, frame));
+    int id = player_get_id(game_world, cx, cy);
+    sdl_sprite_draw(player_sheet(id), sx, sy, player_frame(game_world, id, frame));
+    if (frame % 3 != 0 && player_get_invulnerable(game_world, id) != 0)
+        sdl_sprite_draw(title_flash_player_hair, sx, sy, player_frame(game_world, id, frame));
 }
 
 // 1 when frame f of sheet is copied over all of a floor tile; the answers
@@ -301,9 +301,9 @@ static void cell_look_at(cell_look &look, int player, int flash, int cx, int cy,
     if (!on_way)
         base_look(look, player, code, c, cx, cy, frame);
     if (code == OBJ_PLAYER && frame % 3 != 0 && !on_way) {
-        int id = player_get_id(cx, cy);
-        if (player_get_invulnerable(id) != 0)
-            cell_look_add(look, title_flash_player_hair, player_frame(id, frame));
+        int id = player_get_id(game_world, cx, cy);
+        if (player_get_invulnerable(game_world, id) != 0)
+            cell_look_add(look, title_flash_player_hair, player_frame(game_world, id, frame));
     }
     if (c.layer3 == OBJ_BOMB) {
         if (c.state3 != 0)
@@ -345,7 +345,7 @@ static void draw_on_their_way(int player, int frame, int x, int y, int w, int h,
 static void view_centre(int player, int tw, int th, int *px, int *py)
 {
     if (!smooth_active()) {
-        player_get_view(player, px, py, tw, th);
+        player_get_view(game_world, player, px, py, tw, th);
         return;
     }
     double vx, vy;
@@ -377,7 +377,7 @@ int display_player(int player, int frame, int x, int y, int w, int h)
     int tw = get_tile_width();
     int th = get_tile_height();
     int mw, mh;
-    game_get_map_dimen(&mw, &mh);
+    game_get_map_dimen(game_world, &mw, &mh);
     int px, py;
     view_centre(player, tw, th, &px, &py);
     display_place_view(&px, &py, w, h, mw, mh, tw, th);
@@ -386,7 +386,7 @@ int display_player(int player, int frame, int x, int y, int w, int h)
     int c0 = (px - hw) / tw;
     int r0 = (py - hh) / th;
 
-    int flash = player_get_flash(player);
+    int flash = player_get_flash(game_world, player);
     if (flash == 3)
         display_play_sound(1, 2);  // the exit opened: portal sound
 

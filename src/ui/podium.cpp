@@ -30,7 +30,7 @@ void podium_draw()
     if (players > PLAYERS_MAX)
         players = PLAYERS_MAX;
     int order[PLAYERS_MAX];
-    match_podium(order, players);
+    match_podium(game_world, order, players);
     for (int i = 0; i < players; i++) {
         const int p = order[i];
         const match_seat &seat = match_seats[p];
@@ -38,9 +38,9 @@ void podium_draw()
         // Seats level on wins and total share a place.
         int place = i;
         while (place > 0 && match_seats[order[place - 1]].wins == seat.wins &&
-               player_get_total_score(order[place - 1]) == player_get_total_score(p))
+               player_get_total_score(game_world, order[place - 1]) == player_get_total_score(game_world, p))
             place--;
-        snprintf(line, sizeof line, "%s %.12s%s", places[place], player_get_name(p), computer_plays(p) ? " (CPU)" : "");
+        snprintf(line, sizeof line, "%s %.12s%s", places[place], player_get_name(p), computer_plays(game_world, p) ? " (CPU)" : "");
         text_write(line, l, line_y(1 + 2 * i), p, 1);
         snprintf(line, sizeof line, "%d WIN%s", seat.wins, seat.wins == 1 ? "" : "S");
         text_write(line, r, line_y(1 + 2 * i), p, -1);
@@ -56,7 +56,7 @@ int show_podium()
 {
     if (get_config_bool_debug()) {
         int order[PLAYERS_MAX];
-        match_podium(order, game_world.players_num);
+        match_podium(game_world, order, game_world.players_num);
         fprintf(stderr, "PODIUM:");
         for (int i = 0; i < game_world.players_num && i < PLAYERS_MAX; i++)
             fprintf(stderr, " %s %d", player_get_name(order[i]), match_seats[order[i]].wins);

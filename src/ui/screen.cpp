@@ -66,10 +66,10 @@ void display_intro_lines(char lines[INTRO_LINES][INTRO_LINE_SIZE])
     int pack = getMenuMappackID();
     int mode = getMenuGamemodeID();
     const char *mode_name = (mode >= 0 && mode < 5) ? intro_mode_names[mode] : "";
-    snprintf(lines[0], INTRO_LINE_SIZE, "LEVEL %d/%d", game_get_level_number(), getMappacklevelsnum(pack));
+    snprintf(lines[0], INTRO_LINE_SIZE, "LEVEL %d/%d", game_get_level_number(game_world), getMappacklevelsnum(pack));
     snprintf(lines[1], INTRO_LINE_SIZE, "      MAPPACK: %s", text_or_empty(getMappackName(pack)));
     snprintf(lines[2], INTRO_LINE_SIZE, "     GAMEMODE: %s", mode_name);
-    snprintf(lines[3], INTRO_LINE_SIZE, "   MAPCREATOR: %s", text_or_empty(get_leveldesigner()));
+    snprintf(lines[3], INTRO_LINE_SIZE, "   MAPCREATOR: %s", text_or_empty(get_leveldesigner(game_world)));
     snprintf(lines[4], INTRO_LINE_SIZE, "MAP HIGHSCORE: %d", highscore_get_no1_score_of_map());
     snprintf(lines[5], INTRO_LINE_SIZE, " HIGHSCORE BY: %s", text_or_empty(highscore_get_no1_playername_of_map()));
 }

@@ -85,12 +85,12 @@ void smooth_tick_begin()
         moving[m.to_x][m.to_y] = 1;
         taken[taken_n++] = {m.from_x, m.from_y, m.to_x, m.to_y};
         if (m.what == OBJ_PLAYER) {
-            int p = player_get_id(m.to_x, m.to_y);
+            int p = player_get_id(game_world, m.to_x, m.to_y);
             views[p] = {{}, 1, m.from_x, m.from_y, m.to_x, m.to_y};
         }
     }
     for (int p = 0; p < PLAYERS_MAX; p++) {
-        player_get_view_position(p, &views[p].v[0][0], &views[p].v[0][1]);
+        player_get_view_position(game_world, p, &views[p].v[0][0], &views[p].v[0][1]);
         views[p].v[1][0] = views[p].v[2][0] = views[p].v[0][0];
         views[p].v[1][1] = views[p].v[2][1] = views[p].v[0][1];
     }
@@ -100,7 +100,7 @@ void smooth_views_glided(int f)
 {
     int k = f == 0 ? 1 : 2;
     for (int p = 0; p < PLAYERS_MAX; p++) {
-        player_get_view_position(p, &views[p].v[k][0], &views[p].v[k][1]);
+        player_get_view_position(game_world, p, &views[p].v[k][0], &views[p].v[k][1]);
         if (k == 1) {
             views[p].v[2][0] = views[p].v[1][0];
             views[p].v[2][1] = views[p].v[1][1];

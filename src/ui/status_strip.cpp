@@ -14,6 +14,7 @@
 #include "engine/objects.h"
 #include "engine/player.h"
 #include "engine/times_file.h"
+#include "engine/world.h"
 #include "platform/sdl_frame.h"
 #include "platform/sdl_video.h"
 #include "ui/boxes.h"
@@ -285,31 +286,31 @@ void display_status(int player, int x, int y, int w, int h, int tw, int th, int 
     int fh = sdl_sprite_height(title_textframe);
     char line[128];
     if (get_config_bool_debug() == 1) {
-        snprintf(line, sizeof line, "DEBUG %d %d %d %d %d", player_get_diamonds_by_colourid(player, 0),
-                 player_get_diamonds_by_colourid(player, 1), player_get_diamonds_by_colourid(player, 2),
-                 player_get_diamonds_by_colourid(player, 3), player_get_diamonds_by_colourid(player, 4));
+        snprintf(line, sizeof line, "DEBUG %d %d %d %d %d", player_get_diamonds_by_colourid(game_world, player, 0),
+                 player_get_diamonds_by_colourid(game_world, player, 1), player_get_diamonds_by_colourid(game_world, player, 2),
+                 player_get_diamonds_by_colourid(game_world, player, 3), player_get_diamonds_by_colourid(game_world, player, 4));
         text_write(line, x + 4 * s, y + 21 * s, 4, 1);
     }
 
     strip_key k;
     place_key(k, player, x, y, w, h, s, fw, fh);
     char score[16];
-    k.score_len = snprintf(score, sizeof score, "%d", player_get_score(player));
-    snprintf(k.score_line, sizeof k.score_line, "%s %d", score, game_get_level_diamonds());
+    k.score_len = snprintf(score, sizeof score, "%d", player_get_score(game_world, player));
+    snprintf(k.score_line, sizeof k.score_line, "%s %d", score, game_get_level_diamonds(game_world));
     k.bomberdash = getMenuGamemodeID() == BOMBERDASH;
     if (k.bomberdash)
-        snprintf(k.bombs_line, sizeof k.bombs_line, " %d  %d", player_get_max_active_bombs(player),
-                 player_get_bombrange(player));
+        snprintf(k.bombs_line, sizeof k.bombs_line, " %d  %d", player_get_max_active_bombs(game_world, player),
+                 player_get_bombrange(game_world, player));
     else
-        snprintf(k.bombs_line, sizeof k.bombs_line, " %d", player_get_bombs(player));
-    k.invulnerable = player_get_invulnerable(player) != 0;
-    snprintf(k.total_line, sizeof k.total_line, "%d", player_get_total_score(player));
+        snprintf(k.bombs_line, sizeof k.bombs_line, " %d", player_get_bombs(game_world, player));
+    k.invulnerable = player_get_invulnerable(game_world, player) != 0;
+    snprintf(k.total_line, sizeof k.total_line, "%d", player_get_total_score(game_world, player));
     top_strip(player, k, keep);
     // With STYLE MODERN a SPEEDRUN level's running time, on a frame of its
     // own below the strip's left end.
     if (match_modern() && getMenuGamemodeID() == SPEEDRUN) {
         char clock[16];
-        times_clock_text(match_level_ticks(), clock, sizeof clock);
+        times_clock_text(match_level_ticks(game_world), clock, sizeof clock);
         const int n = (int)strlen(clock);
         display_textframe(n, x + 4 * s, y + 4 * s + fh);
         text_write(clock, x + 4 * s + (n + 1) * fw / 2, y + 5 * s + fh, player, 0);
@@ -317,12 +318,12 @@ void display_status(int player, int x, int y, int w, int h, int tw, int th, int 
 
     const char *name = player_get_name(player);
     char marked[80];
-    if (computer_plays(player)) {
+    if (computer_plays(game_world, player)) {
         // A computer player's name carries its mark.
         snprintf(marked, sizeof marked, "%s (CPU)", name);
         name = marked;
     }
     name_strip(player, name, x, y, w, h, s, fw, fh, keep);
 
-    draw_held_item(player_get_active_item(player), x + w - tw, y + h - th);
+    draw_held_item(player_get_active_item(game_world, player), x + w - tw, y + h - th);
 }

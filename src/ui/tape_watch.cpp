@@ -109,8 +109,8 @@ static void take_keys(tape_watch_state &s)
 
 int tape_watch(const tape &t, std::string *why)
 {
-    if (!tape_player_start(t, why)) {
-        tape_player_stop();
+    if (!tape_player_start(game_world, t, why)) {
+        tape_player_stop(game_world);
         return 0;
     }
     sdl_reset_keyboard();
@@ -131,27 +131,27 @@ int tape_watch(const tape &t, std::string *why)
         // The ticks of one shown tick: all but the last run unseen.
         const int steps = tape_watch_speeds[s.speed];
         for (int n = 0; n < steps && k < t.ticks.size() && end == TICK_GO_ON; n++) {
-            end = tape_player_tick(t, k++);
+            end = tape_player_tick(game_world, t, k++);
             if (end != TICK_GO_ON)
                 break;
             for (int f = 0; f < 2; f++) {
-                game_tick_frame_glide(f == 0);
+                game_tick_frame_glide(game_world, f == 0);
                 if (n == steps - 1 || k == t.ticks.size()) {
                     show_frame(t);
-                    game_tick_frame_done();
+                    game_tick_frame_done(game_world);
                     if (f == 1)
                         pacer_next_tick(pace);
                     unsigned int wait = pacer_wait(pace, f == 0 ? 1 : 0, sdl_get_ticks());
                     if (wait > 0)
                         sdl_delay(wait);
                 } else {
-                    game_tick_frame_done();
+                    game_tick_frame_done(game_world);
                 }
             }
         }
     }
     if (end == TICK_GO_ON && k == t.ticks.size())
-        tape_player_finish(t);
+        tape_player_finish(game_world, t);
     // The last picture stays a moment, or until a key.
     const unsigned int until = sdl_get_ticks() + 1500;
     sdl_last_key = 0;
@@ -161,7 +161,7 @@ int tape_watch(const tape &t, std::string *why)
         sdl_delay(50);
         sdl_poll_events();
     }
-    tape_player_stop();
+    tape_player_stop(game_world);
     display_unscale();  // the browser again
     sdl_reset_keyboard();
     return 1;

@@ -39,7 +39,7 @@ int play(int n, int strength, int seats, const std::function<void(int)> &each = 
     for (; k < n; k++) {
         tick_input in = {};
         computer_fill(game_world, &in);
-        game_tick_input(in);
+        game_tick_input(game_world, in);
         int end = scenario_tick();
         if (getenv("SHOW"))
             printf("%d: %d,%d %d,%d\n%s\n", k, in.players[0].dir, in.players[0].use, in.players[1].dir, in.players[1].use, scenario_map().c_str());
@@ -74,14 +74,14 @@ TEST_P(ComputerElements, StepsAwayFromAFuseAndComesBackAfterTheBlast)
     bool away = false;
     play(60, GetParam(), 1, [&](int) {
         int x, y;
-        player_get_position(0, &x, &y);
+        player_get_position(game_world, 0, &x, &y);
         if (game_world.map_layer3.at(3, 1) == OBJ_BOMB && x == 1)
             away = true;
     });
     EXPECT_TRUE(away) << "it stepped out of the blast";
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
     EXPECT_NE(game_world.map_layer3.at(3, 1), OBJ_BOMB) << "the bomb went off";
-    EXPECT_EQ(player_get_score(0), 1) << "the diamond behind the bomb is taken";
+    EXPECT_EQ(player_get_score(game_world, 0), 1) << "the diamond behind the bomb is taken";
 }
 
 TEST_P(ComputerElements, ShovesABoulderOffTheExit)
@@ -112,7 +112,7 @@ TEST_P(ComputerElements, CoopSeatsTakeOneDiamondEach)
     play(60, GetParam(), 2, [&](int) {
         for (int p = 0; p < 2; p++) {
             int x, y;
-            player_get_position(p, &x, &y);
+            player_get_position(game_world, p, &x, &y);
             at[p][0] = at[p][0] || (x == 1 && y == 2);
             at[p][1] = at[p][1] || (x == 8 && y == 1);
         }
@@ -140,7 +140,7 @@ TEST_P(ComputerElements, DoesNotWalkToAndFroWhereTheWayIsShut)
     int sx = -1, sy = -1, px = 1, py = 1, since = 0, moves = 0, longest = 0;
     play(900, GetParam(), 1, [&](int k) {
         int x, y;
-        player_get_position(0, &x, &y);
+        player_get_position(game_world, 0, &x, &y);
         if (std::abs(x - sx) > 2 || std::abs(y - sy) > 2 || moves * 4 < k - since - 8) {
             sx = x;
             sy = y;
@@ -155,7 +155,7 @@ TEST_P(ComputerElements, DoesNotWalkToAndFroWhereTheWayIsShut)
             longest = k - since;
     });
     EXPECT_LE(longest, 100) << "ticks of walking to and fro";
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, ComputerElements,

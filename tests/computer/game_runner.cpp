@@ -45,7 +45,7 @@ static void dump_world(int tick)
             case OBJ_MONSTER_F: ch = 'F'; break;
             case OBJ_MONSTER_M: ch = 'M'; break;
             case OBJ_MONSTER_SMALL_M: ch = 'm'; break;
-            case OBJ_PLAYER: ch = (char)('a' + player_get_id(x, y)); break;
+            case OBJ_PLAYER: ch = (char)('a' + player_get_id(game_world, x, y)); break;
             case OBJ_PLAYER_DOOR: ch = 'P'; break;
             case OBJ_OUTSIDE: ch = game_world.map_layer3[x][y] == OBJ_BOMB ? 'I' : 'w'; break;
             case OBJ_FALLING_DIAMOND: ch = '+'; break;
@@ -89,7 +89,7 @@ static void replay(const scoped_data_dir &dir, game_outcome &out)
         return;
     std::string why;
     fresh_process_state();
-    if (!tape_player_run(recorded, &why)) {
+    if (!tape_player_run(game_world, recorded, &why)) {
         out.replay_what = "cannot start: " + why;
         return;
     }
@@ -148,12 +148,12 @@ game_outcome play_game(const game_setup &s)
     setMenuMappackID(0);
     setMenuGamemodeID(s.mode);
     menu_players_num = s.players;
-    game_set_players_num(s.players);
+    game_set_players_num(game_world, s.players);
     for (int p = 0; p < PLAYERS_MAX; p++) {
         player_set_default_keys(p);
         computer_set_seat(p, s.seats[p]);
     }
-    player_null_score();
+    player_null_score(game_world);
     fresh_process_state();
     test_seed(s.seed);
     tape_recording = s.record ? 1 : 0;
@@ -164,7 +164,7 @@ game_outcome play_game(const game_setup &s)
         tape_recording = 0;
         return out;
     }
-    game_tick_restart();
+    game_tick_restart(game_world);
     int totals[4], still[4] = {0, 0, 0, 0}, px[4], py[4];
     struct dither_stretch {
         int x, y, got, since, moves;
@@ -172,25 +172,25 @@ game_outcome play_game(const game_setup &s)
     for (dither_stretch &d : dither)
         d = {-10, -10, -1, 0, 0};
     for (int p = 0; p < PLAYERS_MAX; p++)
-        player_get_position(p, &px[p], &py[p]);
+        player_get_position(game_world, p, &px[p], &py[p]);
     for (int tick = 0; tick < s.max_ticks; tick++) {
-        if (game_tick_begin()) {
+        if (game_tick_begin(game_world)) {
             out.why = "the mappack ended";
             break;
         }
         for (int p = 0; p < PLAYERS_MAX; p++)
-            totals[p] = player_get_total_score(p);
+            totals[p] = player_get_total_score(game_world, p);
         for (int p = 0; p < s.players; p++)
-            out.score[p] = player_get_score(p);
+            out.score[p] = player_get_score(game_world, p);
         tick_input in = {};
-        computer_fill(&in);
+        computer_fill(game_world, &in);
         int exit_candidates = 0, exit_by = -1;
         for (int p = 0; p < s.players; p++) {
             int x, y;
-            player_get_position(p, &x, &y);
+            player_get_position(game_world, p, &x, &y);
             const input_record &r = in.players[p];
             int dx = r.dir == 2 ? 1 : (r.dir == 4 ? -1 : 0), dy = r.dir == 3 ? 1 : (r.dir == 1 ? -1 : 0);
-            if (!player_get_dead(p) && player_get_success(p) && r.use == 0 && r.dir != 0 &&
+            if (!player_get_dead(game_world, p) && player_get_success(game_world, p) && r.use == 0 && r.dir != 0 &&
                 grid_get(game_world.map, x + dx, y + dy) == OBJ_EXIT) {
                 exit_candidates++;
                 exit_by = p;
@@ -198,7 +198,7 @@ game_outcome play_game(const game_setup &s)
         }
         if (getenv("KORVADEL_TRACE")) {
             int x, y;
-            player_get_position(0, &x, &y);
+            player_get_position(game_world, 0, &x, &y);
             printf("%d: (%d,%d) dir %d use %d\n", tick, x, y, in.players[0].dir, in.players[0].use);
         }
         if (getenv("KORVADEL_DUMP") && tick % atoi(getenv("KORVADEL_DUMP")) == 0)
@@ -206,10 +206,10 @@ game_outcome play_game(const game_setup &s)
         out.records_valid = out.records_valid && input_valid(in);
         out.inputs.push_back(in);
         for (int p = 0; p < s.players; p++)
-            if (in.players[p].use == OBJ_BOMB + 1 && player_get_dead(p) == 0 && game_world.frame > 59 &&
+            if (in.players[p].use == OBJ_BOMB + 1 && player_get_dead(game_world, p) == 0 && game_world.frame > 59 &&
                 game_world.map_layer3[px[p]][py[p]] != OBJ_BOMB)
                 out.bombs_laid[p]++;
-        int end = game_tick_step(in);
+        int end = game_tick_step(game_world, in);
         out.ticks = tick + 1;
         if (end == TICK_LEVEL_FINISHED) {
             (void)totals;
@@ -225,19 +225,19 @@ game_outcome play_game(const game_setup &s)
         }
         for (int p = 0; p < s.players; p++) {
             int x, y;
-            player_get_position(p, &x, &y);
-            if (player_get_dead(p) && out.died_at[p] < 0)
+            player_get_position(game_world, p, &x, &y);
+            if (player_get_dead(game_world, p) && out.died_at[p] < 0)
                 out.died_at[p] = tick;
             still[p] = (x == px[p] && y == py[p] && game_world.frame > 59) ? still[p] + 1 : 0;
-            if (!player_get_dead(p) && still[p] > out.longest_still[p])
+            if (!player_get_dead(game_world, p) && still[p] > out.longest_still[p])
                 out.longest_still[p] = still[p];
             // Walking to and fro: moving at least one tick in four, within
             // two cells of where the stretch began, and getting nothing.
             dither_stretch &d = dither[p];
-            int got = player_get_score(p) * 2 + player_get_success(p);
+            int got = player_get_score(game_world, p) * 2 + player_get_success(game_world, p);
             bool moved = x != px[p] || y != py[p];
             if (got != d.got || abs(x - d.x) > 2 || abs(y - d.y) > 2 || d.moves * 4 < tick - d.since - 8 ||
-                player_get_dead(p) || game_world.frame <= 59) {
+                player_get_dead(game_world, p) || game_world.frame <= 59) {
                 d = {x, y, got, tick, 0};
             } else if (moved) {
                 d.moves++;
@@ -247,15 +247,15 @@ game_outcome play_game(const game_setup &s)
             px[p] = x;
             py[p] = y;
         }
-        game_tick_frame_glide(1);
-        game_tick_frame_done();
-        game_tick_frame_glide(0);
-        game_tick_frame_done();
+        game_tick_frame_glide(game_world, 1);
+        game_tick_frame_done(game_world);
+        game_tick_frame_glide(game_world, 0);
+        game_tick_frame_done(game_world);
     }
     if (s.record && out.finisher >= 0)
         replay(dir, out);
     if (tape_active())
-        tape_level_ended(TAPE_END_MENU);
+        tape_level_ended(game_world, TAPE_END_MENU);
     tape_recording = 0;
     for (int p = 0; p < PLAYERS_MAX; p++)
         computer_set_seat(p, COMPUTER_PERSON);

@@ -32,8 +32,8 @@ int play(int n, int strength, F each)
     int k = 0;
     for (; k < n; k++) {
         tick_input in = {};
-        computer_fill(&in);
-        game_tick_input(in);
+        computer_fill(game_world, &in);
+        game_tick_input(game_world, in);
         int end = scenario_tick();
         each(k);
         if (end != TICK_GO_ON)
@@ -64,8 +64,8 @@ TEST_P(ComputerScenario, DigsThroughEarthToADiamond)
         if (getenv("SHOW"))
             printf("%d\n%s\n", k, scenario_map().c_str());
     });
-    EXPECT_EQ(player_get_score(0), 1);
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_score(game_world, 0), 1);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
 }
 
 TEST_P(ComputerScenario, StepsOutFromUnderAFallingBoulder)
@@ -80,13 +80,13 @@ TEST_P(ComputerScenario, StepsOutFromUnderAFallingBoulder)
     // Standing still, the boulder lands on the player.
     scenario_load(map, in_mode(VERSUS, 5));
     scenario_run(4);
-    ASSERT_EQ(player_get_dead(0), 1) << "the case is not deadly";
+    ASSERT_EQ(player_get_dead(game_world, 0), 1) << "the case is not deadly";
 
     scenario_load(map, in_mode(VERSUS, 5));
     if (GetParam() != COMPUTER_HARD)
         return;  // the weaker ones may hesitate at the wrong moment
     play(12, GetParam());
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
 }
 
 TEST_P(ComputerScenario, GoesAroundADeadlyMonsterToTheDiamond)
@@ -101,13 +101,13 @@ TEST_P(ComputerScenario, GoesAroundADeadlyMonsterToTheDiamond)
         ###########)", in_mode(VERSUS, 2));
     int died = -1;
     play(150, COMPUTER_HARD, [&](int k) {
-        if (died < 0 && player_get_dead(0))
+        if (died < 0 && player_get_dead(game_world, 0))
             died = k;
         if (getenv("SHOW"))
             printf("%d\n%s\n", k, scenario_map().c_str());
     });
     EXPECT_EQ(died, -1);
-    EXPECT_EQ(player_get_score(0), 1) << "the diamond behind the monster is taken";
+    EXPECT_EQ(player_get_score(game_world, 0), 1) << "the diamond behind the monster is taken";
 }
 
 TEST_P(ComputerScenario, LeavesABombsArmBeforeItGoesOff)
@@ -122,7 +122,7 @@ TEST_P(ComputerScenario, LeavesABombsArmBeforeItGoesOff)
         ########
         #b######
         ########)", in_mode(BOMBERDASH));
-    player_set_bombrange(1, 5);
+    player_set_bombrange(game_world, 1, 5);
     game_world.object_from_playerid[1][1] = 2;
     game_world.map_state_layer3[1][1] = 6;
     int strength = GetParam();
@@ -135,7 +135,7 @@ TEST_P(ComputerScenario, LeavesABombsArmBeforeItGoesOff)
     });
     EXPECT_TRUE(blown);
     if (strength == COMPUTER_HARD) {
-        EXPECT_EQ(player_get_dead(0), 0);
+        EXPECT_EQ(player_get_dead(game_world, 0), 0);
     }
 }
 
@@ -153,7 +153,7 @@ TEST_P(ComputerScenario, LaysNoBombWhereItCannotEscape)
                 laid = true;
     });
     EXPECT_FALSE(laid);
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
 }
 
 TEST_P(ComputerScenario, LaysABombAtAWallAndStepsAway)
@@ -168,7 +168,7 @@ TEST_P(ComputerScenario, LaysABombAtAWallAndStepsAway)
             laid = true;
     });
     EXPECT_TRUE(laid);
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
     EXPECT_NE(game_world.map[1][1], OBJ_WALL) << "the wall was blown up";
 }
 
@@ -187,12 +187,12 @@ TEST_P(ComputerScenario, UsesATeleporterToReachTheExit)
     computer_begin_level(7);
     for (int k = 0; k < 60 && end == TICK_GO_ON; k++) {
         tick_input in = {};
-        game_tick_begin();
-        computer_fill(&in);
-        game_tick_input(in);
-        end = game_tick_simulate();
-        game_tick_frame_done();
-        game_tick_frame_done();
+        game_tick_begin(game_world);
+        computer_fill(game_world, &in);
+        game_tick_input(game_world, in);
+        end = game_tick_simulate(game_world);
+        game_tick_frame_done(game_world);
+        game_tick_frame_done(game_world);
     }
     computer_set_seat(0, COMPUTER_PERSON);
     game_playback = 0;

@@ -48,7 +48,7 @@ first_move play(int strength, int light_at, int fuse, int n)
     o.mode = BOMBERDASH;
     o.players = 2;
     scenario_load(corridor, o);
-    player_set_bombrange(1, 3);
+    player_set_bombrange(game_world, 1, 3);
     computer_set_seat(0, strength);
     computer_begin_level(6);  // EASY makes no blunder in these ticks
     first_move m;
@@ -61,10 +61,10 @@ first_move play(int strength, int light_at, int fuse, int n)
             m.tick = k;
             m.ticks_left = bomb_ticks_left(game_world, game_world.map_state_layer3.at(bomb_x, bomb_y));
         }
-        game_tick_input(in);
+        game_tick_input(game_world, in);
         scenario_tick();
     }
-    m.dead = player_get_dead(0) != 0;
+    m.dead = player_get_dead(game_world, 0) != 0;
     computer_set_seat(0, COMPUTER_PERSON);
     return m;
 }

@@ -109,9 +109,9 @@ void PrintTo(const golden_case &c, std::ostream *out) { *out << c.name; }
 std::vector<golden_case> cases()
 {
     auto invulnerable_and_holding = [] {
-        player_invulnerable(0);
-        player_set_active_item(0, OBJ_MOWER);
-        player_set_success(0);
+        player_invulnerable(game_world, 0);
+        player_set_active_item(game_world, 0, OBJ_MOWER);
+        player_set_success(game_world, 0);
     };
     return {
         {"curtain_frame0", 640, 480, VERSUS, 1, 0, mine, 0, nullptr},
@@ -226,10 +226,10 @@ TEST_P(GoldenEndScore, MatchesTheReference)
     text_font_unload();
     const char *names[] = {"ANN", "BOB", "CYD", "DEE"};
     int totals[] = {12, 40, 0, 125};
-    player_null_score();
+    player_null_score(game_world);
     for (int p = 0; p < 4; p++) {
         player_set_name(p, names[p]);
-        player_add_total_score(p, totals[p]);
+        player_add_total_score(game_world, p, totals[p]);
     }
     sdl_clear_screen();
     endscore_draw();

@@ -150,11 +150,11 @@ TEST_F(PlayfieldTest, CellTable)
 TEST_F(PlayfieldTest, FloorFrameIsTheViewersFlash)
 {
     scene(room("#  .       #"));
-    player_set_success(0);  // flash 1
+    player_set_success(game_world, 0);  // flash 1
     draw(70);
     EXPECT_EQ(cell(1, 3), probe({FLOOR, 1}));
     EXPECT_EQ(cell(2, 3), probe({FLOOR, 1}));
-    player_next_frame(0, 1);  // flash 2
+    player_next_frame(game_world, 0, 1);  // flash 2
     draw(71);
     EXPECT_EQ(cell(1, 3), probe({FLOOR, 2}));
     EXPECT_EQ(cell(3, 3), probe({GRASS, 0}));
@@ -172,7 +172,7 @@ TEST_F(PlayfieldTest, MonstersAnimateOnceTheLevelRuns)
         for (int frame : {60, 61, 75, 100}) {
             scene(room(row3));
             draw(frame);
-            EXPECT_EQ(cell(4, 3), probe({MONSTER, monster_frame(4, 3, frame, 12, 3, k.group)}))
+            EXPECT_EQ(cell(4, 3), probe({MONSTER, monster_frame(game_world, 4, 3, frame, 12, 3, k.group)}))
                 << k.c << " frame " << frame;
         }
     }
@@ -184,10 +184,10 @@ TEST_F(PlayfieldTest, PlayersShowTheirOwnSheetAndWalkingFrame)
     scene(room("#P.P.P.....#"));  // players 0 (1, 3), 1 (3, 3), 2 (5, 3); player 3 at (1, 8)
     for (int frame : {60, 64, 71}) {
         draw(frame);
-        EXPECT_EQ(cell(1, 3), probe({PLAYER1, player_frame(0, frame)}));
-        EXPECT_EQ(cell(3, 3), probe({PLAYER2, player_frame(1, frame)}));
-        EXPECT_EQ(cell(5, 3), probe({PLAYER3, player_frame(2, frame)}));
-        EXPECT_EQ(cell(1, 8), probe({PLAYER4, player_frame(3, frame)}));
+        EXPECT_EQ(cell(1, 3), probe({PLAYER1, player_frame(game_world, 0, frame)}));
+        EXPECT_EQ(cell(3, 3), probe({PLAYER2, player_frame(game_world, 1, frame)}));
+        EXPECT_EQ(cell(5, 3), probe({PLAYER3, player_frame(game_world, 2, frame)}));
+        EXPECT_EQ(cell(1, 8), probe({PLAYER4, player_frame(game_world, 3, frame)}));
     }
 }
 
@@ -195,13 +195,13 @@ TEST_F(PlayfieldTest, HairOverlayOnInvulnerablePlayersTwoFramesInThree)
 {
     render_setup_game(VERSUS, 2, 0);
     scene(room("#P.........#"));  // player 0 at (1, 3), player 1 at (1, 8)
-    player_invulnerable(0);
+    player_invulnerable(game_world, 0);
     for (int frame = 60; frame < 66; frame++) {
         draw(frame);
-        probe hair = frame % 3 != 0 ? probe({HAIR, player_frame(0, frame)}) : probe({PLAYER1, player_frame(0, frame)});
+        probe hair = frame % 3 != 0 ? probe({HAIR, player_frame(game_world, 0, frame)}) : probe({PLAYER1, player_frame(game_world, 0, frame)});
         EXPECT_EQ(cell(1, 3, HAIR_X), hair) << frame;
-        EXPECT_EQ(cell(1, 3), probe({PLAYER1, player_frame(0, frame)})) << frame;
-        EXPECT_EQ(cell(1, 8, HAIR_X), probe({PLAYER2, player_frame(1, frame)})) << frame;
+        EXPECT_EQ(cell(1, 3), probe({PLAYER1, player_frame(game_world, 0, frame)})) << frame;
+        EXPECT_EQ(cell(1, 8, HAIR_X), probe({PLAYER2, player_frame(game_world, 1, frame)})) << frame;
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(PlayfieldTest, ExitAnimatesOnlyForASucceededPlayer)
     EXPECT_EQ(cell(2, 3), probe({BLUE, SHUT_EXIT}));
     EXPECT_EQ(blue_explosion_frame[0], 0);
 
-    player_set_success(0);
+    player_set_success(game_world, 0);
     const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8, 6, 7, 8, 6, 7};
     for (int step : expected) {
         draw(70);
@@ -244,7 +244,7 @@ TEST_F(PlayfieldTest, ExitAnimatesOnlyForASucceededPlayer)
         EXPECT_EQ(cell(2, 3), probe({BLUE, step}));
     }
     // Losing the success shuts the exit and resets the counter.
-    player_remove_success(0);
+    player_remove_success(game_world, 0);
     draw(70);
     EXPECT_EQ(cell(2, 3), probe({BLUE, SHUT_EXIT}));
     EXPECT_EQ(blue_explosion_frame[0], 0);
@@ -253,7 +253,7 @@ TEST_F(PlayfieldTest, ExitAnimatesOnlyForASucceededPlayer)
 TEST_F(PlayfieldTest, TwoExitsInViewAdvanceTheCounterTwice)
 {
     scene(room("#.X.....X..#"));
-    player_set_success(0);
+    player_set_success(game_world, 0);
     draw(70);
     EXPECT_EQ(cell(2, 3), probe({BLUE, 1}));
     EXPECT_EQ(cell(8, 3), probe({BLUE, 2}));
@@ -329,16 +329,16 @@ TEST_F(PlayfieldTest, ViewFollowsThePlayerAndStopsAtTheEdges)
     int hw = VW / 2, hh = VH / 2;
     // In the middle the player's cell is centred.
     draw(70);
-    EXPECT_EQ(synthetic::read(VX + hw + 2, VY + hh + 2), probe({PLAYER1, player_frame(0, 70)}));
+    EXPECT_EQ(synthetic::read(VX + hw + 2, VY + hh + 2), probe({PLAYER1, player_frame(game_world, 0, 70)}));
     EXPECT_EQ(synthetic::read(VX + hw - 2, VY + hh + 2), probe({GRASS, 0}));
     // At the top-left the level's corner is the view's corner.
-    player_init(0, 20, 15, 0, 0);
+    player_init(game_world, 0, 20, 15, 0, 0);
     draw(70);
     EXPECT_EQ(synthetic::read(VX + 1, VY + 1), probe({DIAMONDS, 0}));
     // At the bottom-right the last column and row end at the view's edges
     // (no held-item icon, which would cover that corner).
-    player_init(0, 20, 15, 39, 29);
-    player_set_active_item(0, OBJ_TELEPORTER);
+    player_init(game_world, 0, 20, 15, 39, 29);
+    player_set_active_item(game_world, 0, OBJ_TELEPORTER);
     draw(70);
     EXPECT_EQ(synthetic::read(VX + VW - 2, VY + VH - 2), probe({DIAMONDS, (39 + 29) % 5 * 3}));
     EXPECT_EQ(synthetic::read(VX + VW - TILE_W + 1, VY + VH - 2), probe({DIAMONDS, (39 + 29) % 5 * 3}));
@@ -361,11 +361,11 @@ TEST_F(PlayfieldTest, TheViewScrollsByPixels)
     // cells further and the boulder has moved left by that many pixels.
     game_world.map[20][15] = OBJ_FREE;
     game_world.map[21][15] = OBJ_PLAYER;
-    player_init(0, 21, 15, 20, 15);
-    player_next_frame(0, 0);
+    player_init(game_world, 0, 21, 15, 20, 15);
+    player_next_frame(game_world, 0, 0);
     draw(71);
     int px, py;
-    player_get_view(0, &px, &py, TILE_W, TILE_H);
+    player_get_view(game_world, 0, &px, &py, TILE_W, TILE_H);
     ASSERT_GT(px, 20 * TILE_W);
     ASSERT_LT(px, 21 * TILE_W);
     int moved_x = rest_x - (px - 20 * TILE_W);
@@ -384,18 +384,18 @@ TEST_F(PlayfieldTest, LevelStartSoundAndPortalSound)
     EXPECT_EQ(sounds, (std::vector<std::pair<int, int>>{{0, 1}, {0, 1}}));
     sounds.clear();
     // The portal sounds while the viewer's flash is 3.
-    player_set_success(0);
+    player_set_success(game_world, 0);
     draw(70);
-    player_next_frame(0, 1);
+    player_next_frame(game_world, 0, 1);
     draw(71);
     EXPECT_TRUE(sounds.empty());
-    player_next_frame(0, 1);
-    ASSERT_EQ(player_get_flash(0), 3);
+    player_next_frame(game_world, 0, 1);
+    ASSERT_EQ(player_get_flash(game_world, 0), 3);
     draw(72);
     draw(73);
     EXPECT_EQ(sounds, (std::vector<std::pair<int, int>>{{1, 2}, {1, 2}}));
     sounds.clear();
-    player_next_frame(0, 1);
+    player_next_frame(game_world, 0, 1);
     draw(74);
     EXPECT_TRUE(sounds.empty());
 }

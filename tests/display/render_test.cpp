@@ -62,19 +62,19 @@ TEST_F(RenderTest, LevelFileIsPlacedLikeALevelStart)
     EXPECT_EQ(count(OBJ_ENTRY), 0);
     EXPECT_EQ(game_world.level, 3);
     EXPECT_STREQ(getMappackName(getMenuMappackID()), "somepack");
-    EXPECT_STREQ(get_leveldesigner(), "Test Person");
+    EXPECT_STREQ(get_leveldesigner(game_world), "Test Person");
     EXPECT_EQ(game_world.frame, 0);
     for (int p = 0; p < 3; p++) {
         int x, y;
-        player_get_position(p, &x, &y);
+        player_get_position(game_world, p, &x, &y);
         EXPECT_EQ(game_world.map[x][y], OBJ_PLAYER_DOOR) << "player " << p;
-        EXPECT_EQ(player_get_id(x, y), p);
+        EXPECT_EQ(player_get_id(game_world, x, y), p);
         double vx, vy;
-        player_get_view_position(p, &vx, &vy);
+        player_get_view_position(game_world, p, &vx, &vy);
         EXPECT_EQ(vx, 6.0);  // the views start in the middle of the level
         EXPECT_EQ(vy, 3.0);
     }
-    EXPECT_EQ(player_get_dead(3), 1);
+    EXPECT_EQ(player_get_dead(game_world, 3), 1);
 }
 
 TEST_F(RenderTest, MissingOrBrokenLevelsAreRefused)
@@ -103,8 +103,8 @@ TEST_F(RenderTest, SimulatedFramesOpenTheDoors)
     for (int p = 0; p < 2; p++) {
         int x, y;
         double vx, vy;
-        player_get_position(p, &x, &y);
-        player_get_view_position(p, &vx, &vy);
+        player_get_position(game_world, p, &x, &y);
+        player_get_view_position(game_world, p, &vx, &vy);
         EXPECT_EQ(vx, x);
         EXPECT_EQ(vy, y);
     }

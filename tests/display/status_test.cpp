@@ -39,8 +39,8 @@ TEST_F(StatusTest, BomberdashShowsMaximumAndRangeWithTwoIcons)
 {
     render_setup_game(BOMBERDASH, 1, 0);
     scene(room());
-    player_set_max_active_bombs(0, 3);
-    player_set_bombrange(0, 7);
+    player_set_max_active_bombs(game_world, 0, 3);
+    player_set_bombrange(game_world, 0, 7);
     draw(70);
     // " 3  7" at x + 128: the icons sit in the cells of the spaces
     EXPECT_EQ(strip(128 + 4, 9), probe({ITEMS_SMALL, 1}));
@@ -55,7 +55,7 @@ TEST_F(StatusTest, OtherModesShowTheBombCountWithOneIcon)
     for (int mode : {VERSUS, COOP, SPEEDRUN, RACE}) {
         render_setup_game(mode, 1, 0);
         scene(room());
-        player_set_bombs(0, 4);
+        player_set_bombs(game_world, 0, 4);
         draw(70);
         EXPECT_EQ(strip(128 + 4, 9), probe({ITEMS_SMALL, 1})) << mode;
         EXPECT_EQ(strip(144 + 8, 9), glyph(0, '4')) << mode;
@@ -69,9 +69,9 @@ TEST_F(StatusTest, ScoreDiamondsTotalAndTheInvulnerableIcon)
     render_setup_game(VERSUS, 2, 0);
     scene(room("#P.........#"), 25);  // player 1 stands at (1, 8)
     for (int i = 0; i < 12; i++)
-        player_got_diamond(1, 2);
-    player_add_total_score(1, 345);
-    player_invulnerable(1);
+        player_got_diamond(game_world, 1, 2);
+    player_add_total_score(game_world, 1, 345);
+    player_invulnerable(game_world, 1);
     draw(70, 1);
     // "12 25" at x + 4 in colour set 1, the diamond icon in the space's cell
     EXPECT_EQ(strip(4 + 8, 9), glyph(1, '1'));
@@ -94,8 +94,8 @@ TEST_F(StatusTest, ScoreDiamondsTotalAndTheInvulnerableIcon)
 TEST_F(StatusTest, DebugLineShowsTheDiamondsByColour)
 {
     scene(room());
-    player_got_diamond(0, 3);
-    player_got_diamond(0, 3);
+    player_got_diamond(game_world, 0, 3);
+    player_got_diamond(game_world, 0, 3);
     configfile_set_switches(1, 0, 0, 0);
     draw(70);
     // "DEBUG 0 0 0 2 0" at (x + 4, y + 21) in colour set 4; the text frame
@@ -168,7 +168,7 @@ TEST_F(StatusTest, HeldItemIcon)
     int ix = VX + VW - TILE_W, iy = VY + VH - TILE_H;
     for (const auto &c : cases) {
         scene(c.item == OBJ_DIRT ? walls : rows);
-        player_set_active_item(0, c.item);
+        player_set_active_item(game_world, 0, c.item);
         draw(70);
         int column = c.item == OBJ_BOMB ? BOMB_X : BASE_X;
         EXPECT_EQ(read(ix + column, iy + 10), c.icon) << "item " << c.item;
@@ -176,7 +176,7 @@ TEST_F(StatusTest, HeldItemIcon)
     }
     for (int item : {(int)OBJ_EXPLOSION_ITEM, (int)OBJ_ITEM_BOMBRANGE, (int)OBJ_TELEPORTER, (int)OBJ_PLAYER, -2, 5000}) {
         scene(rows);
-        player_set_active_item(0, item);
+        player_set_active_item(game_world, 0, item);
         draw(70);
         EXPECT_EQ(read(ix + BASE_X, iy + 10).sheet, GRASS) << "item " << item;
     }

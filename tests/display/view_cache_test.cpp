@@ -155,19 +155,19 @@ protected:
     static int earth()
     {
         int n = 0, mw, mh;
-        game_get_map_dimen(&mw, &mh);
+        game_get_map_dimen(game_world, &mw, &mh);
         for (int y = 0; y < mh; y++)
             for (int x = 0; x < mw; x++)
-                n += game_get_map_title(x, y) == OBJ_DIRT;
+                n += game_get_map_title(game_world, x, y) == OBJ_DIRT;
         return n;
     }
     static bool blast_on_level()
     {
         int mw, mh;
-        game_get_map_dimen(&mw, &mh);
+        game_get_map_dimen(game_world, &mw, &mh);
         for (int y = 0; y < mh; y++)
             for (int x = 0; x < mw; x++) {
-                int c = game_get_map_title(x, y);
+                int c = game_get_map_title(game_world, x, y);
                 if (c == OBJ_EXPLOSION_1 || c == OBJ_EXPLOSION_2 || c == OBJ_EXPLOSION_ITEM)
                     return true;
             }
@@ -194,7 +194,7 @@ protected:
             f = 0;
         const int earth_before = earth();
         // Both runs start from the same total.
-        player_add_total_score(0, -player_get_total_score(0));
+        player_add_total_score(game_world, 0, -player_get_total_score(game_world, 0));
 
         std::vector<picture> frames;
         picture window;
@@ -206,7 +206,7 @@ protected:
             display_draw(c.players, game_world.frame);
             const int tw = get_tile_width(), th = get_tile_height();
             int px, py;
-            player_get_view(0, &px, &py, tw, th);
+            player_get_view(game_world, 0, &px, &py, tw, th);
             const bool moved = px != last_px || py != last_py;
             if (frames.size() > 0 && moved)
                 saw->view_moves++;
@@ -217,7 +217,7 @@ protected:
                 vx *= tw, vy *= th;
             }
             int mw, mh, cx = (int)vx, cy = (int)vy, vx0, vy0, vw, vh;
-            game_get_map_dimen(&mw, &mh);
+            game_get_map_dimen(game_world, &mw, &mh);
             display_view_rect(c.players, 0, W, H, &vx0, &vy0, &vw, &vh);
             display_place_view(&cx, &cy, vw, vh, mw, mh, tw, th);
             const bool view_moved = vx != last_vx || vy != last_vy;
@@ -228,7 +228,7 @@ protected:
             }
             stood = frames.size() > 0 && !view_moved;
             last_vx = vx, last_vy = vy;
-            const int total = player_get_total_score(0), invulnerable = player_get_invulnerable(0) != 0;
+            const int total = player_get_total_score(game_world, 0), invulnerable = player_get_invulnerable(game_world, 0) != 0;
             if (frames.size() > 0 && !moved && (total != last_total || invulnerable != last_invulnerable))
                 saw->strip_changes++;
             last_px = px, last_py = py;
@@ -259,15 +259,15 @@ protected:
             tick_input in = {};
             in.players[0].dir = (uint8_t)held(t, c.narrow);
             if (score_grows(t))
-                player_add_total_score(0, 9000 + t);
+                player_add_total_score(game_world, 0, 9000 + t);
             if (t == TURNS_INVULNERABLE)
-                player_invulnerable(0);
-            EXPECT_EQ(game_tick_begin(), 0);
-            EXPECT_EQ(game_tick_step(in), TICK_GO_ON) << "tick " << t;
+                player_invulnerable(game_world, 0);
+            EXPECT_EQ(game_tick_begin(game_world), 0);
+            EXPECT_EQ(game_tick_step(game_world, in), TICK_GO_ON) << "tick " << t;
             if (c.smooth)
                 smooth_tick_begin();
             for (int f = 0; f < 2; f++) {
-                game_tick_frame_glide(f == 0);
+                game_tick_frame_glide(game_world, f == 0);
                 if (c.smooth) {
                     smooth_views_glided(f);
                     for (int k = 0; k < 3; k++) {
@@ -277,7 +277,7 @@ protected:
                 } else {
                     frame();
                 }
-                game_tick_frame_done();
+                game_tick_frame_done(game_world);
             }
         }
         saw->dug = earth_before - earth();

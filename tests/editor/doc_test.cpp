@@ -52,7 +52,7 @@ void load_with_game(const std::string &text)
     fclose(f);
     setMenuGamemodeID(VERSUS);
     game_world.mode_ID = VERSUS;
-    game_set_players_num(1);
+    game_set_players_num(game_world, 1);
     game_world.diamonds = -1;
     game_world.level_w = game_world.level_h = 0;
     f = fopen(path.c_str(), "rb");

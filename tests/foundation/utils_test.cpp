@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/utils.h"
+#include "engine/world.h"
 #include "support/seed.h"
 
 TEST(UtilsTrim, CasesFromATable)
@@ -96,7 +97,7 @@ TEST(UtilsRnd, StaysInRangeAndSpreadsEvenly)
     test_seed(1234);
     int counts[3] = {0, 0, 0};
     for (int i = 0; i < 30000; i++) {
-        int r = utils_rnd(3);
+        int r = utils_rnd(game_world.random, 3);
         ASSERT_GE(r, 0);
         ASSERT_LT(r, 3);
         counts[r]++;
@@ -105,9 +106,9 @@ TEST(UtilsRnd, StaysInRangeAndSpreadsEvenly)
         EXPECT_GT(c, 9000);
         EXPECT_LT(c, 11000);
     }
-    EXPECT_EQ(utils_rnd(0), 0);
-    EXPECT_EQ(utils_rnd(-5), 0);
-    EXPECT_EQ(utils_rnd(1), 0);
+    EXPECT_EQ(utils_rnd(game_world.random, 0), 0);
+    EXPECT_EQ(utils_rnd(game_world.random, -5), 0);
+    EXPECT_EQ(utils_rnd(game_world.random, 1), 0);
 }
 
 TEST(UtilsSortarray, ByteOrderSwappingContents)

@@ -111,7 +111,7 @@ TEST(WorldCopy, ACopyRunsBesideTheGameWorldAndMeetsItAgain)
 {
     edge_record_clear();
     draw(game_world, busy_level);
-    const uint64_t before = world_checksum();
+    const uint64_t before = world_checksum(game_world);
     world_ptr copy = fresh_world();
     world_copy(*copy, game_world);
     EXPECT_EQ(world_checksum(*copy), before);
@@ -119,7 +119,7 @@ TEST(WorldCopy, ACopyRunsBesideTheGameWorldAndMeetsItAgain)
 
     run(*copy, 12);
     // The game world did not move, and the copy's sounds stayed in the copy.
-    EXPECT_EQ(world_checksum(), before);
+    EXPECT_EQ(world_checksum(game_world), before);
     EXPECT_NE(world_checksum(*copy), before);
     EXPECT_TRUE(edge_sounds.empty());
     EXPECT_GT(copy->sounds_num, 0);
@@ -128,7 +128,7 @@ TEST(WorldCopy, ACopyRunsBesideTheGameWorldAndMeetsItAgain)
     run(game_world, 12);
     world_difference d{};
     EXPECT_EQ(world_compare(*copy, game_world, &d), 0) << d.what << " at " << d.x << "," << d.y;
-    EXPECT_EQ(world_checksum(*copy), world_checksum());
+    EXPECT_EQ(world_checksum(*copy), world_checksum(game_world));
 }
 
 TEST(WorldCopy, CompareNamesTheFirstDifference)
@@ -216,9 +216,9 @@ TEST(WorldSounds, TheGameWorldsTickPlaysItsSoundsAndASideWorldKeepsItsOwn)
     draw(*side, level);
     draw(game_world, level);
     for (int t = 0; t < 4; t++) {
-        game_tick_begin();
-        game_tick_simulate();
-        game_tick_sounds_play();
+        game_tick_begin(game_world);
+        game_tick_simulate(game_world);
+        game_tick_sounds_play(game_world);
         game_world.frame += 2;
         EXPECT_EQ((int)edge_sounds.size(), t < 2 ? 0 : 1) << "tick " << t;
         // The side world's player walks into the boulder: a step sound each

@@ -7,7 +7,7 @@ namespace {
 
 struct accessor_row {
     const char *name;
-    int (*get)(int, int);
+    int (*get)(const world &, int, int);
     int layer;  // world_layer_get's number
     int outside;
 };
@@ -29,18 +29,18 @@ TEST(WorldGrid, StartsAsA512LevelOfBorder)
     // Before any level is loaded the whole grid is a level of zeros.
     EXPECT_EQ(game_world.level_w, 512);
     EXPECT_EQ(game_world.level_h, 512);
-    EXPECT_EQ(game_get_map_title(0, 0), OBJ_BORDER);
-    EXPECT_EQ(game_get_map_title(511, 511), OBJ_BORDER);
-    EXPECT_EQ(game_get_map_title(512, 0), OBJ_FREE);
+    EXPECT_EQ(game_get_map_title(game_world, 0, 0), OBJ_BORDER);
+    EXPECT_EQ(game_get_map_title(game_world, 511, 511), OBJ_BORDER);
+    EXPECT_EQ(game_get_map_title(game_world, 512, 0), OBJ_FREE);
     EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(game_world.diamonds, 1);
-    EXPECT_STREQ(get_leveldesigner(), "");
+    EXPECT_STREQ(get_leveldesigner(game_world), "");
     EXPECT_EQ(autoteleportertime_max, 40);
 }
 
 TEST(WorldGrid, AccessorDefaultsAtEveryEdgeEvenOverOldData)
 {
-    world_clear();
+    world_clear(game_world);
     game_world.level_w = 10;
     game_world.level_h = 6;
     for (const accessor_row &a : accessors) {
@@ -48,15 +48,15 @@ TEST(WorldGrid, AccessorDefaultsAtEveryEdgeEvenOverOldData)
         world_layer_set(game_world, a.layer, 10, 3, 77);
         world_layer_set(game_world, a.layer, 3, 6, 77);
         world_layer_set(game_world, a.layer, 9, 5, 55);
-        EXPECT_EQ(a.get(-1, 0), a.outside) << a.name;
-        EXPECT_EQ(a.get(0, -1), a.outside) << a.name;
-        EXPECT_EQ(a.get(10, 3), a.outside) << a.name;
-        EXPECT_EQ(a.get(3, 6), a.outside) << a.name;
-        EXPECT_EQ(a.get(100000, -100000), a.outside) << a.name;
-        EXPECT_EQ(a.get(9, 5), 55) << a.name;
+        EXPECT_EQ(a.get(game_world, -1, 0), a.outside) << a.name;
+        EXPECT_EQ(a.get(game_world, 0, -1), a.outside) << a.name;
+        EXPECT_EQ(a.get(game_world, 10, 3), a.outside) << a.name;
+        EXPECT_EQ(a.get(game_world, 3, 6), a.outside) << a.name;
+        EXPECT_EQ(a.get(game_world, 100000, -100000), a.outside) << a.name;
+        EXPECT_EQ(a.get(game_world, 9, 5), 55) << a.name;
     }
     int w = 0, h = 0;
-    game_get_map_dimen(&w, &h);
+    game_get_map_dimen(game_world, &w, &h);
     EXPECT_EQ(w, 10);
     EXPECT_EQ(h, 6);
 
@@ -64,7 +64,7 @@ TEST(WorldGrid, AccessorDefaultsAtEveryEdgeEvenOverOldData)
     game_world.level_w = 0;
     game_world.level_h = 0;
     for (const accessor_row &a : accessors)
-        EXPECT_EQ(a.get(0, 0), a.outside) << a.name;
+        EXPECT_EQ(a.get(game_world, 0, 0), a.outside) << a.name;
 }
 
 TEST(WorldGrid, ClearZeroesAllLayersAndTeleporters)
@@ -74,7 +74,7 @@ TEST(WorldGrid, ClearZeroesAllLayersAndTeleporters)
     game_world.teleporters[999] = {1, 2, 3};
     game_world.teleporters_num = 7;
     game_world.teleporter_state = 3;
-    world_clear();
+    world_clear(game_world);
     EXPECT_EQ(game_world.map_race[511][511], 0);
     EXPECT_EQ(game_world.map_soundplayed[0][0], 0);
     EXPECT_EQ(game_world.teleporters[999].x + game_world.teleporters[999].y + game_world.teleporters[999].state, 0);
@@ -84,7 +84,7 @@ TEST(WorldGrid, ClearZeroesAllLayersAndTeleporters)
 
 TEST(WorldGrid, BoundedHelpersNeverTouchOutside)
 {
-    world_clear();
+    world_clear(game_world);
     // Layers lie next to each other in memory: a stray write past one would
     // land in another.
     grid_set(game_world.map, -1, 0, 9);
@@ -97,7 +97,7 @@ TEST(WorldGrid, BoundedHelpersNeverTouchOutside)
     EXPECT_EQ(grid_get(game_world.map_state, 5, -1, 0), 0);
     grid_set(game_world.map, 511, 511, OBJ_DIRT);
     EXPECT_EQ(grid_get(game_world.map, 511, 511), OBJ_DIRT);
-    EXPECT_EQ(get_teleporter_status(-1, 600), 0);
+    EXPECT_EQ(get_teleporter_status(game_world, -1, 600), 0);
 }
 
 TEST(ObjectTable, RowsMatchTheirCodes)
@@ -118,7 +118,7 @@ TEST(ObjectTable, RowsMatchTheirCodes)
 
 TEST(WorldGrid, FindCellsGivesRowMajorOrderInsideTheLevel)
 {
-    world_clear();
+    world_clear(game_world);
     static int cells[GRID_SIZE * GRID_SIZE];
     game_world.map_layer2[3][0] = OBJ_TELEPORTER;
     game_world.map_layer2[0][1] = OBJ_TELEPORTER;

@@ -99,7 +99,7 @@ FUZZ_NO_COVERAGE void check_grid(int mode, bool started)
         FUZZ_CHECK(doors == game_world.players_num);
         for (int p = 0; p < game_world.players_num; p++) {
             int px, py;
-            player_get_position(p, &px, &py);
+            player_get_position(game_world, p, &px, &py);
             FUZZ_CHECK(px >= 0 && px < w && py >= 0 && py < h);
             FUZZ_CHECK(game_world.map[px][py] == OBJ_PLAYER_DOOR);
             if (mode == RACE)
@@ -125,7 +125,7 @@ void choose(int mode, int players)
     setMenuGamemodeID(mode);
     game_world.mode_ID = mode;
     menu_players_num = players;
-    game_set_players_num(players);
+    game_set_players_num(game_world, players);
 }
 
 // The level as the game starts it: level 1 of the mappack "fz".

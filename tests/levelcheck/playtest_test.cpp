@@ -113,9 +113,9 @@ void hold(int dir)
     int keys[7];
     player_get_keys(0, &keys[0], &keys[1], &keys[2], &keys[3], &keys[4], &keys[5], &keys[6]);
     for (int i = 0; i < 4; i++)
-        player_keydepress(keys[i]);
+        player_keydepress(game_world, keys[i]);
     if (dir >= 1 && dir <= 4)
-        player_keypress(keys[dir - 1]);  // keys are up, right, down, left
+        player_keypress(game_world, keys[dir - 1]);  // keys are up, right, down, left
 }
 
 // Plays level 1 of the pack alone in SPEEDRUN; the ticks it took, or -1.
@@ -131,7 +131,7 @@ int play_first_level(const std::string &pack, unsigned seed, std::string &why)
     setMenuMappackID(0);
     setMenuGamemodeID(SPEEDRUN);
     menu_players_num = 1;
-    game_set_players_num(1);
+    game_set_players_num(game_world, 1);
     for (int p = 0; p < PLAYERS_MAX; p++)
         player_set_default_keys(p);
     test_seed(seed);
@@ -141,15 +141,15 @@ int play_first_level(const std::string &pack, unsigned seed, std::string &why)
         why = "level 1 did not load";
         return -1;
     }
-    game_tick_restart();
+    game_tick_restart(game_world);
     int stuck = 0;
     for (int tick = 0; tick < 2000; tick++) {
-        if (game_tick_begin()) {
+        if (game_tick_begin(game_world)) {
             why = "the mappack ended";
             return -1;
         }
         int px, py;
-        player_get_position(0, &px, &py);
+        player_get_position(game_world, 0, &px, &py);
         int d = 0;
         if (game_world.frame > 59 && cell_at(px, py) == OBJ_PLAYER) {
             d = plan(px, py, true);
@@ -158,17 +158,17 @@ int play_first_level(const std::string &pack, unsigned seed, std::string &why)
                 d = plan(px, py, false);
         }
         hold(d);
-        int end = game_tick_simulate();
+        int end = game_tick_simulate(game_world);
         if (end == TICK_LEVEL_FINISHED)
             return game_world.level == 2 ? tick + 1 : -1;
         if (end == TICK_RELOADED) {
             why = "the player died at tick " + std::to_string(tick);
             return -1;
         }
-        game_tick_frame_glide(1);
-        game_tick_frame_done();
-        game_tick_frame_glide(0);
-        game_tick_frame_done();
+        game_tick_frame_glide(game_world, 1);
+        game_tick_frame_done(game_world);
+        game_tick_frame_glide(game_world, 0);
+        game_tick_frame_done(game_world);
     }
     why = "no way to the exit within 2000 ticks";
     return -1;
@@ -210,21 +210,21 @@ int survivors_standing_still(int mode, int level, int ticks)
     setMenuMappackID(0);
     setMenuGamemodeID(mode);
     menu_players_num = 4;
-    game_set_players_num(4);
+    game_set_players_num(game_world, 4);
     game_world.level = level - 1;
     game_level_load_next(game_world);
-    game_tick_restart();
+    game_tick_restart(game_world);
     for (int t = 0; t < 30 + ticks; t++) {
-        game_tick_begin();
+        game_tick_begin(game_world);
         hold(0);
-        if (game_tick_simulate() != TICK_GO_ON)
+        if (game_tick_simulate(game_world) != TICK_GO_ON)
             return -1;
-        game_tick_frame_done();
-        game_tick_frame_done();
+        game_tick_frame_done(game_world);
+        game_tick_frame_done(game_world);
     }
     int alive = 0;
     for (int p = 0; p < 4; p++)
-        alive += !player_get_dead(p);
+        alive += !player_get_dead(game_world, p);
     return alive;
 }
 

@@ -45,7 +45,7 @@ protected:
         setMenuMappackID(0);
         for (int p = 0; p < PLAYERS_MAX; p++)
             player_set_name(p, ("P" + std::to_string(p)).c_str());
-        player_null_score();
+        player_null_score(game_world);
     }
 
     void write_level(int number, const std::string &text, const std::string &pack = "pack")
@@ -89,19 +89,19 @@ TEST_F(LevelStartTest, TwoPlayersOnSixEntries)
         EXPECT_EQ(count_cells(OBJ_ENTRY), 0);
         EXPECT_EQ(count_cells(OBJ_DIRT), 25 + 4); // the earth of the file and four spare entries
         int x0, y0, x1, y1;
-        player_get_position(0, &x0, &y0);
-        player_get_position(1, &x1, &y1);
+        player_get_position(game_world, 0, &x0, &y0);
+        player_get_position(game_world, 1, &x1, &y1);
         EXPECT_EQ(game_world.map[x0][y0], OBJ_PLAYER_DOOR);
         EXPECT_EQ(game_world.map[x1][y1], OBJ_PLAYER_DOOR);
         EXPECT_FALSE(x0 == x1 && y0 == y1);
-        EXPECT_EQ(player_get_id(x0, y0), 0);
-        EXPECT_EQ(player_get_id(x1, y1), 1);
-        EXPECT_EQ(player_get_dead(0), 0);
-        EXPECT_EQ(player_get_dead(1), 0);
-        EXPECT_EQ(player_get_dead(2), 1);
-        EXPECT_EQ(player_get_dead(3), 1);
+        EXPECT_EQ(player_get_id(game_world, x0, y0), 0);
+        EXPECT_EQ(player_get_id(game_world, x1, y1), 1);
+        EXPECT_EQ(player_get_dead(game_world, 0), 0);
+        EXPECT_EQ(player_get_dead(game_world, 1), 0);
+        EXPECT_EQ(player_get_dead(game_world, 2), 1);
+        EXPECT_EQ(player_get_dead(game_world, 3), 1);
         double vx, vy;
-        player_get_view_position(0, &vx, &vy);
+        player_get_view_position(game_world, 0, &vx, &vy);
         EXPECT_DOUBLE_EQ(vx, 5.0);
         EXPECT_DOUBLE_EQ(vy, 3.0);
         EXPECT_EQ(edge_keyboard_resets, 1);
@@ -123,11 +123,11 @@ TEST_F(LevelStartTest, RacePutsEachPlayerInItsCopy)
         ASSERT_EQ(game_world.level_w, 80);
         for (int p = 0; p < players; p++) {
             int x, y;
-            player_get_position(p, &x, &y);
+            player_get_position(game_world, p, &x, &y);
             EXPECT_EQ(x, 2 + 20 * p);
             EXPECT_EQ(y, 1);
             double vx, vy;
-            player_get_view_position(p, &vx, &vy);
+            player_get_view_position(game_world, p, &vx, &vy);
             EXPECT_DOUBLE_EQ(vx, 20.0 * (p + 1));
             EXPECT_DOUBLE_EQ(vy, 3.0);
         }
@@ -214,7 +214,7 @@ TEST_F(LevelStartTest, DoorOpensAfterFrame59AndTheFirstStepComesAfterFrame60)
         }
         if (s.restart) {
             game_level_reload(game_world);
-            game_tick_restart();
+            game_tick_restart(game_world);
         }
         ASSERT_EQ(game_world.level, s.level);
         door_ticks();
@@ -227,8 +227,8 @@ TEST_F(LevelStartTest, EndOfMappack)
     write_level(2, "diamonds 1\nlevel 2\n#######\n#EEEE.#\n#....X#\n#######\n");
     start_mappack();
     game_level_load_next(game_world);
-    player_add_total_score(0, 40);
-    player_add_total_score(1, 25);
+    player_add_total_score(game_world, 0, 40);
+    player_add_total_score(game_world, 1, 25);
     edge_record_clear();
 
     game_level_load_next(game_world);
@@ -237,8 +237,8 @@ TEST_F(LevelStartTest, EndOfMappack)
     EXPECT_EQ(game_world.level_w, 6); // level 1 is loaded again
     EXPECT_EQ(edge_endscore_calls, 1);
     EXPECT_EQ(edge_music, (std::vector<std::string>{"next", "load highscore.mod", "play -1", "fadeout 1500"}));
-    EXPECT_EQ(player_get_total_score(0), 0);
-    EXPECT_EQ(player_get_total_score(1), 0);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 0);
+    EXPECT_EQ(player_get_total_score(game_world, 1), 0);
     EXPECT_EQ(count_cells(OBJ_PLAYER_DOOR), 2);
     // The playing players' totals went into the mappack highscore and its file.
     EXPECT_STREQ(highscore_get_mappack_player_name(0), "P0");

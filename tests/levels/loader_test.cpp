@@ -99,7 +99,7 @@ TEST_F(LoaderTest, DiamondColourByMode)
 TEST_F(LoaderTest, ExampleFile)
 {
     read_fixture("example.lev");
-    EXPECT_STREQ(get_leveldesigner(), "Maren Holt");
+    EXPECT_STREQ(get_leveldesigner(game_world), "Maren Holt");
     EXPECT_EQ(game_world.diamonds, 6);
     EXPECT_EQ(game_world.level_w, 10);
     EXPECT_EQ(game_world.level_h, 6);
@@ -207,7 +207,7 @@ TEST_F(LoaderTest, MapEndings)
         EXPECT_EQ(game_world.level_h, c.h);
         EXPECT_EQ(game_world.map[3][1], OBJ_EXIT);
         EXPECT_EQ(game_world.map[4][2], OBJ_BORDER);
-        EXPECT_STREQ(get_leveldesigner(), c.designer);
+        EXPECT_STREQ(get_leveldesigner(game_world), c.designer);
         EXPECT_EQ(game_world.diamonds, c.diamonds);
     }
 }

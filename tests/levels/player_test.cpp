@@ -9,6 +9,7 @@
 #include "engine/objects.h"
 #include "engine/player.h"
 #include "engine/player_record.h"
+#include "engine/rules.h"
 #include "support/edge_record.h"
 #include "support/world_failure.h"
 #include "engine/world.h"
@@ -24,7 +25,7 @@ protected:
         edge_record_clear();
         for (int p = 0; p < PLAYERS_MAX; p++) {
             player_set_default_keys(p);
-            player_init(p, 5 + p, 7, 5 + p, 7);
+            player_init(game_world, p, 5 + p, 7, 5 + p, 7);
         }
     }
 };
@@ -51,116 +52,118 @@ TEST_F(PlayerTest, InitByMode)
         SCOPED_TRACE(r.mode);
         configfile_set_switches(0, 0, 0, r.godmode);
         setMenuGamemodeID(r.mode);
-        player_init(2, 3, 4, 1, 2);
-        EXPECT_EQ(player_get_bombs(2), r.bombs);
-        EXPECT_EQ(player_get_active_item(2), r.item);
-        EXPECT_EQ(player_get_active_item_index(2), r.index);
-        EXPECT_EQ(player_get_max_active_bombs(2), r.max_bombs);
-        EXPECT_EQ(player_get_bombrange(2), 1);
-        EXPECT_EQ(player_get_invulnerable(2), r.invulnerable);
+        player_init(game_world, 2, 3, 4, 1, 2);
+        EXPECT_EQ(player_get_bombs(game_world, 2), r.bombs);
+        EXPECT_EQ(player_get_active_item(game_world, 2), r.item);
+        EXPECT_EQ(player_get_active_item_index(game_world, 2), r.index);
+        EXPECT_EQ(player_get_max_active_bombs(game_world, 2), r.max_bombs);
+        EXPECT_EQ(player_get_bombrange(game_world, 2), 1);
+        EXPECT_EQ(player_get_invulnerable(game_world, 2), r.invulnerable);
         int x, y;
         double vx, vy;
-        player_get_position(2, &x, &y);
-        player_get_view_position(2, &vx, &vy);
+        player_get_position(game_world, 2, &x, &y);
+        player_get_view_position(game_world, 2, &vx, &vy);
         EXPECT_EQ(x, 3);
         EXPECT_EQ(y, 4);
         EXPECT_DOUBLE_EQ(vx, 1.0);
         EXPECT_DOUBLE_EQ(vy, 2.0);
     }
     // The god-mode value stays through the level: the play loop never counts it down.
-    EXPECT_EQ(player_get_invulnerable(2), 0);
+    EXPECT_EQ(player_get_invulnerable(game_world, 2), 0);
     configfile_set_switches(0, 0, 0, 1);
-    player_init(2, 3, 4, 3, 4);
-    EXPECT_EQ(player_get_invulnerable(2), -1);
+    player_init(game_world, 2, 3, 4, 3, 4);
+    EXPECT_EQ(player_get_invulnerable(game_world, 2), -1);
 }
 
 TEST_F(PlayerTest, InitClearsLevelStateAndKeepsTotalNameAndKeys)
 {
     player_set_name(1, "Tove");
-    player_add_total_score(1, 42);
-    player_got_diamond(1, 3);
-    player_set_success(1);
-    player_set_holds_object(1, OBJ_MOWER);
-    player_beam_to(1, 40, 40);
-    player_keypress(119); // w: up for player 1
-    player_keypress(9);   // tab: dig
-    player_dead(1);
+    player_add_total_score(game_world, 1, 42);
+    player_got_diamond(game_world, 1, 3);
+    player_set_success(game_world, 1);
+    player_set_holds_object(game_world, 1, OBJ_MOWER);
+    player_beam_to(game_world, 1, 40, 40);
+    player_keypress(game_world, 119); // w: up for player 1
+    player_keypress(game_world, 9);   // tab: dig
+    player_dead(game_world, 1);
     player_set_keys(1, 1, 2, 3, 4, 5, 6, 7);
 
-    player_init(1, 8, 9, 8, 9);
-    EXPECT_EQ(player_get_total_score(1), 42);
+    player_init(game_world, 1, 8, 9, 8, 9);
+    EXPECT_EQ(player_get_total_score(game_world, 1), 42);
     EXPECT_STREQ(player_get_name(1), "Tove");
     int k[7];
     player_get_keys(1, &k[0], &k[1], &k[2], &k[3], &k[4], &k[5], &k[6]);
     for (int i = 0; i < 7; i++)
         EXPECT_EQ(k[i], i + 1);
-    EXPECT_EQ(player_get_score(1), 0);
-    EXPECT_EQ(player_get_diamonds_by_colourid(1, 3), 0);
-    EXPECT_EQ(player_get_success(1), 0);
-    EXPECT_EQ(player_get_flash(1), 0);
-    EXPECT_EQ(player_get_dead(1), 0);
-    EXPECT_EQ(player_get_holds_object(1), 0);
-    EXPECT_EQ(player_was_teleported(1), 0);
+    EXPECT_EQ(player_get_score(game_world, 1), 0);
+    EXPECT_EQ(player_get_diamonds_by_colourid(game_world, 1, 3), 0);
+    EXPECT_EQ(player_get_success(game_world, 1), 0);
+    EXPECT_EQ(player_get_flash(game_world, 1), 0);
+    EXPECT_EQ(player_get_dead(game_world, 1), 0);
+    EXPECT_EQ(player_get_holds_object(game_world, 1), 0);
+    EXPECT_EQ(player_was_teleported(game_world, 1), 0);
     int dx = 9, dy = 9, dig = 9;
-    player_get_dir(1, &dx, &dy, &dig);
+    player_get_dir(game_world, 1, &dx, &dy, &dig);
     EXPECT_EQ(dx, 0);
     EXPECT_EQ(dy, 0);
     EXPECT_EQ(dig, 0);
     // The item list is filled on every init.
     const int list[PLAYER_ITEMS] = {1, 17, 4, 2, 3, 5, 7, 11, 13, 14, 15};
     playeritemlist[4] = 999;
-    player_init(0, 1, 1, 1, 1);
+    player_init(game_world, 0, 1, 1, 1, 1);
     for (int i = 0; i < PLAYER_ITEMS; i++)
         EXPECT_EQ(playeritemlist[i], list[i]);
 }
 
 TEST_F(PlayerTest, ScoresDiamondsAndSounds)
 {
-    player_null_score();
-    player_add_total_score(0, 10);
-    player_lost_total_points(0, 3);
-    EXPECT_EQ(player_get_total_score(0), 7);
-    player_null_score();
-    EXPECT_EQ(player_get_total_score(0), 0);
+    player_null_score(game_world);
+    player_add_total_score(game_world, 0, 10);
+    player_lost_total_points(game_world, 0, 3);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 7);
+    player_null_score(game_world);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 0);
 
-    player_got_diamond(0, 2);
-    player_lost_diamond(0, 2);
-    EXPECT_EQ(player_get_score(0), 0);
-    EXPECT_EQ(player_get_diamonds_by_colourid(0, 2), 0);
+    player_got_diamond(game_world, 0, 2);
+    player_lost_diamond(game_world, 0, 2);
+    EXPECT_EQ(player_get_score(game_world, 0), 0);
+    EXPECT_EQ(player_get_diamonds_by_colourid(game_world, 0, 2), 0);
+    world_sounds_play(game_world);  // the sounds the rules queued
     EXPECT_EQ(edge_sound_count(7, -1), 2);
 
-    player_lost_diamond(0, 4); // counts are not bounded
-    EXPECT_EQ(player_get_score(0), -1);
-    EXPECT_EQ(player_get_diamonds_by_colourid(0, 4), -1);
+    player_lost_diamond(game_world, 0, 4); // counts are not bounded
+    EXPECT_EQ(player_get_score(game_world, 0), -1);
+    EXPECT_EQ(player_get_diamonds_by_colourid(game_world, 0, 4), -1);
 
     // A colour outside 0..4 counts as a diamond but never touches another field.
-    const int bombs = player_get_bombs(0);
-    player_got_diamond(0, 5);
-    player_got_diamond(0, -1);
-    EXPECT_EQ(player_get_score(0), 1);
-    EXPECT_EQ(player_get_bombs(0), bombs);
-    EXPECT_EQ(player_get_bombrange(0), 1);
+    const int bombs = player_get_bombs(game_world, 0);
+    player_got_diamond(game_world, 0, 5);
+    player_got_diamond(game_world, 0, -1);
+    EXPECT_EQ(player_get_score(game_world, 0), 1);
+    EXPECT_EQ(player_get_bombs(game_world, 0), bombs);
+    EXPECT_EQ(player_get_bombrange(game_world, 0), 1);
 
-    player_got_bomb(3);
-    EXPECT_EQ(player_get_bombs(3), 1);
+    player_got_bomb(game_world, 3);
+    EXPECT_EQ(player_get_bombs(game_world, 3), 1);
+    world_sounds_play(game_world);  // the sounds the rules queued
     EXPECT_EQ(edge_sound_count(10, -1), 1);
 }
 
 TEST_F(PlayerTest, PowersAndSuccess)
 {
-    player_bombrange_levelup(0);
-    player_max_active_bombs_levelup(0);
-    EXPECT_EQ(player_get_bombrange(0), 2);
-    EXPECT_EQ(player_get_max_active_bombs(0), 101);
-    player_invulnerable(0);
-    player_decrease_invulnerable_time(0);
-    EXPECT_EQ(player_get_invulnerable(0), 99);
-    player_set_success(0);
-    EXPECT_EQ(player_get_success(0), 1);
-    EXPECT_EQ(player_get_flash(0), 1);
-    player_remove_success(0);
-    EXPECT_EQ(player_get_success(0), 0);
-    EXPECT_EQ(player_get_flash(0), 0);
+    player_bombrange_levelup(game_world, 0);
+    player_max_active_bombs_levelup(game_world, 0);
+    EXPECT_EQ(player_get_bombrange(game_world, 0), 2);
+    EXPECT_EQ(player_get_max_active_bombs(game_world, 0), 101);
+    player_invulnerable(game_world, 0);
+    player_decrease_invulnerable_time(game_world, 0);
+    EXPECT_EQ(player_get_invulnerable(game_world, 0), 99);
+    player_set_success(game_world, 0);
+    EXPECT_EQ(player_get_success(game_world, 0), 1);
+    EXPECT_EQ(player_get_flash(game_world, 0), 1);
+    player_remove_success(game_world, 0);
+    EXPECT_EQ(player_get_success(game_world, 0), 0);
+    EXPECT_EQ(player_get_flash(game_world, 0), 0);
 }
 
 TEST_F(PlayerTest, NameIsCutTo63Characters)
@@ -178,16 +181,16 @@ TEST_F(PlayerTest, DebugLinesGoToStandardError)
 {
     configfile_set_switches(1, 0, 0, 0);
     testing::internal::CaptureStderr();
-    player_got_diamond(1, 3);
-    player_dead(1);
-    player_beam_to(2, 105, 7);
-    player_lost_diamond(1, 3);
+    player_got_diamond(game_world, 1, 3);
+    player_dead(game_world, 1);
+    player_beam_to(game_world, 2, 105, 7);
+    player_lost_diamond(game_world, 1, 3);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Player1 got diamond with colour 3\nPlayer1  died at 6x7\nPlayer2 set at 105x7\n");
     configfile_set_switches(0, 0, 0, 0);
     testing::internal::CaptureStderr();
-    player_got_diamond(1, 3);
-    player_dead(1);
+    player_got_diamond(game_world, 1, 3);
+    player_dead(game_world, 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -196,7 +199,7 @@ TEST_F(PlayerTest, DebugLinesGoToStandardError)
 int dir_of(int p)
 {
     int dx = 0, dy = 0, dig = 0;
-    player_get_dir(p, &dx, &dy, &dig);
+    player_get_dir(game_world, p, &dx, &dy, &dig);
     if (dx == 0 && dy == -1) return 1;
     if (dx == 1 && dy == 0) return 2;
     if (dx == 0 && dy == 1) return 3;
@@ -207,7 +210,7 @@ int dir_of(int p)
 int dig_of(int p)
 {
     int dx, dy, dig = 0;
-    player_get_dir(p, &dx, &dy, &dig);
+    player_get_dir(game_world, p, &dx, &dy, &dig);
     return dig;
 }
 
@@ -236,53 +239,53 @@ TEST_F(PlayerTest, DefaultKeys)
 
 TEST_F(PlayerTest, DirectionPressAndRelease)
 {
-    player_keypress(KEY_RIGHT);
+    player_keypress(game_world, KEY_RIGHT);
     EXPECT_EQ(dir_of(0), 2);
-    player_keypress(KEY_UP);
+    player_keypress(game_world, KEY_UP);
     EXPECT_EQ(dir_of(0), 1);
-    player_keydepress(KEY_RIGHT);
+    player_keydepress(game_world, KEY_RIGHT);
     EXPECT_EQ(dir_of(0), 1);
-    player_keydepress(KEY_UP);
+    player_keydepress(game_world, KEY_UP);
     EXPECT_EQ(dir_of(0), 0);
 
-    player_keypress(KEY_DOWN);
-    player_keypress(KEY_LEFT);
+    player_keypress(game_world, KEY_DOWN);
+    player_keypress(game_world, KEY_LEFT);
     EXPECT_EQ(dir_of(0), 4);
-    player_keydepress(KEY_LEFT);
+    player_keydepress(game_world, KEY_LEFT);
     EXPECT_EQ(dir_of(0), 0);
     // The other players are untouched by player 0's keys.
     for (int p = 1; p < 4; p++)
         EXPECT_EQ(dir_of(p), 0);
 
-    player_keypress(KEY_RCTRL);
+    player_keypress(game_world, KEY_RCTRL);
     EXPECT_EQ(dig_of(0), OBJ_FREE + 1);
-    player_keydepress(KEY_RCTRL);
+    player_keydepress(game_world, KEY_RCTRL);
     EXPECT_EQ(dig_of(0), 0);
 }
 
 TEST_F(PlayerTest, OneKeyBoundTwiceTheLaterTestWins)
 {
     player_set_keys(0, 50, 51, 50, 52, 53, 54, 55); // up and down on one key
-    player_keypress(50);
+    player_keypress(game_world, 50);
     EXPECT_EQ(dir_of(0), 3);
-    player_keydepress(50);
+    player_keydepress(game_world, 50);
     EXPECT_EQ(dir_of(0), 0);
 }
 
 TEST_F(PlayerTest, KeyBoundToTwoPlayersActsForBoth)
 {
     player_set_keys(2, KEY_UP, 262, 261, 260, KEY_RCTRL, 269, KEY_PLUS);
-    player_keypress(KEY_UP);
-    player_keypress(KEY_RCTRL);
-    player_keypress(KEY_PLUS);
+    player_keypress(game_world, KEY_UP);
+    player_keypress(game_world, KEY_RCTRL);
+    player_keypress(game_world, KEY_PLUS);
     EXPECT_EQ(dir_of(0), 1);
     EXPECT_EQ(dir_of(2), 1);
-    EXPECT_EQ(player_get_active_item_index(0), 1);
-    EXPECT_EQ(player_get_active_item_index(2), 1);
+    EXPECT_EQ(player_get_active_item_index(game_world, 0), 1);
+    EXPECT_EQ(player_get_active_item_index(game_world, 2), 1);
     EXPECT_EQ(dig_of(0), OBJ_FREE + 1);
     EXPECT_EQ(dig_of(2), OBJ_FREE + 1);
     EXPECT_EQ(dir_of(1), 0);
-    player_keydepress(KEY_UP);
+    player_keydepress(game_world, KEY_UP);
     EXPECT_EQ(dir_of(0), 0);
     EXPECT_EQ(dir_of(2), 0);
 }
@@ -302,37 +305,37 @@ TEST_F(PlayerTest, ItemSteppingWithAndWithoutCheats)
     for (const row &r : rows) {
         SCOPED_TRACE(testing::Message() << "cheats " << r.cheats << " presses " << r.presses);
         configfile_set_switches(0, r.cheats, 0, 0);
-        player_init(0, 1, 1, 1, 1);
+        player_init(game_world, 0, 1, 1, 1, 1);
         for (int i = 0; i < r.presses; i++)
-            player_keypress(KEY_PLUS);
-        EXPECT_EQ(player_get_active_item_index(0), r.index);
-        EXPECT_EQ(player_get_active_item(0), r.item);
+            player_keypress(game_world, KEY_PLUS);
+        EXPECT_EQ(player_get_active_item_index(game_world, 0), r.index);
+        EXPECT_EQ(player_get_active_item(game_world, 0), r.item);
     }
     configfile_set_switches(0, 0, 0, 0);
-    player_init(0, 1, 1, 1, 1);
-    player_keypress(KEY_HASH);
-    EXPECT_EQ(player_get_active_item_index(0), 0);
-    EXPECT_EQ(player_get_active_item(0), OBJ_FREE);
+    player_init(game_world, 0, 1, 1, 1, 1);
+    player_keypress(game_world, KEY_HASH);
+    EXPECT_EQ(player_get_active_item_index(game_world, 0), 0);
+    EXPECT_EQ(player_get_active_item(game_world, 0), OBJ_FREE);
 }
 
 TEST_F(PlayerTest, BomberStartsOnTheBombAndStepsBack)
 {
     setMenuGamemodeID(BOMBERDASH);
-    player_init(0, 1, 1, 1, 1);
-    player_keypress(KEY_RCTRL);
+    player_init(game_world, 0, 1, 1, 1, 1);
+    player_keypress(game_world, KEY_RCTRL);
     EXPECT_EQ(dig_of(0), 18);
-    player_keydepress(KEY_RCTRL);
-    player_keypress(KEY_HASH);
-    EXPECT_EQ(player_get_active_item(0), OBJ_FREE);
+    player_keydepress(game_world, KEY_RCTRL);
+    player_keypress(game_world, KEY_HASH);
+    EXPECT_EQ(player_get_active_item(game_world, 0), OBJ_FREE);
 }
 
 TEST_F(PlayerTest, AnyKeyRereadsTheActiveItem)
 {
     for (int p = 0; p < 4; p++)
-        player_set_active_item(p, 999);
-    player_keypress(12345); // bound to nobody
+        player_set_active_item(game_world, p, 999);
+    player_keypress(game_world, 12345); // bound to nobody
     for (int p = 0; p < 4; p++)
-        EXPECT_EQ(player_get_active_item(p), OBJ_FREE);
+        EXPECT_EQ(player_get_active_item(game_world, p), OBJ_FREE);
 }
 
 TEST_F(PlayerTest, CheatKeysAndF6)
@@ -345,21 +348,21 @@ TEST_F(PlayerTest, CheatKeysAndF6)
     for (const row &r : rows) {
         SCOPED_TRACE(r.key);
         configfile_set_switches(0, 1, 0, 0);
-        player_init(0, 1, 1, 1, 1);
-        player_init(1, 2, 1, 2, 1);
-        player_keypress(r.key);
+        player_init(game_world, 0, 1, 1, 1, 1);
+        player_init(game_world, 1, 2, 1, 2, 1);
+        player_keypress(game_world, r.key);
         EXPECT_EQ(dig_of(0), r.dig);
         EXPECT_EQ(dig_of(1), 0); // cheats are player 0's only
         configfile_set_switches(0, 0, 0, 0);
-        player_init(0, 1, 1, 1, 1);
-        player_keypress(r.key);
+        player_init(game_world, 0, 1, 1, 1, 1);
+        player_keypress(game_world, r.key);
         EXPECT_EQ(dig_of(0), 0);
     }
     // F6 digs for everybody, with or without cheats.
     setMenuGamemodeID(BOMBERDASH);
     for (int p = 0; p < 4; p++)
-        player_init(p, p, 1, p, 1);
-    player_keypress(KEY_F6);
+        player_init(game_world, p, p, 1, p, 1);
+    player_keypress(game_world, KEY_F6);
     for (int p = 0; p < 4; p++)
         EXPECT_EQ(dig_of(p), OBJ_BOMB + 1);
 }
@@ -372,52 +375,53 @@ TEST_F(PlayerTest, DirectionQueryAndMove)
     for (int d = 0; d < 5; d++) {
         game_world.players[0].dir = d;
         int dx = 7, dy = 7, dig;
-        player_get_dir(0, &dx, &dy, &dig);
+        player_get_dir(game_world, 0, &dx, &dy, &dig);
         EXPECT_EQ(dx, vectors[d][0]);
         EXPECT_EQ(dy, vectors[d][1]);
     }
     game_world.players[0].dir = 9;
     int dx = 7, dy = 7, dig = 7;
-    player_get_dir(0, &dx, &dy, &dig);
+    player_get_dir(game_world, 0, &dx, &dy, &dig);
     EXPECT_EQ(dx, 7);
     EXPECT_EQ(dy, 7);
     EXPECT_EQ(dig, 0);
 
-    player_init(0, 10, 10, 10, 10);
-    player_keypress(KEY_LEFT);
-    player_move(0);
-    player_keypress(KEY_UP);
-    player_move(0);
+    player_init(game_world, 0, 10, 10, 10, 10);
+    player_keypress(game_world, KEY_LEFT);
+    player_move(game_world, 0);
+    player_keypress(game_world, KEY_UP);
+    player_move(game_world, 0);
     int x, y;
-    player_get_position(0, &x, &y);
+    player_get_position(game_world, 0, &x, &y);
     EXPECT_EQ(x, 9);
     EXPECT_EQ(y, 9);
     game_world.players[0].dir = 9;
-    player_move(0); // an unknown direction stays put
-    player_get_position(0, &x, &y);
+    player_move(game_world, 0); // an unknown direction stays put
+    player_get_position(game_world, 0, &x, &y);
     EXPECT_EQ(x, 9);
     EXPECT_EQ(y, 9);
 }
 
 TEST_F(PlayerTest, BeamKeepsTheViewAndCanMovePlaysTheStep)
 {
-    player_init(0, 5, 3, 5, 3);
-    player_beam_to(0, 105, 3);
-    EXPECT_EQ(player_was_teleported(0), 1);
+    player_init(game_world, 0, 5, 3, 5, 3);
+    player_beam_to(game_world, 0, 105, 3);
+    EXPECT_EQ(player_was_teleported(game_world, 0), 1);
     double vx, vy;
-    player_get_view_position(0, &vx, &vy);
+    player_get_view_position(game_world, 0, &vx, &vy);
     EXPECT_DOUBLE_EQ(vx, 5.0);
     int calls = 0;
     while (vx != 105.0 && calls < 1000) {
-        player_next_frame(0, calls % 2 == 0);
-        player_get_view_position(0, &vx, &vy);
+        player_next_frame(game_world, 0, calls % 2 == 0);
+        player_get_view_position(game_world, 0, &vx, &vy);
         calls++;
     }
     EXPECT_EQ(calls, 118);
 
-    player_can_move(0, 1);
-    player_can_move(0, 0);
+    player_can_move(game_world, 0, 1);
+    player_can_move(game_world, 0, 0);
     EXPECT_EQ(game_world.players[0].can_move, 0);
+    world_sounds_play(game_world);  // the sounds the rules queued
     EXPECT_EQ(edge_sound_count(5, -1), 2);
 }
 
@@ -437,48 +441,48 @@ TEST_F(PlayerTest, GlideSteps)
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.view);
-        player_init(1, r.grid, r.grid, 0, 0);
+        player_init(game_world, 1, r.grid, r.grid, 0, 0);
         game_world.players[1].view_x = r.view;
         game_world.players[1].view_y = r.view;
         for (double expected : r.after) {
-            player_next_frame(1, 1);
+            player_next_frame(game_world, 1, 1);
             double vx, vy;
-            player_get_view_position(1, &vx, &vy);
+            player_get_view_position(game_world, 1, &vx, &vy);
             EXPECT_NEAR(vx, expected, 1e-9);
             EXPECT_NEAR(vy, expected, 1e-9);
         }
     }
     // One cell walked in a tick is caught up within the tick's two frames.
-    player_init(1, 4, 4, 4, 4);
+    player_init(game_world, 1, 4, 4, 4, 4);
     game_world.players[1].dir = 2;
-    player_move(1);
-    player_next_frame(1, 1);
-    player_next_frame(1, 0);
+    player_move(game_world, 1);
+    player_next_frame(game_world, 1, 1);
+    player_next_frame(game_world, 1, 0);
     double vx, vy;
-    player_get_view_position(1, &vx, &vy);
+    player_get_view_position(game_world, 1, &vx, &vy);
     EXPECT_DOUBLE_EQ(vx, 5.0);
 
     int px, py;
     game_world.players[1].view_x = 2.5;
     game_world.players[1].view_y = 3.99;
-    player_get_view(1, &px, &py, 32, 32);
+    player_get_view(game_world, 1, &px, &py, 32, 32);
     EXPECT_EQ(px, 80);
     EXPECT_EQ(py, 127);
 }
 
 TEST_F(PlayerTest, FlashCountsOnFlagFramesOnly)
 {
-    player_next_frame(0, 1);
-    EXPECT_EQ(player_get_flash(0), 0);
-    player_set_success(0);
-    player_next_frame(0, 0);
-    EXPECT_EQ(player_get_flash(0), 1);
+    player_next_frame(game_world, 0, 1);
+    EXPECT_EQ(player_get_flash(game_world, 0), 0);
+    player_set_success(game_world, 0);
+    player_next_frame(game_world, 0, 0);
+    EXPECT_EQ(player_get_flash(game_world, 0), 1);
     const int expected[] = {2, 3, 4, 0, 0};
     for (int e : expected) {
-        player_next_frame(0, 1);
-        EXPECT_EQ(player_get_flash(0), e);
+        player_next_frame(game_world, 0, 1);
+        EXPECT_EQ(player_get_flash(game_world, 0), e);
     }
-    EXPECT_EQ(player_get_success(0), 1);
+    EXPECT_EQ(player_get_success(game_world, 0), 1);
 }
 
 TEST_F(PlayerTest, WalkingFrames)
@@ -486,30 +490,30 @@ TEST_F(PlayerTest, WalkingFrames)
     game_world.players[0].dir = 3;
     const int down[] = {0, 0, 1, 1, 2, 2, 0};
     for (int f = 0; f < 7; f++)
-        EXPECT_EQ(player_frame(0, f), down[f]) << f;
+        EXPECT_EQ(player_frame(game_world, 0, f), down[f]) << f;
     game_world.players[0].dir = 1;
-    EXPECT_EQ(player_frame(0, 4), 11);
+    EXPECT_EQ(player_frame(game_world, 0, 4), 11);
     game_world.players[0].dir = 2;
-    EXPECT_EQ(player_frame(0, 2), 4);
+    EXPECT_EQ(player_frame(game_world, 0, 2), 4);
     game_world.players[0].dir = 4;
-    EXPECT_EQ(player_frame(0, 5), 8);
+    EXPECT_EQ(player_frame(game_world, 0, 5), 8);
     game_world.players[0].dir = 0;
-    EXPECT_EQ(player_frame(0, 4), 1);
+    EXPECT_EQ(player_frame(game_world, 0, 4), 1);
 }
 
 TEST_F(PlayerTest, LookupSkipsDeadRecords)
 {
-    player_init(0, 20, 20, 20, 20);
-    player_init(2, 20, 20, 20, 20);
-    player_dead(0);
-    EXPECT_EQ(player_get_id(20, 20), 2);
-    EXPECT_EQ(player_get_id(6, 7), 1);
+    player_init(game_world, 0, 20, 20, 20, 20);
+    player_init(game_world, 2, 20, 20, 20, 20);
+    player_dead(game_world, 0);
+    EXPECT_EQ(player_get_id(game_world, 20, 20), 2);
+    EXPECT_EQ(player_get_id(game_world, 6, 7), 1);
 }
 
 TEST_F(PlayerTest, LookupOfAnEmptyCellFailsTheWorld)
 {
-    player_init(3, 30, 31, 30, 31);
-    player_dead(3);
+    player_init(game_world, 3, 30, 31, 30, 31);
+    player_dead(game_world, 3);
     EXPECT_EQ(player_get_id(game_world, 50, 60), PLAYERS_MAX - 1);
     EXPECT_TRUE(world_failed_with(game_world, "^Fatal error\\. Player lost at 50x60\\. playerset at 30x31 dead=1\n$"));
 }

@@ -67,7 +67,7 @@ void draw_level(int mode, int players, const char *style)
     display_load_titles();
     text_font_unload();
     render_load_scene(mine, 12, "Golden Tester");
-    player_null_score();
+    player_null_score(game_world);
     for (int p = 0; p < 4; p++) {
         player_set_name(p, names[p]);
         player_set_default_keys(p);
@@ -122,7 +122,7 @@ std::vector<golden_case> cases()
              const int wins[] = {1, 3, 0, 3}, totals[] = {20, 31, 9, 107};
              for (int p = 0; p < 4; p++) {
                  match_seats[p] = {wins[p], 10 + p, p, 2 * p, 1234 + 100 * p};
-                 player_add_total_score(p, totals[p]);
+                 player_add_total_score(game_world, p, totals[p]);
              }
              computer_set_seat(3, COMPUTER_HARD);
              podium_draw();

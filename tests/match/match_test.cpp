@@ -54,13 +54,13 @@ protected:
         load_mappacks_list();
         setMenuMappackID(0);
         setMenuGamemodeID(mode);
-        game_set_players_num(players);
+        game_set_players_num(game_world, players);
         const char *names[] = {"ANN", "BOB", "CY", "DEE"};
         for (int p = 0; p < 4; p++) {
             player_set_name(p, names[p]);
             computer_set_seat(p, COMPUTER_PERSON);
         }
-        player_null_score();
+        player_null_score(game_world);
         edge_record_clear();
         test_seed(7);
         results.clear();
@@ -129,7 +129,7 @@ TEST_F(Match, EveryLevelHandsItsResultAndTheWinsAddUp)
     EXPECT_EQ(match_seats[1].diamonds, 11);
     EXPECT_EQ(match_seats[0].ticks, 96);
     int order[PLAYERS_MAX];
-    match_podium(order, 2);
+    match_podium(game_world, order, 2);
     EXPECT_EQ(order[0], 1);
     EXPECT_EQ(order[1], 0);
     EXPECT_EQ(game_world.mappack_end_reaced, 0) << "the whole mappack is the match";
@@ -161,7 +161,7 @@ TEST_F(Match, PodiumRanksByWinsThenTotalAndKeepsSeatOrderOnATie)
     finish(1, 5, 10);  // BOB: 1 win, 5
     finish(2, 5, 10);  // CY: 2 wins
     int order[PLAYERS_MAX];
-    match_podium(order, 4);
+    match_podium(game_world, order, 4);
     EXPECT_EQ(std::vector<int>(order, order + 4), (std::vector<int>{2, 3, 1, 0}));
 }
 
@@ -187,12 +187,12 @@ TEST_F(Match, NobodyLeftShowsTheDeathThenTheResultAndCountsIt)
 {
     start("modern", "mappack", VERSUS, 2);
     game_world.frame = 2 * (29 + 15);
-    match_tick_seen();
-    player_dead(1);
+    match_tick_seen(game_world);
+    player_dead(game_world, 1);
     game_world.frame += 2;
-    match_tick_seen();  // BOB died in tick 16 of play
+    match_tick_seen(game_world);  // BOB died in tick 16 of play
     game_world.frame += 10;
-    player_dead(0);
+    player_dead(game_world, 0);
     game_world.living_count = 0;
     game_tick_reload_level = nullptr;
     EXPECT_EQ(game_tick_reload_if_empty(game_world), 1);
@@ -227,7 +227,7 @@ TEST_F(Match, NothingActsInClassicInPlaybackOrOutsideAGame)
         EXPECT_TRUE(results.empty()) << c.style << c.playback << c.local;
         EXPECT_EQ(deaths_shown, 0);
         EXPECT_EQ(match_seats[0].wins, 0);
-        EXPECT_EQ(match_over(), 0);
+        EXPECT_EQ(match_over(game_world), 0);
     }
 }
 
@@ -244,7 +244,7 @@ TEST_F(Match, ANetworkGameShowsResultsButNeverEndsEarly)
             finish(1, 5, 10);
         EXPECT_EQ(results.size(), 4u) << role;
         EXPECT_EQ(match_seats[1].wins, 4) << role;
-        EXPECT_EQ(match_over(), 0) << role;
+        EXPECT_EQ(match_over(game_world), 0) << role;
         EXPECT_EQ(game_world.mappack_end_reaced, 0) << role;
         EXPECT_EQ(game_world.level, 5) << role;
     }
@@ -266,10 +266,10 @@ TEST_F(Match, BombsLaidAndDeathsAreCountedAsTheTicksGo)
         game_world.frame = t.frame;
         game_world.lit_bombs[0] = t.lit0;
         if (t.dead1)
-            player_dead(1);
-        else if (player_get_dead(1))
-            player_init(1, 2, 1, 2, 1);  // back at its entry
-        match_tick_seen();
+            player_dead(game_world, 1);
+        else if (player_get_dead(game_world, 1))
+            player_init(game_world, 1, 2, 1, 2, 1);  // back at its entry
+        match_tick_seen(game_world);
     }
     EXPECT_EQ(match_seats[0].bombs, 4);
     EXPECT_EQ(match_seats[1].bombs, 0);

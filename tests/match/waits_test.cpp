@@ -10,6 +10,7 @@
 #include "engine/game.h"
 #include "engine/match.h"
 #include "engine/player.h"
+#include "engine/world.h"
 #include "menus/menu_harness.h"
 #include "ui/events.h"
 #include "ui/match_screens.h"
@@ -24,7 +25,7 @@ protected:
         extras_reset();
         for (int p = 0; p < 4; p++)
             player_set_default_keys(p);
-        game_set_players_num(2);
+        game_set_players_num(game_world, 2);
     }
     void TearDown() override
     {

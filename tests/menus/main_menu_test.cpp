@@ -44,7 +44,7 @@ protected:
         setMenuMappackID(0);
         setMenuGamemodeID(4);
         menu_players_num = 1;
-        game_set_players_num(1);
+        game_set_players_num(game_world, 1);
         sdl_reset_keyboard();
         script_keys({});
     }
@@ -353,7 +353,7 @@ TEST_F(MainMenu, ModernStartIsRememberedForTheNextRun)
     extras_reset();
     extras_load();
     menu_players_num = 1;
-    game_set_players_num(1);
+    game_set_players_num(game_world, 1);
     setMenuMappackID(0);
     setMenuGamemodeID(4);
     menu_main_recall();

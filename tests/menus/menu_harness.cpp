@@ -12,6 +12,7 @@
 #include "engine/highscore.h"
 #include "engine/player.h"
 #include "engine/settings.h"
+#include "engine/world.h"
 #include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "support/sdl_test.h"
@@ -121,7 +122,7 @@ menu_world::menu_world(int w, int h)
     display_load_titles();
     for (int p = 0; p < 4; p++) {
         player_set_default_keys(p);
-        player_init(p, 1, 1, 1, 1);
+        player_init(game_world, p, 1, 1, 1, 1);
     }
     logo = sdl_sprite_load("gfx/logo.png", 1, 1);
     tile_curtain = sdl_sprite_load("gfx/curtain.jpg", 4, 1);

@@ -260,10 +260,10 @@ TEST_F(MenuLayout, TheBoxesOfPlayHoldTheirTextAtTheScaleOfPlay)
         menu_world world(c.w, c.h);
         ASSERT_EQ(extras_set(setting::pixel_scale, c.setting), 0);
         game_world.players_num = 4;
-        player_null_score();
+        player_null_score(game_world);
         for (int p = 0; p < 4; p++) {
             player_set_name(p, names[p]);
-            player_add_total_score(p, 1000 * p + 7);
+            player_add_total_score(game_world, p, 1000 * p + 7);
         }
         display_apply_scale(1);
         ASSERT_EQ(display_scale(), c.scale);

@@ -109,9 +109,9 @@ int main(int argc, char **argv)
         return 2;
     }
     game_setup_saved saved;
-    game_setup_save(saved);
+    game_setup_save(game_world, saved);
     std::string names[PLAYERS_MAX] = {"ANN", "BOB", "", ""};
-    game_setup_apply(saved, id, 0, 2, names, 0);
+    game_setup_apply(game_world, saved, id, 0, 2, names, 0);
     game_world.level = 0;
     game_level_load_next(game_world);
     world *start = world_new();
@@ -157,6 +157,6 @@ int main(int argc, char **argv)
         all = all && f.same && f.confirmed == ticks;
     }
     world_free(start);
-    game_setup_restore(saved);
+    game_setup_restore(game_world, saved);
     return all ? 0 : 1;
 }

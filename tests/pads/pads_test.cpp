@@ -14,6 +14,7 @@
 #include "engine/extras.h"
 #include "engine/objects.h"
 #include "engine/player.h"
+#include "engine/world.h"
 #include "platform/keys.h"
 #include "support/sdl_test.h"
 #include "support/test_dirs.h"
@@ -216,7 +217,7 @@ protected:
         configfile_set_switches(0, 0, 0, 0);
         for (int p = 0; p < 4; p++) {
             player_set_default_keys(p);
-            player_init(p, 1, 1, 1, 1);
+            player_init(game_world, p, 1, 1, 1, 1);
         }
         for (int pad = 4; pad < PADS_MAX; pad++)
             pad_set_player(pad, -1);

@@ -46,7 +46,7 @@ int dig_of(int p) { return keyboard_input.players[p].use; }
 // records of a tick have been handed over.
 int frozen_after_tick(int code)
 {
-    game_tick_input(keyboard_input);
+    game_tick_input(game_world, keyboard_input);
     return game_world.monster_AI_disabled[code];
 }
 
@@ -57,7 +57,7 @@ protected:
         test_open_video(64, 48);
         for (int p = 0; p < 4; p++) {
             player_set_default_keys(p);
-            player_init(p, 1, 1, 1, 1);
+            player_init(game_world, p, 1, 1, 1, 1);
         }
         for (int &m : game_world.monster_AI_disabled)
             m = 0;
@@ -193,16 +193,16 @@ TEST_F(Events, LevelSkipKeysClearTotalsButStayInsideTheMappack)
     setMenuMappackID(0);
     game_world.level = 1;
     game_world.level_w = 17;  // a load would change the level size
-    player_add_total_score(0, 5);
-    player_add_total_score(3, 7);
+    player_add_total_score(game_world, 0, 5);
+    player_add_total_score(game_world, 3, 7);
     press(SDLK_F9);
-    EXPECT_EQ(player_get_total_score(0), 0);
-    EXPECT_EQ(player_get_total_score(3), 0);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 0);
+    EXPECT_EQ(player_get_total_score(game_world, 3), 0);
     EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(game_world.level_w, 17);
-    player_add_total_score(1, 2);
+    player_add_total_score(game_world, 1, 2);
     press(SDLK_F10);
-    EXPECT_EQ(player_get_total_score(1), 0);
+    EXPECT_EQ(player_get_total_score(game_world, 1), 0);
     EXPECT_EQ(game_world.level, 1);
     EXPECT_EQ(game_world.level_w, 17);
 }
@@ -216,7 +216,7 @@ TEST_F(Events, ClosingTheWindowMidLevelLeavesItsTape)
     load_mappacks_list();
     setMenuMappackID(0);
     setMenuGamemodeID(VERSUS);
-    game_set_players_num(1);
+    game_set_players_num(game_world, 1);
     game_world.level = 0;
     tape_recording = 1;
     game_level_load_next(game_world);

@@ -60,7 +60,7 @@ void choose_taped_game(int mode, int players)
     setMenuMappackID(0);
     setMenuGamemodeID(mode);
     game_world.mode_ID = mode;
-    game_set_players_num(players);
+    game_set_players_num(game_world, players);
 }
 
 // The play loop without a window: begin, the keys, the step, two frames.
@@ -73,23 +73,23 @@ struct loop {
     // would (a level key). Returns the tick's end.
     int tick(int dir, const std::function<void()> &mid = nullptr)
     {
-        if (game_tick_begin())
+        if (game_tick_begin(game_world))
             return -1;
         if (mid)
             mid();
         tick_input in;
-        input_capture(&in);
+        input_capture(game_world, &in);
         for (int p = 0; p < game_world.players_num; p++)
             in.players[p].dir = (uint8_t)dir;
-        int end = game_tick_step(in);
+        int end = game_tick_step(game_world, in);
         if (end != TICK_GO_ON) {
             keep();
-            game_tick_restart();
+            game_tick_restart(game_world);
             return end;
         }
         for (int f = 0; f < 2; f++) {
-            game_tick_frame_glide(f == 0);
-            game_tick_frame_done();
+            game_tick_frame_glide(game_world, f == 0);
+            game_tick_frame_done(game_world);
         }
         return end;
     }
@@ -115,10 +115,10 @@ struct loop {
 void play_script(loop &l)
 {
     game_world.level = 0;
-    player_null_score();
+    player_null_score(game_world);
     tape_recording = 1;
     game_level_load_next(game_world);
-    game_tick_restart();
+    game_tick_restart(game_world);
 
     // Level 1: through the exit.
     l.idle(30);
@@ -131,16 +131,16 @@ void play_script(loop &l)
     ASSERT_EQ(l.until_end(3, 60), TICK_RELOADED);
     // Level 2 again: F11 after a while.
     l.idle(35);
-    tape_level_ended(TAPE_END_F11);
+    tape_level_ended(game_world, TAPE_END_F11);
     l.keep();
     game_level_reload(game_world);
-    game_tick_restart();
+    game_tick_restart(game_world);
     // Level 2 again: F9 in the middle of a tick, which goes on in level 1.
     l.idle(20);
     ASSERT_EQ(l.tick(0,
                      [] {
-                         tape_level_ended(TAPE_END_F9);
-                         player_null_score();
+                         tape_level_ended(game_world, TAPE_END_F9);
+                         player_null_score(game_world);
                          game_level_load_relative(game_world, -1);
                      }),
               TICK_GO_ON);
@@ -149,7 +149,7 @@ void play_script(loop &l)
     // Level 1: walking left for a while, then back to the menu.
     for (int k = 0; k < 60; k++)
         ASSERT_EQ(l.tick(4), TICK_GO_ON);
-    tape_level_ended(TAPE_END_MENU);
+    tape_level_ended(game_world, TAPE_END_MENU);
     l.keep();
     tape_recording = 0;
 }
@@ -199,7 +199,7 @@ TEST_P(Recorder, EveryTapeOfAGameReplaysToItsEnd)
         tape t;
         std::string why;
         ASSERT_EQ(tape_decode(bytes.data(), bytes.size(), &t, &why), 1) << why;
-        ASSERT_EQ(tape_player_run(t, &why), 1) << why;
+        ASSERT_EQ(tape_player_run(game_world, t, &why), 1) << why;
         tape_check check = tape_compare(t, tape_last_ended());
         EXPECT_TRUE(check.ok) << check.what;
         EXPECT_EQ(tape_last_ended().end_checksum, l.ended[i].end_checksum);
@@ -212,7 +212,7 @@ TEST_P(Recorder, EveryTapeOfAGameReplaysToItsEnd)
     for (size_t k = 31; k < changed.ticks.size(); k++)
         changed.ticks[k].players[0].dir = 0;
     std::string why;
-    ASSERT_EQ(tape_player_run(changed, &why), 1) << why;
+    ASSERT_EQ(tape_player_run(game_world, changed, &why), 1) << why;
     tape_check check = tape_compare(changed, tape_last_ended());
     EXPECT_FALSE(check.ok);
     EXPECT_GT(check.tick, 0u);
@@ -233,14 +233,14 @@ TEST(Recorder, ARefusedLevelSaysWhy)
     t.level_hash = 1;  // not the file's
     t.ticks.resize(3);
     std::string why;
-    EXPECT_EQ(tape_player_run(t, &why), 0);
+    EXPECT_EQ(tape_player_run(game_world, t, &why), 0);
     EXPECT_EQ(why, "level changed since the tape was recorded");
     t.mappack = "gone";
-    EXPECT_EQ(tape_player_run(t, &why), 0);
+    EXPECT_EQ(tape_player_run(game_world, t, &why), 0);
     EXPECT_NE(why.find("no mappack named gone"), std::string::npos) << why;
     t.mappack = "taped";
     t.level = 7;
-    EXPECT_EQ(tape_player_run(t, &why), 0);
+    EXPECT_EQ(tape_player_run(game_world, t, &why), 0);
     EXPECT_NE(why.find("no level 7"), std::string::npos) << why;
 }
 
@@ -255,7 +255,7 @@ TEST(Recorder, TheSeatsTheComputerPlayedGoOnTheTapeAndShowInItsPlayback)
     game_world.level = 0;
     game_level_load_relative(game_world, 1);
     EXPECT_EQ(tape_current().switches & TAPE_COMPUTER_SEATS, TAPE_COMPUTER_SEAT(1));
-    tape_level_ended(TAPE_END_MENU);
+    tape_level_ended(game_world, TAPE_END_MENU);
     tape_recording = 0;
 
     // Played back elsewhere, with other seats set: the tape's seats show,
@@ -264,12 +264,12 @@ TEST(Recorder, TheSeatsTheComputerPlayedGoOnTheTapeAndShowInItsPlayback)
     computer_set_seat(1, COMPUTER_PERSON);
     computer_set_seat(2, COMPUTER_EASY);
     game_setup_saved saved;
-    game_setup_save(saved);
-    game_setup_apply(saved, 0, VERSUS, 3, t.names, t.switches);
-    EXPECT_EQ(computer_plays(0), 0);
-    EXPECT_EQ(computer_plays(1), 1);
-    EXPECT_EQ(computer_plays(2), 0);
-    game_setup_restore(saved);
+    game_setup_save(game_world, saved);
+    game_setup_apply(game_world, saved, 0, VERSUS, 3, t.names, t.switches);
+    EXPECT_EQ(computer_plays(game_world, 0), 0);
+    EXPECT_EQ(computer_plays(game_world, 1), 1);
+    EXPECT_EQ(computer_plays(game_world, 2), 0);
+    game_setup_restore(game_world, saved);
     EXPECT_EQ(computer_seat(1), COMPUTER_PERSON);
     EXPECT_EQ(computer_seat(2), COMPUTER_EASY);
     computer_set_seat(2, COMPUTER_PERSON);
@@ -305,10 +305,10 @@ TEST_P(TapeRows, EveryOtherRowsTapeStaysBesideItsRow)
 
     loop l;
     game_world.level = 0;
-    player_null_score();
+    player_null_score(game_world);
     tape_recording = 1;
     game_level_load_next(game_world);
-    game_tick_restart();
+    game_tick_restart(game_world);
     l.idle(30);
     EXPECT_EQ(l.until_end(2, 60), TICK_LEVEL_FINISHED);
     tape_recording = 0;
@@ -358,13 +358,13 @@ TEST(Recorder, ALevelLeftOnACheckpointTickReadsBackAndReplays)
             SCOPED_TRACE(std::string(tape_end_name(reason)) + " after " + std::to_string(ticks) + " ticks");
             loop l;
             game_world.level = 0;
-            player_null_score();
+            player_null_score(game_world);
             tape_recording = 1;
             game_level_load_next(game_world);
-            game_tick_restart();
+            game_tick_restart(game_world);
             for (int k = 0; k < ticks; k++)
                 ASSERT_EQ(l.tick(k < 20 ? 0 : 4), TICK_GO_ON);
-            tape_level_ended(reason);
+            tape_level_ended(game_world, reason);
             tape_recording = 0;
 
             tape back;
@@ -373,7 +373,7 @@ TEST(Recorder, ALevelLeftOnACheckpointTickReadsBackAndReplays)
             ASSERT_EQ(back.ticks.size(), (size_t)ticks);
             ASSERT_FALSE(back.checkpoints.empty());
             EXPECT_EQ(back.checkpoints.back().tick, (uint32_t)ticks);
-            ASSERT_EQ(tape_player_run(back, &why), 1) << why;
+            ASSERT_EQ(tape_player_run(game_world, back, &why), 1) << why;
             const tape_check check = tape_compare(back, tape_last_ended());
             EXPECT_TRUE(check.ok) << check.what;
             EXPECT_EQ(tape_last_ended().end_reason, reason);
@@ -396,13 +396,13 @@ TEST(Recorder, EachTapeChecksWithItsOwnChecksumVersion)
         tape_checksum_version = v;
         loop l;
         game_world.level = 0;
-        player_null_score();
+        player_null_score(game_world);
         tape_recording = 1;
         game_level_load_next(game_world);
-        game_tick_restart();
+        game_tick_restart(game_world);
         for (int k = 0; k < 2 * TAPE_CHECKPOINT_TICKS; k++)
             ASSERT_EQ(l.tick(k < 20 ? 0 : 4), TICK_GO_ON);
-        tape_level_ended(TAPE_END_MENU);
+        tape_level_ended(game_world, TAPE_END_MENU);
         tape_recording = 0;
         std::string why;
         ASSERT_EQ(tape_read_file(dir.data_path("last.tape").c_str(), &made[v - 1], &why), 1) << why;
@@ -415,7 +415,7 @@ TEST(Recorder, EachTapeChecksWithItsOwnChecksumVersion)
     EXPECT_NE(made[0].end_checksum, made[1].end_checksum);
     for (const tape &t : made) {
         std::string why;
-        ASSERT_EQ(tape_player_run(t, &why), 1) << why;
+        ASSERT_EQ(tape_player_run(game_world, t, &why), 1) << why;
         const tape_check check = tape_compare(t, tape_last_ended());
         EXPECT_TRUE(check.ok) << "version " << (int)t.checksum_version << ": " << check.what;
         EXPECT_EQ(tape_last_ended().checksum_version, t.checksum_version);
@@ -424,7 +424,7 @@ TEST(Recorder, EachTapeChecksWithItsOwnChecksumVersion)
     tape relabelled = made[0];
     relabelled.checksum_version = WORLD_CHECKSUM_V2;
     std::string why;
-    ASSERT_EQ(tape_player_run(relabelled, &why), 1) << why;
+    ASSERT_EQ(tape_player_run(game_world, relabelled, &why), 1) << why;
     const tape_check check = tape_compare(relabelled, tape_last_ended());
     EXPECT_FALSE(check.ok);
     EXPECT_EQ(check.tick, (uint32_t)TAPE_CHECKPOINT_TICKS);
@@ -440,12 +440,12 @@ TEST(Recorder, TheLongestTapeReplaysEveryTick)
     test_seed(7);
     loop l;
     game_world.level = 0;
-    player_null_score();
+    player_null_score(game_world);
     tape_recording = 1;
     game_level_load_next(game_world);
-    game_tick_restart();
+    game_tick_restart(game_world);
     ASSERT_EQ(l.tick(0), TICK_GO_ON);
-    tape_level_ended(TAPE_END_MENU);
+    tape_level_ended(game_world, TAPE_END_MENU);
     tape_recording = 0;
 
     tape t = tape_last_ended();
@@ -456,7 +456,7 @@ TEST(Recorder, TheLongestTapeReplaysEveryTick)
     tape back;
     std::string why;
     ASSERT_EQ(tape_decode(bytes.data(), bytes.size(), &back, &why), 1) << why;
-    ASSERT_EQ(tape_player_run(back, &why), 1) << why;
+    ASSERT_EQ(tape_player_run(game_world, back, &why), 1) << why;
     EXPECT_EQ(tape_last_ended().ticks.size(), 2000000u);
     EXPECT_EQ(tape_last_ended().end_reason, TAPE_END_MENU);
     t.ticks.push_back(t.ticks[0]);

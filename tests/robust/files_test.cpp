@@ -39,7 +39,7 @@ void start_game_settings()
     setMenuMappackID(0);
     setMenuGamemodeID(VERSUS);
     menu_players_num = 1;
-    game_set_players_num(1);
+    game_set_players_num(game_world, 1);
     game_world.level = 0;
     test_seed(1);
 }

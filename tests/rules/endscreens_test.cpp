@@ -14,6 +14,7 @@
 #include "engine/highscore.h"
 #include "engine/player.h"
 #include "engine/settings.h"
+#include "engine/world.h"
 #include "ui/events.h"
 #include "platform/sdl_video.h"
 #include "support/test_dirs.h"
@@ -216,11 +217,11 @@ void four_players()
 {
     const char *names[] = {"ANN", "BOB", "CYD", "DEE"};
     int totals[] = {12, 40, 0, 25};
-    game_set_players_num(4);
-    player_null_score();
+    game_set_players_num(game_world, 4);
+    player_null_score(game_world);
     for (int p = 0; p < 4; p++) {
         player_set_name(p, names[p]);
-        player_add_total_score(p, totals[p]);
+        player_add_total_score(game_world, p, totals[p]);
     }
 }
 

@@ -144,7 +144,7 @@ TEST(Blast, InvulnerablePlayerStopsTheCrossAndKeepsItsCell)
         # a j #
         #######)",
                   mode(BOMBERDASH));
-    player_invulnerable(0);
+    player_invulnerable(game_world, 0);
     game_world.object_from_playerid[4][1] = 1;
     game_explosion(game_world, 4, 1, OBJ_EXPLOSION_2, 3);
     world_sounds_play(game_world);
@@ -153,8 +153,8 @@ TEST(Blast, InvulnerablePlayerStopsTheCrossAndKeepsItsCell)
         #######
         # a%%%#
         #######)");
-    EXPECT_EQ(player_get_dead(0), 0);
-    EXPECT_EQ(player_get_total_score(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 0);
 }
 
 // A shielded player standing on its own bomb: the arm takes that cell in
@@ -167,7 +167,7 @@ TEST(Blast, ShieldedPlayerOnABombDoesNotShieldTheBomb)
         #  a j#
         #######)",
                   mode(BOMBERDASH));
-    player_invulnerable(0);
+    player_invulnerable(game_world, 0);
     game_world.map_layer3[3][1] = OBJ_BOMB;
     game_world.map_state_layer3[3][1] = 1;
     game_world.object_from_playerid[3][1] = 1;
@@ -181,7 +181,7 @@ TEST(Blast, ShieldedPlayerOnABombDoesNotShieldTheBomb)
     EXPECT_EQ(game_world.map_check[2][1], 0);
     EXPECT_EQ(game_world.map_state_layer3[3][1], 19);
     EXPECT_EQ(game_world.object_from_playerid[3][1], 2);
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
 }
 
 TEST(Blast, InvulnerablePlayerInASquareKeepsItsCell)
@@ -191,7 +191,7 @@ TEST(Blast, InvulnerablePlayerInASquareKeepsItsCell)
         #.a.#
         #.j.#
         #####)");
-    player_invulnerable(0);
+    player_invulnerable(game_world, 0);
     game_explosion(game_world, 2, 2, OBJ_EXPLOSION_1, 1);
     world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
@@ -199,7 +199,7 @@ TEST(Blast, InvulnerablePlayerInASquareKeepsItsCell)
         #$a$#
         #$$$#
         #####)");
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
     EXPECT_EQ(edge_sound_count(11), 0);
 }
 
@@ -226,16 +226,16 @@ TEST(Blast, KillScores)
             ######)",
                       mode(c.mode));
         for (int p = 0; p < 4; p++) {
-            player_add_total_score(p, -player_get_total_score(p));
-            player_add_total_score(p, 100);
+            player_add_total_score(game_world, p, -player_get_total_score(game_world, p));
+            player_add_total_score(game_world, p, 100);
         }
         game_world.object_from_playerid[2][1] = c.owner;
         game_explosion(game_world, 2, 1, OBJ_EXPLOSION_2, 1);
         world_sounds_play(game_world);
         for (int p = 0; p < 4; p++)
-            EXPECT_EQ(player_get_total_score(p), c.totals[p]) << "mode " << c.mode << " owner " << c.owner << " player " << p;
-        EXPECT_EQ(player_get_dead(0), 1);
-        EXPECT_EQ(player_get_dead(1), 0);
+            EXPECT_EQ(player_get_total_score(game_world, p), c.totals[p]) << "mode " << c.mode << " owner " << c.owner << " player " << p;
+        EXPECT_EQ(player_get_dead(game_world, 0), 1);
+        EXPECT_EQ(player_get_dead(game_world, 1), 0);
         EXPECT_EQ(game_world.map[1][1], OBJ_EXPLOSION_2);
         EXPECT_EQ(edge_sound_count(11, -1), 1);
     }
@@ -331,7 +331,7 @@ TEST(Blast, RangeInBomberdashIsTheOwnersRange)
             #########)",
                       mode(BOMBERDASH));
         for (int i = 0; i < c.levelups; i++)
-            player_bombrange_levelup(0);
+            player_bombrange_levelup(game_world, 0);
         game_world.map_state_layer3[4][1] = 20;
         game_world.object_from_playerid[4][1] = c.owner;
         game_bomb_pass(game_world);

@@ -42,11 +42,11 @@ protected:
         ASSERT_STREQ(getMappackName(0), "pack");
         setMenuMappackID(0);
         setMenuGamemodeID(mode);
-        game_set_players_num(players);
+        game_set_players_num(game_world, players);
         const char *names[] = {"Ann", "Bob", "Cyd", "Dee"};
         for (int p = 0; p < 4; p++)
             player_set_name(p, names[p]);
-        player_null_score();
+        player_null_score(game_world);
         edge_record_clear();
         test_seed(7);
         game_world.level = 0;
@@ -84,7 +84,7 @@ TEST_F(ModeGame, DiamondTargetByModeAndPlayers)
     };
     for (const row &c : cases) {
         start(c.mode, c.players);
-        EXPECT_EQ(game_get_level_diamonds(), c.target) << "mode " << c.mode << " players " << c.players;
+        EXPECT_EQ(game_get_level_diamonds(game_world), c.target) << "mode " << c.mode << " players " << c.players;
     }
 }
 
@@ -93,15 +93,15 @@ TEST_F(ModeGame, VersusDiamondCountsForTheCollectorOnly)
     start(VERSUS, 3);  // target 4
     for (int i = 0; i < 3; i++)
         collect(1, i);
-    EXPECT_EQ(player_get_score(1), 3);
-    EXPECT_EQ(player_get_success(1), 0);
-    EXPECT_EQ(player_get_score(0), 0);
+    EXPECT_EQ(player_get_score(game_world, 1), 3);
+    EXPECT_EQ(player_get_success(game_world, 1), 0);
+    EXPECT_EQ(player_get_score(game_world, 0), 0);
     collect(1, 4);
-    EXPECT_EQ(player_get_score(1), 4);
-    EXPECT_EQ(player_get_success(1), 1);
-    EXPECT_EQ(player_get_flash(1), 1);
-    EXPECT_EQ(player_get_success(0), 0);
-    EXPECT_EQ(player_get_diamonds_by_colourid(1, 4), 1);
+    EXPECT_EQ(player_get_score(game_world, 1), 4);
+    EXPECT_EQ(player_get_success(game_world, 1), 1);
+    EXPECT_EQ(player_get_flash(game_world, 1), 1);
+    EXPECT_EQ(player_get_success(game_world, 0), 0);
+    EXPECT_EQ(player_get_diamonds_by_colourid(game_world, 1, 4), 1);
     EXPECT_EQ(game_world.map[3][2], OBJ_FREE);
     EXPECT_EQ(edge_sound_count(7, -1), 4);
 }
@@ -112,13 +112,13 @@ TEST_F(ModeGame, CoopDiamondRaisesAllFourAndOpensEveryExit)
     for (int i = 0; i < 9; i++)
         collect(i % 2, i % 5);
     for (int p = 0; p < 4; p++) {
-        EXPECT_EQ(player_get_score(p), 9) << p;
-        EXPECT_EQ(player_get_success(p), 0) << p;
+        EXPECT_EQ(player_get_score(game_world, p), 9) << p;
+        EXPECT_EQ(player_get_success(game_world, p), 0) << p;
     }
     collect(1, 2);
     for (int p = 0; p < 4; p++) {
-        EXPECT_EQ(player_get_score(p), 10) << p;
-        EXPECT_EQ(player_get_success(p), 1) << p;
+        EXPECT_EQ(player_get_score(game_world, p), 10) << p;
+        EXPECT_EQ(player_get_success(game_world, p), 1) << p;
     }
 }
 
@@ -126,16 +126,16 @@ TEST_F(ModeGame, SpeedrunAndRaceExits)
 {
     start(SPEEDRUN, 2);
     collect(0, 0);
-    EXPECT_EQ(player_get_success(0), 1);  // every score reaches the target 0
-    EXPECT_EQ(player_get_success(1), 0);
+    EXPECT_EQ(player_get_success(game_world, 0), 1);  // every score reaches the target 0
+    EXPECT_EQ(player_get_success(game_world, 1), 0);
 
     start(RACE, 2);  // target 10 for each
     for (int i = 0; i < 9; i++)
         collect(0, 0);
-    EXPECT_EQ(player_get_success(0), 0);
+    EXPECT_EQ(player_get_success(game_world, 0), 0);
     collect(0, 0);
-    EXPECT_EQ(player_get_success(0), 1);
-    EXPECT_EQ(player_get_success(1), 0);
+    EXPECT_EQ(player_get_success(game_world, 0), 1);
+    EXPECT_EQ(player_get_success(game_world, 1), 0);
 }
 
 TEST_F(ModeGame, VersusFinishScoresTheFinisherAndSavesTheLevelTable)
@@ -144,12 +144,12 @@ TEST_F(ModeGame, VersusFinishScoresTheFinisherAndSavesTheLevelTable)
     for (int i = 0; i < 6; i++)
         collect(1, 0);
     collect(0, 0);
-    player_add_total_score(1, 3);
+    player_add_total_score(game_world, 1, 3);
     edge_record_clear();
     game_level_finish(game_world, 1);
     world_sounds_play(game_world);
-    EXPECT_EQ(player_get_total_score(1), 9);
-    EXPECT_EQ(player_get_total_score(0), 0);  // the other's level score is lost
+    EXPECT_EQ(player_get_total_score(game_world, 1), 9);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 0);  // the other's level score is lost
     std::string file = dir.read("levels/pack/level1_0.his");
     ASSERT_EQ(file.size(), 1088u);
     EXPECT_EQ(file.substr(0, 68), record("Bob", 6));
@@ -181,7 +181,7 @@ TEST_F(ModeGame, CoopFinishWithTwoPlayersEntersFourLinesOfPlayerZerosScore)
     EXPECT_EQ(names[3], "Dee");
     EXPECT_EQ(file.substr(68 * 4, 68), record("-", -1));
     for (int p = 0; p < 4; p++)
-        EXPECT_EQ(player_get_total_score(p), 10) << p;
+        EXPECT_EQ(player_get_total_score(game_world, p), 10) << p;
 }
 
 TEST_F(ModeGame, SpeedrunFinishAddsOnePerLevelWhateverWasCollected)
@@ -192,12 +192,12 @@ TEST_F(ModeGame, SpeedrunFinishAddsOnePerLevelWhateverWasCollected)
     collect(0, 1);
     game_level_finish(game_world, 0);
     world_sounds_play(game_world);
-    EXPECT_EQ(player_get_total_score(0), 1);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 1);
     std::string file = dir.read("levels/pack/level1_2.his");
     EXPECT_EQ(file.substr(0, 68), record("Ann", 2));  // the table gets the diamonds
     game_level_finish(game_world, 0);
     world_sounds_play(game_world);
-    EXPECT_EQ(player_get_total_score(0), 2);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 2);
 }
 
 TEST_F(ModeGame, FinishingTheLastLevelClosesTheMappack)
@@ -208,7 +208,7 @@ TEST_F(ModeGame, FinishingTheLastLevelClosesTheMappack)
     ASSERT_EQ(game_world.level, 2);
     for (int i = 0; i < 3; i++)
         collect(1, 0);
-    player_add_total_score(0, 4);
+    player_add_total_score(game_world, 0, 4);
     game_level_finish(game_world, 1);
     world_sounds_play(game_world);
     EXPECT_EQ(game_world.mappack_end_reaced, 1);

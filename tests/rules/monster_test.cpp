@@ -42,7 +42,7 @@ TEST(MonsterContact, BBesideAVulnerablePlayerBlowsUpIntoDiamonds)
         game_monster_bf(game_world, 2, 2, OBJ_MONSTER_B);
         world_sounds_play(game_world);
         EXPECT_SCENARIO_MAP("#####\n#%$$#\n#$$$#\n#$$$#\n#####") << map;
-        EXPECT_EQ(player_get_dead(0), 1) << map;
+        EXPECT_EQ(player_get_dead(game_world, 0), 1) << map;
         EXPECT_EQ(edge_sound_count(11), 1) << map;
     }
 }
@@ -73,7 +73,7 @@ TEST(MonsterContact, BBesideAnInvulnerablePlayerNeitherExplodesNorEntersIt)
         #aB=#
         #===#
         #####)");
-    player_invulnerable(0);
+    player_invulnerable(game_world, 0);
     game_monster_bf(game_world, 2, 2, OBJ_MONSTER_B);
     world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
@@ -82,7 +82,7 @@ TEST(MonsterContact, BBesideAnInvulnerablePlayerNeitherExplodesNorEntersIt)
         #aB=#
         #===#
         #####)");
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
     EXPECT_EQ(edge_sound_count(2, 5), 0);
 }
 
@@ -97,7 +97,7 @@ TEST(MonsterContact, DiagonalPlayerIsNoContact)
     game_monster_bf(game_world, 2, 2, OBJ_MONSTER_B);
     world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[2][2], OBJ_MONSTER_B);
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
 }
 
 TEST(MonsterContact, SomethingFallingOnFLeavesFloor)
@@ -306,7 +306,7 @@ TEST(MonsterShove, BigMShovesRightWhenHeadingRightAndLeftOtherwise)
         int s = c.heading == 1 ? 1 : -1;
         game_world.map_state[mx][1] = c.heading;
         game_world.map_state[mx + s][1] = 3;  // a colour
-        switch_AI(OBJ_MONSTER_M);             // frozen: only the shove happens
+        switch_AI(game_world, OBJ_MONSTER_M);             // frozen: only the shove happens
         game_monster_m(game_world, mx, 1, OBJ_MONSTER_M);
         world_sounds_play(game_world);
         EXPECT_SCENARIO_MAP(std::string("#######\n") + c.after + "\n#######") << "heading " << c.heading;
@@ -345,7 +345,7 @@ TEST(MonsterFreeze, FrozenKindsStillShoveAndBlowUpButDoNotMove)
         #     #
         #######)");
     game_world.map_state[1][2] = 1;
-    switch_AI(OBJ_MONSTER_M);
+    switch_AI(game_world, OBJ_MONSTER_M);
     EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_M], 1);
     game_monster_m(game_world, 1, 2, OBJ_MONSTER_M);
     world_sounds_play(game_world);
@@ -355,7 +355,7 @@ TEST(MonsterFreeze, FrozenKindsStillShoveAndBlowUpButDoNotMove)
         #M *  #
         #     #
         #######)");
-    switch_AI(OBJ_MONSTER_M);
+    switch_AI(game_world, OBJ_MONSTER_M);
     EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_M], 0);
     game_monster_m(game_world, 1, 2, OBJ_MONSTER_M);
     world_sounds_play(game_world);
@@ -367,7 +367,7 @@ TEST(MonsterFreeze, FrozenKindsStillShoveAndBlowUpButDoNotMove)
         # B #
         #   #
         #####)");
-    switch_AI(OBJ_MONSTER_B);
+    switch_AI(game_world, OBJ_MONSTER_B);
     game_monster_bf(game_world, 2, 2, OBJ_MONSTER_B);
     world_sounds_play(game_world);
     EXPECT_SCENARIO_MAP(R"(
@@ -386,12 +386,12 @@ TEST(MonsterFreeze, FrozenFStaysPutAndThawedItMoves)
         # F #
         #   #
         #####)");
-    switch_AI(OBJ_MONSTER_F);
+    switch_AI(game_world, OBJ_MONSTER_F);
     game_monster_bf(game_world, 2, 2, OBJ_MONSTER_F);
     world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[2][2], OBJ_MONSTER_F);
     EXPECT_EQ(game_world.map_state[2][2], 1);
-    switch_AI(OBJ_MONSTER_F);
+    switch_AI(game_world, OBJ_MONSTER_F);
     game_monster_bf(game_world, 2, 2, OBJ_MONSTER_F);
     world_sounds_play(game_world);
     EXPECT_EQ(game_world.map[2][3], OBJ_MONSTER_F);  // right turn first: down
@@ -400,13 +400,13 @@ TEST(MonsterFreeze, FrozenFStaysPutAndThawedItMoves)
 TEST(MonsterFreeze, SwitchTogglesOnlyItsCode)
 {
     scenario_load("###\n# #\n###");
-    switch_AI(OBJ_MONSTER_B);
+    switch_AI(game_world, OBJ_MONSTER_B);
     EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_B], 1);
     EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_F], 0);
-    switch_AI(OBJ_MONSTER_B);
+    switch_AI(game_world, OBJ_MONSTER_B);
     EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_B], 0);
-    switch_AI(100);  // no such entry: ignored
-    switch_AI(-1);
+    switch_AI(game_world, 100);  // no such entry: ignored
+    switch_AI(game_world, -1);
 }
 
 TEST(MonsterFrame, ByHeadingAndFrame)
@@ -423,10 +423,10 @@ TEST(MonsterFrame, ByHeadingAndFrame)
     };
     for (const row &c : cases) {
         game_world.map_state[1][1] = c.heading;
-        EXPECT_EQ(monster_frame(1, 1, c.frame, 12, 3, 3), c.want) << "heading " << c.heading << " frame " << c.frame;
+        EXPECT_EQ(monster_frame(game_world, 1, 1, c.frame, 12, 3, 3), c.want) << "heading " << c.heading << " frame " << c.frame;
     }
     game_world.map_state[1][1] = 2;
-    EXPECT_EQ(monster_frame(1, 1, 7, 12, 3, 0), 0);
+    EXPECT_EQ(monster_frame(game_world, 1, 1, 7, 12, 3, 0), 0);
 }
 
 TEST(MonsterDebug, StateDirectionAndMoveLines)

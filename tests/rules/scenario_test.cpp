@@ -30,15 +30,15 @@ scenario_options mode(int m)
 // Stock and the bomb in hand, for the modes that start without them.
 void arm(int p, int bombs)
 {
-    player_set_bombs(p, bombs);
+    player_set_bombs(game_world, p, bombs);
     scenario_select_item(p, 1);
-    ASSERT_EQ(player_get_active_item(p), OBJ_BOMB);
+    ASSERT_EQ(player_get_active_item(game_world, p), OBJ_BOMB);
 }
 
 void set_totals(int value)
 {
     for (int p = 0; p < 4; p++)
-        player_add_total_score(p, value - player_get_total_score(p));
+        player_add_total_score(game_world, p, value - player_get_total_score(game_world, p));
 }
 
 }  // namespace
@@ -51,8 +51,8 @@ TEST(BombScenario, CrossStopsAtTheWallTheBorderAndAnInvulnerablePlayer)
         ####  ##
         ########)",
                   mode(BOMBERDASH));
-    player_bombrange_levelup(0);
-    player_invulnerable(1);
+    player_bombrange_levelup(game_world, 0);
+    player_invulnerable(game_world, 1);
     scenario_play({"dR."});  // the bomb is laid in tick 1
     scenario_run(16);
     EXPECT_SCENARIO_MAP(R"(
@@ -69,8 +69,8 @@ TEST(BombScenario, CrossStopsAtTheWallTheBorderAndAnInvulnerablePlayer)
         #.?%%%b#
         ####%a##
         ########)");
-    EXPECT_EQ(player_get_dead(1), 0);
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 1), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
     scenario_run(1);
     EXPECT_EQ(game_world.map[3][1], OBJ_FREE);
     int item = game_world.map[2][1];
@@ -127,15 +127,15 @@ TEST(BombScenario, ChainReactionCreditedToTheFirstOwner)
         game_world.object_from_playerid[3][c.second_y] = 2;  // player 1's
         scenario_run(1);
         EXPECT_EQ(edge_sound_count(2, 5), 1);
-        EXPECT_EQ(player_get_dead(2), 0);
+        EXPECT_EQ(player_get_dead(game_world, 2), 0);
         EXPECT_EQ(game_world.object_from_playerid[3][c.second_y], 1);
         scenario_run(c.ticks_later - 1);
-        EXPECT_EQ(player_get_dead(2), 0) << "too early, case " << c.ticks_later;
+        EXPECT_EQ(player_get_dead(game_world, 2), 0) << "too early, case " << c.ticks_later;
         scenario_run(1);
-        EXPECT_EQ(player_get_dead(2), 1) << "case " << c.ticks_later;
-        EXPECT_EQ(player_get_total_score(0), 10);
-        EXPECT_EQ(player_get_total_score(1), 0);
-        EXPECT_EQ(player_get_total_score(2), 0);
+        EXPECT_EQ(player_get_dead(game_world, 2), 1) << "case " << c.ticks_later;
+        EXPECT_EQ(player_get_total_score(game_world, 0), 10);
+        EXPECT_EQ(player_get_total_score(game_world, 1), 0);
+        EXPECT_EQ(player_get_total_score(game_world, 2), 0);
     }
 }
 
@@ -165,10 +165,10 @@ TEST(BombScenario, KillScoresOfOwnAndOtherBombs)
         set_totals(100);
         scenario_play({c.keys});
         scenario_run(25 - (int)std::string(c.keys).size());
-        EXPECT_EQ(player_get_dead(c.dead), 1) << "mode " << c.mode << " keys " << c.keys;
-        EXPECT_EQ(player_get_dead(1 - c.dead), 0) << "mode " << c.mode << " keys " << c.keys;
+        EXPECT_EQ(player_get_dead(game_world, c.dead), 1) << "mode " << c.mode << " keys " << c.keys;
+        EXPECT_EQ(player_get_dead(game_world, 1 - c.dead), 0) << "mode " << c.mode << " keys " << c.keys;
         for (int p = 0; p < 4; p++)
-            EXPECT_EQ(player_get_total_score(p), c.totals[p]) << "mode " << c.mode << " keys " << c.keys << " player " << p;
+            EXPECT_EQ(player_get_total_score(game_world, p), c.totals[p]) << "mode " << c.mode << " keys " << c.keys << " player " << p;
         EXPECT_EQ(edge_sound_count(11, -1), 1);
     }
 }
@@ -186,9 +186,9 @@ TEST(BombScenario, LaidBombBlocksTheWayBack)
         # Ia #
         ######)");
     int x = 0, y = 0;
-    player_get_position(0, &x, &y);
+    player_get_position(game_world, 0, &x, &y);
     EXPECT_EQ(x, 3);
-    EXPECT_EQ(player_get_bombs(0), 99);  // BOMBERDASH never runs down
+    EXPECT_EQ(player_get_bombs(game_world, 0), 99);  // BOMBERDASH never runs down
     EXPECT_EQ(game_world.lit_bombs[0], 1);
 }
 
@@ -201,7 +201,7 @@ TEST(BombScenario, StockAndLimitByMode)
         ########)");
     arm(0, 1);
     scenario_play({"rr"});
-    EXPECT_EQ(player_get_bombs(0), 0);
+    EXPECT_EQ(player_get_bombs(game_world, 0), 0);
     EXPECT_SCENARIO_MAP(R"(
         ########
         # I a  #
@@ -215,7 +215,7 @@ TEST(BombScenario, StockAndLimitByMode)
                   mode(COOP));
     arm(0, 1);
     scenario_play({"rr"});
-    EXPECT_EQ(player_get_bombs(0), 1);
+    EXPECT_EQ(player_get_bombs(game_world, 0), 1);
     EXPECT_SCENARIO_MAP(R"(
         ########
         # IIa  #
@@ -241,7 +241,7 @@ TEST(BombScenario, StockAndLimitByMode)
         ########)",
                   mode(BOMBERDASH));
     scenario_play({"rr"});
-    EXPECT_EQ(player_get_max_active_bombs(0), 2);
+    EXPECT_EQ(player_get_max_active_bombs(game_world, 0), 2);
     EXPECT_SCENARIO_MAP(R"(
         ########
         # IIa  #
@@ -262,7 +262,7 @@ TEST(BombScenario, LyingBombIsPickedUp)
         ######)",
                   mode(COOP));
     scenario_play({"R"});
-    EXPECT_EQ(player_get_bombs(0), 1);
+    EXPECT_EQ(player_get_bombs(game_world, 0), 1);
     EXPECT_EQ(edge_sound_count(10, -1), 1);
     EXPECT_EQ(game_world.map_layer3[2][1], 1);
     EXPECT_SCENARIO_MAP(R"(
@@ -278,10 +278,10 @@ TEST(MonsterScenario, BBesideAnInvulnerableAndAVulnerablePlayer)
         #aB.  b#
         ########)";
     scenario_load(map);
-    player_invulnerable(0);
+    player_invulnerable(game_world, 0);
     scenario_run(5);
     EXPECT_SCENARIO_MAP(map);
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
 
     scenario_load(map);
     scenario_run(1);
@@ -289,7 +289,7 @@ TEST(MonsterScenario, BBesideAnInvulnerableAndAVulnerablePlayer)
         ########
         #$$$  b#
         ########)");
-    EXPECT_EQ(player_get_dead(0), 1);
+    EXPECT_EQ(player_get_dead(game_world, 0), 1);
     scenario_run(1);
     EXPECT_SCENARIO_MAP(R"(
         ########
@@ -349,26 +349,26 @@ TEST(MonsterScenario, FreezeSurvivesALevelChange)
     load_mappacks_list();
     setMenuMappackID(0);
     setMenuGamemodeID(VERSUS);
-    game_set_players_num(1);
+    game_set_players_num(game_world, 1);
     for (int &v : game_world.monster_AI_disabled)
         v = 0;
-    switch_AI(OBJ_MONSTER_B);
+    switch_AI(game_world, OBJ_MONSTER_B);
     game_world.level = 1;
     game_level_reload(game_world);
     ASSERT_EQ(game_world.map[4][3], OBJ_MONSTER_B);
     game_world.frame = 60;
-    game_tick_restart();
+    game_tick_restart(game_world);
     for (int i = 0; i < 5; i++) {
-        game_tick_begin();
-        game_tick_simulate();
-        game_tick_frame_done();
-        game_tick_frame_done();
+        game_tick_begin(game_world);
+        game_tick_simulate(game_world);
+        game_tick_frame_done(game_world);
+        game_tick_frame_done(game_world);
     }
     EXPECT_EQ(game_world.map[4][3], OBJ_MONSTER_B);
     EXPECT_EQ(game_world.monster_AI_disabled[OBJ_MONSTER_B], 1);
-    switch_AI(OBJ_MONSTER_B);
-    game_tick_begin();
-    game_tick_simulate();
+    switch_AI(game_world, OBJ_MONSTER_B);
+    game_tick_begin(game_world);
+    game_tick_simulate(game_world);
     EXPECT_NE(game_world.map[4][3], OBJ_MONSTER_B) << "thawed, it moves";
 }
 
@@ -404,13 +404,13 @@ TEST_F(FinishScenario, SpeedrunExitOpenFromTheFirstTick)
 {
     load("######\n#a X #\n######", SPEEDRUN, 1);
     game_world.diamonds = 0;
-    EXPECT_EQ(player_get_success(0), 0);
+    EXPECT_EQ(player_get_success(game_world, 0), 0);
     scenario_play({"R"});
     for (int p = 0; p < 4; p++)
-        EXPECT_EQ(player_get_success(p), 1) << p;
-    player_add_total_score(0, -player_get_total_score(0));
+        EXPECT_EQ(player_get_success(game_world, p), 1) << p;
+    player_add_total_score(game_world, 0, -player_get_total_score(game_world, 0));
     EXPECT_EQ(scenario_play({"R"}), TICK_LEVEL_FINISHED);
-    EXPECT_EQ(player_get_total_score(0), 1);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 1);
     EXPECT_EQ(game_world.level, 2);
     EXPECT_STREQ(dir.read("levels/pack/level1_2.his").c_str(), "Ann");
     EXPECT_EQ(edge_sound_count(4, 0), 1);
@@ -420,16 +420,16 @@ TEST_F(FinishScenario, DropBelowTheTargetClosesTheExit)
 {
     load("#######\n#**a X#\n#######", VERSUS, 1);
     scenario_play({"LL"});
-    EXPECT_EQ(player_get_score(0), 2);
-    EXPECT_EQ(player_get_success(0), 1);
+    EXPECT_EQ(player_get_score(game_world, 0), 2);
+    EXPECT_EQ(player_get_success(game_world, 0), 1);
     scenario_select_item(0, 2);
-    ASSERT_EQ(player_get_active_item(0), OBJ_DIAMOND);
+    ASSERT_EQ(player_get_active_item(game_world, 0), OBJ_DIAMOND);
     scenario_play({"r"});  // drop one to the right: the exit closes
-    EXPECT_EQ(player_get_score(0), 1);
-    EXPECT_EQ(player_get_success(0), 0);
+    EXPECT_EQ(player_get_score(game_world, 0), 1);
+    EXPECT_EQ(player_get_success(game_world, 0), 0);
     EXPECT_SCENARIO_MAP("#######\n#a*  X#\n#######");
     scenario_play({"RRR"});  // collects it again on the way
-    EXPECT_EQ(player_get_success(0), 1);
+    EXPECT_EQ(player_get_success(game_world, 0), 1);
     EXPECT_EQ(scenario_play({"R"}), TICK_LEVEL_FINISHED);
 }
 
@@ -450,13 +450,13 @@ TEST_F(FinishScenario, DropDownToTheTargetKeepsTheExitOpen)
         load("##########\n#a***   X#\n##########", VERSUS, 1);
         game_world.diamonds = c.target;
         scenario_play({"RRR"});
-        ASSERT_EQ(player_get_score(0), 3);
-        ASSERT_EQ(player_get_success(0), 1);
+        ASSERT_EQ(player_get_score(game_world, 0), 3);
+        ASSERT_EQ(player_get_success(game_world, 0), 1);
         scenario_select_item(0, 2);
         scenario_play({"l"});  // drop one to the left, behind the player
         EXPECT_SCENARIO_MAP("##########\n#  *a   X#\n##########");
-        EXPECT_EQ(player_get_score(0), 2);
-        EXPECT_EQ(player_get_success(0), c.open ? 1 : 0);
+        EXPECT_EQ(player_get_score(game_world, 0), 2);
+        EXPECT_EQ(player_get_success(game_world, 0), c.open ? 1 : 0);
         scenario_select_item(0, 0);
         EXPECT_EQ(scenario_play({"RRRR"}), c.open ? TICK_LEVEL_FINISHED : TICK_GO_ON);
         EXPECT_EQ(game_world.level, c.open ? 2 : 1);
@@ -475,7 +475,7 @@ TEST_F(FinishScenario, CoopFinishWithTwoPlayersEntersFourLines)
     load("#######\n#**a b#\n#####X#\n#######", COOP, 2);
     set_totals(0);
     scenario_play({"LL", "."});
-    EXPECT_EQ(player_get_success(1), 1);
+    EXPECT_EQ(player_get_success(game_world, 1), 1);
     EXPECT_EQ(scenario_play({".", "D"}), TICK_LEVEL_FINISHED);
     std::string file = dir.read("levels/pack/level1_1.his");
     ASSERT_EQ(file.size(), 1088u);
@@ -490,7 +490,7 @@ TEST_F(FinishScenario, CoopFinishWithTwoPlayersEntersFourLines)
     }
     EXPECT_EQ(lines, 4);
     for (int p = 0; p < 4; p++)
-        EXPECT_EQ(player_get_total_score(p), 2) << p;
+        EXPECT_EQ(player_get_total_score(game_world, p), 2) << p;
 }
 
 TEST(BombScenario, DebugLineOfALaidBomb)

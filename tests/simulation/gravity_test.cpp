@@ -206,7 +206,7 @@ TEST(Gravity, FallingBoulderKillsAVulnerablePlayer)
         #####)");
     EXPECT_EQ(scenario_tick(), TICK_RELOADED);  // nobody is left: at once
     EXPECT_EQ(scenario_reloads(), 1);
-    EXPECT_EQ(player_get_dead(0), 1);
+    EXPECT_EQ(player_get_dead(game_world, 0), 1);
     EXPECT_SCENARIO_MAP(R"(
         #####
         #$$$#
@@ -222,9 +222,9 @@ TEST(Gravity, FallingDiamondStopsOnAnInvulnerablePlayer)
         # + #
         # a #
         #####)");
-    player_invulnerable(0);
+    player_invulnerable(game_world, 0);
     scenario_tick();
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
     EXPECT_SCENARIO_MAP(R"(
         #####
         # * #

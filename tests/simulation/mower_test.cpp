@@ -22,7 +22,7 @@ TEST(Mower, GrabbedWithDigAndThePlayerStays)
         ######
         #aR  #
         ######)");
-    EXPECT_EQ(player_get_holds_object(0), OBJ_MOWER);
+    EXPECT_EQ(player_get_holds_object(game_world, 0), OBJ_MOWER);
     EXPECT_EQ(game_world.map_object_hold_by_player[2][1], 0);
 }
 
@@ -60,7 +60,7 @@ TEST(Mower, MowsAheadThroughEarthWhileThePlayerStays)
         #R. #
         #####)");
     EXPECT_EQ(game_world.map_state[1][2], 0);  // facing down
-    EXPECT_EQ(player_get_holds_object(0), OBJ_MOWER);
+    EXPECT_EQ(player_get_holds_object(game_world, 0), OBJ_MOWER);
 }
 
 TEST(Mower, FollowedIntoACornerItGoesBesideThePlayer)
@@ -92,7 +92,7 @@ TEST_P(MowerPlacement, AfterFollowingRight)
     const place_case &c = GetParam();
     scenario_load(c.before);
     scenario_play({"r"});
-    ASSERT_EQ(player_get_holds_object(0), OBJ_MOWER);
+    ASSERT_EQ(player_get_holds_object(game_world, 0), OBJ_MOWER);
     scenario_play({"R"});
     EXPECT_SCENARIO_MAP(c.after);
 }
@@ -165,10 +165,10 @@ TEST(Mower, ReleasedWithDigAndThenItBlocks)
         #aR  #
         ######)");
     scenario_play({"rR"});
-    ASSERT_EQ(player_get_holds_object(0), OBJ_MOWER);
+    ASSERT_EQ(player_get_holds_object(game_world, 0), OBJ_MOWER);
     scenario_play({"."});
     scenario_play({"r"});  // DIG towards it again: let go
-    EXPECT_EQ(player_get_holds_object(0), 0);
+    EXPECT_EQ(player_get_holds_object(game_world, 0), 0);
     EXPECT_EQ(game_world.map_object_hold_by_player[3][1], 1000 + 1);
     scenario_play({"RRR"});
     EXPECT_SCENARIO_MAP(R"(
@@ -184,12 +184,12 @@ TEST(Mower, SomeoneElsesMowerCannotBeTaken)
         #aR b #
         #######)");
     scenario_play({"r"});
-    ASSERT_EQ(player_get_holds_object(0), OBJ_MOWER);
+    ASSERT_EQ(player_get_holds_object(game_world, 0), OBJ_MOWER);
     scenario_play({".", "L"});  // player 1 steps next to it
     scenario_play({".", "l"});  // and tries to grab it
-    EXPECT_EQ(player_get_holds_object(1), 0);
+    EXPECT_EQ(player_get_holds_object(game_world, 1), 0);
     EXPECT_EQ(game_world.map_object_hold_by_player[2][1], 0);
-    EXPECT_EQ(player_get_id(3, 1), 1);
+    EXPECT_EQ(player_get_id(game_world, 3, 1), 1);
 }
 
 TEST(Mower, WhileHeldNothingIsPickedUpOrShoved)
@@ -201,9 +201,9 @@ TEST(Mower, WhileHeldNothingIsPickedUpOrShoved)
         #*===#
         ######)");
     scenario_play({"u"});
-    ASSERT_EQ(player_get_holds_object(0), OBJ_MOWER);
+    ASSERT_EQ(player_get_holds_object(game_world, 0), OBJ_MOWER);
     scenario_play({"RRRRRRRRRRRRDDD"});
-    EXPECT_EQ(player_get_score(0), 0);
+    EXPECT_EQ(player_get_score(game_world, 0), 0);
     EXPECT_SCENARIO_MAP(R"(
         ######
         #R   #
@@ -222,8 +222,8 @@ TEST(Mower, HoldingItPlayerZeroStillBumpsIntoThings)
         #aB  #
         #    #
         ######)");
-    player_invulnerable(0);
-    player_set_holds_object(0, OBJ_MOWER);
+    player_invulnerable(game_world, 0);
+    player_set_holds_object(game_world, 0, OBJ_MOWER);
     scenario_play({"R"});
     EXPECT_SCENARIO_MAP(R"(
         ######
@@ -238,7 +238,7 @@ TEST(Mower, HoldingItAtTheLevelsEdgeMarksNothingOutside)
     scenario_load(R"(
         ..
         .a)");
-    player_set_holds_object(0, OBJ_MOWER);
+    player_set_holds_object(game_world, 0, OBJ_MOWER);
     scenario_play({"RDR"});
     EXPECT_EQ(game_world.map_check[2][1], 0);
     EXPECT_EQ(game_world.map_check[1][2], 0);
@@ -270,13 +270,13 @@ TEST(Mower, FollowedOntoATeleporterItIsLeftBehindAndComesBack)
     game_world.teleporters[1] = {2, 1, 0};
     game_world.teleporters_num = 2;
     scenario_play({"r"});
-    ASSERT_EQ(player_get_holds_object(0), OBJ_MOWER);
+    ASSERT_EQ(player_get_holds_object(game_world, 0), OBJ_MOWER);
     scenario_play({"R"});
     EXPECT_SCENARIO_MAP(R"(
         ########
         # 0   a#
         ########)");
-    EXPECT_EQ(player_get_holds_object(0), OBJ_MOWER);
+    EXPECT_EQ(player_get_holds_object(game_world, 0), OBJ_MOWER);
     // The next mowing move brings it back beside the player.
     scenario_play({"L"});
     EXPECT_SCENARIO_MAP(R"(
@@ -293,8 +293,8 @@ TEST(Mower, BeamedPlayerTakesItsMowerAwayFromAroundItsOldCell)
         #R R0R 1#
         #########)");
     game_world.map[4][1] = OBJ_PLAYER;
-    player_init(0, 4, 1, 4, 1);
-    player_set_holds_object(0, OBJ_MOWER);
+    player_init(game_world, 0, 4, 1, 4, 1);
+    player_set_holds_object(game_world, 0, OBJ_MOWER);
     game_world.map_object_hold_by_player[1][1] = 0;  // the player's, but out of reach
     game_world.map_object_hold_by_player[3][1] = 0;  // the player's, beside it
     scenario_tick();
@@ -302,7 +302,7 @@ TEST(Mower, BeamedPlayerTakesItsMowerAwayFromAroundItsOldCell)
         #########
         #R  0R a#
         #########)");
-    EXPECT_EQ(player_get_holds_object(0), OBJ_MOWER);
+    EXPECT_EQ(player_get_holds_object(game_world, 0), OBJ_MOWER);
 }
 
 TEST(Mower, DebugLinesOfTheMoves)
@@ -376,7 +376,7 @@ TEST(Mower, FollowedAtTheGridEdgeItGoesBelow)
         Ra 
         ...)", o);
     scenario_play({"l"});
-    ASSERT_EQ(player_get_holds_object(0), OBJ_MOWER);
+    ASSERT_EQ(player_get_holds_object(game_world, 0), OBJ_MOWER);
     scenario_play({"L"});
     // Two ahead lies outside the grid and reads as border.
     EXPECT_TRUE(scenario_window_is(0, 0, R"(

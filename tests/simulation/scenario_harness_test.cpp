@@ -25,9 +25,9 @@ TEST(ScenarioHarness, MapIsDrawnBackAsItWasRead)
     EXPECT_EQ(game_world.level_h, 8);
     EXPECT_EQ(game_world.players_num, 2);
     EXPECT_EQ(game_world.map[1][1], OBJ_PLAYER);
-    EXPECT_EQ(player_get_id(1, 1), 0);
-    EXPECT_EQ(player_get_id(8, 6), 1);
-    EXPECT_EQ(player_get_dead(2), 1);
+    EXPECT_EQ(player_get_id(game_world, 1, 1), 0);
+    EXPECT_EQ(player_get_id(game_world, 8, 6), 1);
+    EXPECT_EQ(player_get_dead(game_world, 2), 1);
     EXPECT_EQ(game_world.map_state[1][2], 3);  // B heads left
     EXPECT_EQ(game_world.map_state[3][2], 1);  // F heads right
     EXPECT_EQ(game_world.map_generate_amount[1][3], 30);
@@ -66,23 +66,23 @@ TEST(ScenarioHarness, HoldsGoThroughTheBindings)
     int dx = 9, dy = 9, dig = 9;
     scenario_hold(0, 'R');
     scenario_hold(1, 'l');
-    player_get_dir(0, &dx, &dy, &dig);
+    player_get_dir(game_world, 0, &dx, &dy, &dig);
     EXPECT_EQ(dx, 1);
     EXPECT_EQ(dy, 0);
     EXPECT_EQ(dig, 0);
-    player_get_dir(1, &dx, &dy, &dig);
+    player_get_dir(game_world, 1, &dx, &dy, &dig);
     EXPECT_EQ(dx, -1);
     EXPECT_EQ(dig, OBJ_FREE + 1);
     scenario_hold(1, 'U');
-    player_get_dir(1, &dx, &dy, &dig);
+    player_get_dir(game_world, 1, &dx, &dy, &dig);
     EXPECT_EQ(dy, -1);
     EXPECT_EQ(dig, 0);
     scenario_hold(0, '.');
-    player_get_dir(0, &dx, &dy, &dig);
+    player_get_dir(game_world, 0, &dx, &dy, &dig);
     EXPECT_EQ(dx, 0);
     EXPECT_EQ(dy, 0);
     scenario_select_item(0, 2);
-    EXPECT_EQ(player_get_active_item(0), OBJ_DIAMOND);
+    EXPECT_EQ(player_get_active_item(game_world, 0), OBJ_DIAMOND);
 }
 
 TEST(ScenarioHarness, OriginAndLevelSizePlaceTheMapAnywhere)
@@ -93,7 +93,7 @@ TEST(ScenarioHarness, OriginAndLevelSizePlaceTheMapAnywhere)
         #a G
         ## .)", o);
     EXPECT_EQ(game_world.level_w, 512);
-    EXPECT_EQ(player_get_id(509, 510), 0);
+    EXPECT_EQ(player_get_id(game_world, 509, 510), 0);
     EXPECT_TRUE(scenario_window_is(508, 509, R"(
         ####
         #a G
@@ -123,7 +123,7 @@ TEST(ScenarioHarness, RaceCopiesTheMapFourTimes)
     EXPECT_EQ(game_world.teleporters[2].state, 0);
     EXPECT_EQ(game_world.map_state_layer2[22][1], 301);
     EXPECT_EQ(game_world.map_state[15][1], 2);
-    EXPECT_EQ(player_get_id(7, 1), 1);
+    EXPECT_EQ(player_get_id(game_world, 7, 1), 1);
 }
 
 TEST(ScenarioHarness, TicksCountFramesAndReloadsAreRecorded)

@@ -87,8 +87,8 @@ std::string check_invariants()
             int owners = 0;
             for (int p = 0; p < PLAYERS_MAX; p++) {
                 int px, py;
-                player_get_position(p, &px, &py);
-                if (px == x && py == y && player_get_dead(p) == 0)
+                player_get_position(game_world, p, &px, &py);
+                if (px == x && py == y && player_get_dead(game_world, p) == 0)
                     owners++;
             }
             if (owners != 1) {
@@ -98,10 +98,10 @@ std::string check_invariants()
         }
     }
     for (int p = 0; p < PLAYERS_MAX; p++) {
-        if (player_get_dead(p))
+        if (player_get_dead(game_world, p))
             continue;
         int px, py;
-        player_get_position(p, &px, &py);
+        player_get_position(game_world, p, &px, &py);
         if (px < 0 || py < 0 || px >= w || py >= h) {
             why << "living player " << p << " outside the level at " << px << "," << py;
             return why.str();

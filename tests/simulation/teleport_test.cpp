@@ -27,14 +27,14 @@ TEST(Teleport, PlayerSteppingOnIsSentInTheSameTick)
         # 0 a #
         #######)");
     int x = 0, y = 0;
-    player_get_position(0, &x, &y);
+    player_get_position(game_world, 0, &x, &y);
     EXPECT_EQ(x, 4);
-    EXPECT_EQ(player_was_teleported(0), 1);
-    EXPECT_EQ(get_teleporter_status(4, 1), 1);
+    EXPECT_EQ(player_was_teleported(game_world, 0), 1);
+    EXPECT_EQ(get_teleporter_status(game_world, 4, 1), 1);
     EXPECT_EQ(edge_sound_count(8, 7), 1);
     // The view glides from the old place: two frames of 0.85 cells.
     double vx = 0, vy = 0;
-    player_get_view_position(0, &vx, &vy);
+    player_get_view_position(game_world, 0, &vx, &vy);
     EXPECT_DOUBLE_EQ(vx, 1.0 + 2 * 0.85);
 }
 
@@ -81,12 +81,12 @@ TEST(Teleport, AnOccupiedPartnerIsNeverUsedAndTheTryComesAgain)
         ########)");
     game_world.map[5][1] = OBJ_MOWER;  // the one thing that is never sent on itself
     scenario_play({"R."});
-    EXPECT_EQ(player_get_id(2, 1), 0);
+    EXPECT_EQ(player_get_id(game_world, 2, 1), 0);
     scenario_run(5);
-    EXPECT_EQ(player_get_id(2, 1), 0);
+    EXPECT_EQ(player_get_id(game_world, 2, 1), 0);
     game_world.map[5][1] = OBJ_FREE;
     scenario_tick();
-    EXPECT_EQ(player_get_id(5, 1), 0);
+    EXPECT_EQ(player_get_id(game_world, 5, 1), 0);
 }
 
 TEST(Teleport, PartnersAreChosenAtRandomAndLeadBack)
@@ -153,10 +153,10 @@ TEST(Teleport, PlayerAndItsBombGoTogether)
     game_world.map_state_layer2[4][2] = 1;
     game_world.teleporters[1] = {4, 2, 1};
     game_world.teleporters_num = 2;
-    player_set_bombs(0, 1);
+    player_set_bombs(game_world, 0, 1);
     scenario_select_item(0, 1);
     scenario_play({"R!", "lU"});
-    EXPECT_EQ(player_get_id(4, 2), 0);
+    EXPECT_EQ(player_get_id(game_world, 4, 2), 0);
     EXPECT_EQ(game_world.map_layer3[4][2], OBJ_BOMB);
     EXPECT_EQ(game_world.map_state_layer3[4][2], 2);
     EXPECT_EQ(game_world.map_layer3[2][2], 1);
@@ -177,9 +177,9 @@ TEST(Teleport, BombLeftOnATeleporterIsRemoved)
         #######)", o);
     game_world.map[5][1] = OBJ_MOWER;  // the partner is taken: the player stays on the '0'
     scenario_play({"R"});
-    ASSERT_EQ(player_get_id(2, 1), 0);
+    ASSERT_EQ(player_get_id(game_world, 2, 1), 0);
     scenario_play({"r"});  // lays a bomb on the '0' and walks off
-    EXPECT_EQ(player_get_id(3, 1), 0);
+    EXPECT_EQ(player_get_id(game_world, 3, 1), 0);
     EXPECT_EQ(game_world.map_layer3[2][1], 1);
     EXPECT_SCENARIO_MAP(R"(
         #######

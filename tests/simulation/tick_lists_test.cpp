@@ -114,20 +114,20 @@ TEST_P(KeptLists, EqualACountOfTheCellsAfterEveryTick)
     o.players = 4;
     scenario_load(c.map, o);
     for (int p = 0; p < PLAYERS_MAX; p++) {
-        player_set_bombs(p, 200);
-        player_set_max_active_bombs(p, 3);
+        player_set_bombs(game_world, p, 200);
+        player_set_max_active_bombs(game_world, p, 3);
     }
     uint32_t seed = 17;
     int laid = 0, blasts = 0, sent = 0;
     for (int t = 0; t < 200; t++) {
-        game_tick_begin();
-        game_tick_input(random_input(seed));
+        game_tick_begin(game_world);
+        game_tick_input(game_world, random_input(seed));
         const int before = game_world.bombs_of[1] + game_world.bombs_of[2] + game_world.bombs_of[3] + game_world.bombs_of[4];
         edge_record_clear();
-        game_tick_simulate();
-        game_tick_sounds_play();
-        game_tick_frame_done();
-        game_tick_frame_done();
+        game_tick_simulate(game_world);
+        game_tick_sounds_play(game_world);
+        game_tick_frame_done(game_world);
+        game_tick_frame_done(game_world);
         const int after = game_world.bombs_of[1] + game_world.bombs_of[2] + game_world.bombs_of[3] + game_world.bombs_of[4];
         laid += after > before;
         blasts += edge_sound_count(2, 5);
@@ -229,14 +229,14 @@ TEST(KeptListsOfACopy, RunOnAsTheOriginal)
     o.players = 4;
     scenario_load(crowded, o);
     for (int p = 0; p < PLAYERS_MAX; p++)
-        player_set_bombs(p, 200);
+        player_set_bombs(game_world, p, 200);
     uint32_t seed = 5;
     for (int t = 0; t < 30; t++) {
-        game_tick_begin();
-        game_tick_input(random_input(seed));
-        game_tick_simulate();
-        game_tick_frame_done();
-        game_tick_frame_done();
+        game_tick_begin(game_world);
+        game_tick_input(game_world, random_input(seed));
+        game_tick_simulate(game_world);
+        game_tick_frame_done(game_world);
+        game_tick_frame_done(game_world);
     }
     // The copy goes into a world that held another, larger level with
     // lists of its own.
@@ -250,11 +250,11 @@ TEST(KeptListsOfACopy, RunOnAsTheOriginal)
     world_copy(*copy, game_world);
     for (int t = 0; t < 60; t++) {
         const tick_input in = random_input(seed);
-        game_tick_begin();
-        game_tick_input(in);
-        game_tick_simulate();
-        game_tick_frame_done();
-        game_tick_frame_done();
+        game_tick_begin(game_world);
+        game_tick_input(game_world, in);
+        game_tick_simulate(game_world);
+        game_tick_frame_done(game_world);
+        game_tick_frame_done(game_world);
         game_tick_begin(*copy);
         game_tick_input(*copy, in);
         game_tick_simulate(*copy);

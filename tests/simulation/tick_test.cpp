@@ -85,13 +85,13 @@ const char *const both_crushed = R"(
 TEST(Tick, EveryoneCrushedStartsOverInTheSameTick)
 {
     scenario_load(both_crushed);
-    player_got_diamond(0, 1);
-    player_got_diamond(1, 2);
+    player_got_diamond(game_world, 0, 1);
+    player_got_diamond(game_world, 1, 2);
     EXPECT_EQ(scenario_tick(), TICK_RELOADED);
     EXPECT_EQ(scenario_reloads(), 1);
     // The dead players' level scores are not added to their totals.
-    EXPECT_EQ(player_get_total_score(0), 0);
-    EXPECT_EQ(player_get_total_score(1), 0);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 0);
+    EXPECT_EQ(player_get_total_score(game_world, 1), 0);
 }
 
 TEST(Tick, OnePlayerLeftKeepsTheLevelGoing)
@@ -103,7 +103,7 @@ TEST(Tick, OnePlayerLeftKeepsTheLevelGoing)
         #     #
         #######)");
     EXPECT_EQ(scenario_tick(), TICK_GO_ON);
-    EXPECT_EQ(player_get_dead(0), 1);
+    EXPECT_EQ(player_get_dead(game_world, 0), 1);
     EXPECT_EQ(scenario_reloads(), 0);
 }
 
@@ -118,12 +118,12 @@ TEST(Tick, APlayerTheBlastAlreadyMarkedKeepsItsLevelScoreOnTheReload)
         #  B  #
         #   a #
         #######)");
-    player_invulnerable(0);
+    player_invulnerable(game_world, 0);
     for (int i = 0; i < 3; i++)
-        player_got_diamond(0, 0);
+        player_got_diamond(game_world, 0, 0);
     EXPECT_EQ(scenario_tick(), TICK_RELOADED);
-    EXPECT_EQ(player_get_dead(0), 0);
-    EXPECT_EQ(player_get_total_score(0), 3);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 3);
 }
 
 TEST(Tick, ARealReloadLoadsTheLevelAgain)
@@ -144,7 +144,7 @@ TEST(Tick, ARealReloadLoadsTheLevelAgain)
     EXPECT_EQ(game_world.frame, 0);
     EXPECT_EQ(game_world.level_w, 7);
     EXPECT_EQ(game_world.level, 1);
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
 }
 
 TEST(Tick, SpeedrunOpensEveryExitInTheFirstTick)
@@ -160,14 +160,14 @@ TEST(Tick, SpeedrunOpensEveryExitInTheFirstTick)
     scenario_tick();
     EXPECT_EQ(game_world.speedrun_set, 1);
     for (int p = 0; p < 4; p++)
-        EXPECT_EQ(player_get_success(p), 1) << p;
+        EXPECT_EQ(player_get_success(game_world, p), 1) << p;
     // Taken away again, it stays away until the next restart.
-    player_remove_success(0);
+    player_remove_success(game_world, 0);
     scenario_tick();
-    EXPECT_EQ(player_get_success(0), 0);
-    game_tick_restart();
+    EXPECT_EQ(player_get_success(game_world, 0), 0);
+    game_tick_restart(game_world);
     scenario_tick();
-    EXPECT_EQ(player_get_success(0), 1);
+    EXPECT_EQ(player_get_success(game_world, 0), 1);
 }
 
 TEST(Tick, NothingRunsOnceTheMappackIsOver)
@@ -204,11 +204,11 @@ TEST(Tick, TheTwoFramesGlideOnlyThePlayingPlayers)
         #a   #
         ######)");
     // A record outside the game whose view is off its cell stays where it is.
-    player_init(2, 4, 1, 1, 1);
-    player_dead(2);
+    player_init(game_world, 2, 4, 1, 1, 1);
+    player_dead(game_world, 2);
     scenario_tick();
     double vx = 0, vy = 0;
-    player_get_view_position(2, &vx, &vy);
+    player_get_view_position(game_world, 2, &vx, &vy);
     EXPECT_DOUBLE_EQ(vx, 1.0);
     EXPECT_EQ(game_world.frame, 62);
 }
@@ -231,8 +231,8 @@ TEST(TickSounds, QueuedInTheTickAndPlayedAfterItInOrderOnce)
     game_world.sounds_num = 1;
     edge_record_clear();
     scenario_hold(0, 'R');
-    game_tick_begin();
-    ASSERT_EQ(game_tick_simulate(), TICK_GO_ON);
+    game_tick_begin(game_world);
+    ASSERT_EQ(game_tick_simulate(game_world), TICK_GO_ON);
     EXPECT_TRUE(edge_sounds.empty()) << "the tick itself plays nothing";
     const int n = game_world.sounds_num;
     ASSERT_GE(n, 3);
@@ -242,14 +242,14 @@ TEST(TickSounds, QueuedInTheTickAndPlayedAfterItInOrderOnce)
     EXPECT_EQ(edge_sound_count(9, 3), 0);
     for (const sound_call &c : queued)
         EXPECT_FALSE(c.id == 9 && c.channel == 3) << "the unplayed queue of before";
-    game_tick_sounds_play();
+    game_tick_sounds_play(game_world);
     ASSERT_EQ(edge_sounds.size(), queued.size());
     for (size_t i = 0; i < queued.size(); i++) {
         EXPECT_EQ(edge_sounds[i].id, queued[i].id) << i;
         EXPECT_EQ(edge_sounds[i].channel, queued[i].channel) << i;
     }
     EXPECT_EQ(game_world.sounds_num, 0);
-    game_tick_sounds_play();
+    game_tick_sounds_play(game_world);
     EXPECT_EQ(edge_sounds.size(), queued.size()) << "played once";
 }
 
@@ -263,8 +263,8 @@ TEST(TickSounds, AReloadInsideTheTickPlaysItsSoundsFirst)
     heard = &heard_at_reload;
     game_tick_reload_level = [](world &) { *heard = (int)edge_sounds.size(); return true; };
     edge_record_clear();
-    game_tick_begin();
-    EXPECT_EQ(game_tick_simulate(), TICK_RELOADED);
+    game_tick_begin(game_world);
+    EXPECT_EQ(game_tick_simulate(game_world), TICK_RELOADED);
     EXPECT_GT(heard_at_reload, 0);
     EXPECT_EQ((int)edge_sounds.size(), heard_at_reload);
     EXPECT_EQ(game_world.sounds_num, 0);
@@ -295,18 +295,18 @@ TEST_F(LevelFinish, OnePlayerAtTheExitEndsTheLevelForBoth)
         #   j #
         #######)");
     game_world.level = 1;
-    player_got_diamond(0, 1);
-    player_got_diamond(1, 3);
-    player_got_diamond(1, 3);
-    player_set_success(0);
+    player_got_diamond(game_world, 0, 1);
+    player_got_diamond(game_world, 1, 3);
+    player_got_diamond(game_world, 1, 3);
+    player_set_success(game_world, 0);
     edge_record_clear();
     scenario_hold(0, 'R');
     scenario_hold(1, 'L');
-    game_tick_begin();
+    game_tick_begin(game_world);
     // The tick plays the level's sounds before the next level comes.
-    EXPECT_EQ(game_tick_simulate(), TICK_LEVEL_FINISHED);
-    EXPECT_EQ(player_get_total_score(0), 1);
-    EXPECT_EQ(player_get_total_score(1), 0);
+    EXPECT_EQ(game_tick_simulate(game_world), TICK_LEVEL_FINISHED);
+    EXPECT_EQ(player_get_total_score(game_world, 0), 1);
+    EXPECT_EQ(player_get_total_score(game_world, 1), 0);
     EXPECT_EQ(edge_sound_count(4, 0), 1);
     EXPECT_EQ(edge_sound_count(5), 0);  // player 1 took no turn
     EXPECT_TRUE(dir_.exists("levels/pack/level1_0.his"));
@@ -316,7 +316,7 @@ TEST_F(LevelFinish, OnePlayerAtTheExitEndsTheLevelForBoth)
     EXPECT_EQ(game_world.level_w, 8);
     int x = 0, y = 0;
     for (int p = 0; p < 2; p++) {
-        player_get_position(p, &x, &y);
+        player_get_position(game_world, p, &x, &y);
         EXPECT_EQ(game_world.map[x][y], OBJ_PLAYER_DOOR) << p;
     }
 }
@@ -329,7 +329,7 @@ TEST_F(LevelFinish, ClosedExitOrDigHeldDoesNotFinish)
         ######)");
     game_world.level = 1;
     EXPECT_EQ(scenario_play({"RRR"}), TICK_GO_ON);
-    player_set_success(0);
+    player_set_success(game_world, 0);
     EXPECT_EQ(scenario_play({"r"}), TICK_GO_ON);
     EXPECT_EQ(scenario_play({"R"}), TICK_LEVEL_FINISHED);
     EXPECT_EQ(game_world.level, 2);
@@ -342,7 +342,7 @@ TEST_F(LevelFinish, TheLastLevelEndsTheMappack)
         #aX  #
         ######)");
     game_world.level = 2;
-    player_set_success(0);
+    player_set_success(game_world, 0);
     EXPECT_EQ(scenario_play({"R"}), TICK_LEVEL_FINISHED);
     EXPECT_EQ(game_world.mappack_end_reaced, 1);
     EXPECT_EQ(edge_endscore_calls, 1);

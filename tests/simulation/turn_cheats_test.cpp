@@ -57,7 +57,7 @@ TEST(Cheats, TheCellBelowIsNeverAnotherPlayer)
     scenario_select_item(0, 4);
     scenario_play({"!"});
     EXPECT_EQ(game_world.map[2][2], OBJ_PLAYER);
-    EXPECT_EQ(player_get_id(2, 2), 1);
+    EXPECT_EQ(player_get_id(game_world, 2, 2), 1);
 }
 
 TEST(Cheats, NothingIsPlacedBelowTheLevel)
@@ -69,7 +69,7 @@ TEST(Cheats, NothingIsPlacedBelowTheLevel)
     scenario_play({"!!!"});
     EXPECT_EQ(game_world.map[1][2], 0);  // the row below the level keeps what the clear left
     scenario_play({"DDD"});
-    EXPECT_EQ(player_get_id(1, 1), 0);
+    EXPECT_EQ(player_get_id(game_world, 1, 1), 0);
 }
 
 TEST(Cheats, BombWithoutCostOrLimit)
@@ -79,12 +79,12 @@ TEST(Cheats, BombWithoutCostOrLimit)
         #a  #
         #####)", cheating(VERSUS));
     scenario_select_item(0, 1);
-    ASSERT_EQ(player_get_bombs(0), 0);
+    ASSERT_EQ(player_get_bombs(game_world, 0), 0);
     scenario_play({"!"});
     EXPECT_EQ(game_world.map_layer3[1][1], OBJ_BOMB);
     EXPECT_EQ(game_world.map_state_layer3[1][1], 2);  // 1, and one tick of burning
     EXPECT_EQ(game_world.object_from_playerid[1][1], 1);
-    EXPECT_EQ(player_get_bombs(0), 0);
+    EXPECT_EQ(player_get_bombs(game_world, 0), 0);
 }
 
 TEST(Cheats, OtherModesPlaceTheItemAhead)

@@ -81,7 +81,7 @@ TEST(PlayerTurn, DropAtTheBottomOfTheGridRestsOnTheEdge)
         a  )", o);
     // Past row 511 of column 1 the layers go on with row 0 of column 2, a
     // free cell of this level: the diamond must still see the edge below.
-    player_got_diamond(0, 0);
+    player_got_diamond(game_world, 0, 0);
     scenario_select_item(0, 2);
     scenario_play({"r"});
     EXPECT_EQ(game_world.map[1][511], OBJ_DIAMOND);

@@ -25,7 +25,7 @@ TEST_P(DropDiamond, MapAfterTheDrop)
 {
     const drop_case &c = GetParam();
     scenario_load(c.before);
-    player_got_diamond(0, 2);
+    player_got_diamond(game_world, 0, 2);
     scenario_select_item(0, 2);
     scenario_play({c.keys});
     EXPECT_SCENARIO_MAP(c.after);
@@ -82,16 +82,16 @@ TEST(PlayerTurn, DropGivesAColourThePlayerHoldsAndClosesTheExit)
         #   #
         #a  #
         #####)", o);
-    player_got_diamond(0, 4);
-    player_got_diamond(0, 1);
-    player_set_success(0);
+    player_got_diamond(game_world, 0, 4);
+    player_got_diamond(game_world, 0, 1);
+    player_set_success(game_world, 0);
     scenario_select_item(0, 2);
     scenario_play({"u"});
     int colour = game_world.map_state[1][1];
     EXPECT_TRUE(colour == 4 || colour == 1) << colour;
-    EXPECT_EQ(player_get_diamonds_by_colourid(0, colour), 0);
-    EXPECT_EQ(player_get_score(0), 1);
-    EXPECT_EQ(player_get_success(0), 0);
+    EXPECT_EQ(player_get_diamonds_by_colourid(game_world, 0, colour), 0);
+    EXPECT_EQ(player_get_score(game_world, 0), 1);
+    EXPECT_EQ(player_get_success(game_world, 0), 0);
 }
 
 TEST(PlayerTurn, NoDropWithoutDiamonds)
@@ -104,7 +104,7 @@ TEST(PlayerTurn, NoDropWithoutDiamonds)
     scenario_select_item(0, 2);
     scenario_play({"u"});
     EXPECT_EQ(game_world.map[1][1], OBJ_FREE);
-    EXPECT_EQ(player_get_score(0), 0);
+    EXPECT_EQ(player_get_score(game_world, 0), 0);
 }
 
 TEST(PlayerTurn, WalkingWithTheBombSelectedLeavesItBehind)
@@ -113,14 +113,14 @@ TEST(PlayerTurn, WalkingWithTheBombSelectedLeavesItBehind)
         #####
         #a  #
         #####)");
-    player_set_bombs(0, 2);
+    player_set_bombs(game_world, 0, 2);
     scenario_select_item(0, 1);
     scenario_play({"r"});
     EXPECT_SCENARIO_MAP(R"(
         #####
         #Ia #
         #####)");
-    EXPECT_EQ(player_get_bombs(0), 1);  // VERSUS takes it from the stock
+    EXPECT_EQ(player_get_bombs(game_world, 0), 1);  // VERSUS takes it from the stock
     EXPECT_EQ(game_world.object_from_playerid[1][1], 1);
     EXPECT_EQ(game_world.lit_bombs[0], 0);  // counted before it was laid
     scenario_play({"."});
@@ -133,13 +133,13 @@ TEST(PlayerTurn, InvulnerabilityLastsAHundredTurns)
         ####
         #a #
         ####)");
-    player_invulnerable(0);
+    player_invulnerable(game_world, 0);
     scenario_run(99);
-    EXPECT_EQ(player_get_invulnerable(0), 1);
+    EXPECT_EQ(player_get_invulnerable(game_world, 0), 1);
     scenario_run(1);
-    EXPECT_EQ(player_get_invulnerable(0), 0);
+    EXPECT_EQ(player_get_invulnerable(game_world, 0), 0);
     scenario_run(5);
-    EXPECT_EQ(player_get_invulnerable(0), 0);
+    EXPECT_EQ(player_get_invulnerable(game_world, 0), 0);
 }
 
 TEST(PlayerTurn, GodModeKeepsInvulnerability)
@@ -150,11 +150,11 @@ TEST(PlayerTurn, GodModeKeepsInvulnerability)
         #####
         #a b#
         #####)", o);
-    EXPECT_EQ(player_get_invulnerable(0), -1);
-    player_invulnerable(1);
+    EXPECT_EQ(player_get_invulnerable(game_world, 0), -1);
+    player_invulnerable(game_world, 1);
     scenario_run(150);
-    EXPECT_EQ(player_get_invulnerable(0), -1);
-    EXPECT_EQ(player_get_invulnerable(1), 100);
+    EXPECT_EQ(player_get_invulnerable(game_world, 0), -1);
+    EXPECT_EQ(player_get_invulnerable(game_world, 1), 100);
 }
 
 TEST(PlayerTurn, PickingUpItems)
@@ -166,9 +166,9 @@ TEST(PlayerTurn, PickingUpItems)
         #arnv#
         ######)", o);
     scenario_play({"RRR"});
-    EXPECT_EQ(player_get_bombrange(0), 2);
-    EXPECT_EQ(player_get_max_active_bombs(0), 2);
-    EXPECT_EQ(player_get_invulnerable(0), 100);
+    EXPECT_EQ(player_get_bombrange(game_world, 0), 2);
+    EXPECT_EQ(player_get_max_active_bombs(game_world, 0), 2);
+    EXPECT_EQ(player_get_invulnerable(game_world, 0), 100);
     EXPECT_EQ(edge_sound_count(9, -1), 3);
     EXPECT_SCENARIO_MAP(R"(
         ######

@@ -18,7 +18,7 @@ TEST(PlayerTurn, ShoveSucceedsOnlyWithTheDraw)
     int shoved = 0, stayed = 0;
     for (unsigned seed = 1; seed <= 30; seed++) {
         test_seed(seed);
-        bool draw = utils_rnd(3) == 0;
+        bool draw = utils_rnd(game_world.random, 3) == 0;
         scenario_options o;
         o.seed = seed;
         scenario_load(R"(
@@ -50,7 +50,7 @@ TEST(PlayerTurn, ShovedBoulderRestsAndTakesTheStateOfThePlayersCell)
     // A seed whose first draw shoves.
     for (o.seed = 1; o.seed < 100; o.seed++) {
         test_seed(o.seed);
-        if (utils_rnd(3) == 0)
+        if (utils_rnd(game_world.random, 3) == 0)
             break;
     }
     scenario_load(R"(
@@ -63,7 +63,7 @@ TEST(PlayerTurn, ShovedBoulderRestsAndTakesTheStateOfThePlayersCell)
     EXPECT_EQ(game_world.map[2][1], OBJ_BOULDER);
     EXPECT_EQ(game_world.map_state[2][1], 7);
     EXPECT_EQ(game_world.map_check[2][1], 1);
-    EXPECT_EQ(player_get_id(3, 1), 0);
+    EXPECT_EQ(player_get_id(game_world, 3, 1), 0);
 }
 
 TEST(PlayerTurn, TheShoveDrawIsTakenOnlyWhenEverythingElseAllowsIt)
@@ -104,9 +104,9 @@ TEST(PlayerTurn, LyingBombUnderAnotherPlayerDoesNotLetAnyoneIn)
     game_world.map_layer3[2][1] = OBJ_BOMB;
     game_world.map_state_layer3[2][1] = 0;
     scenario_play({"RRR"});
-    EXPECT_EQ(player_get_id(1, 1), 0);
-    EXPECT_EQ(player_get_id(2, 1), 1);
-    EXPECT_EQ(player_get_bombs(0), 0);
+    EXPECT_EQ(player_get_id(game_world, 1, 1), 0);
+    EXPECT_EQ(player_get_id(game_world, 2, 1), 1);
+    EXPECT_EQ(player_get_bombs(game_world, 0), 0);
 }
 
 TEST(PlayerTurn, BoulderOnALyingBombIsNotShovedOntoWhatStandsBeyond)
@@ -118,10 +118,10 @@ TEST(PlayerTurn, BoulderOnALyingBombIsNotShovedOntoWhatStandsBeyond)
     game_world.map_layer3[2][1] = OBJ_BOMB;
     game_world.map_state_layer3[2][1] = 0;
     scenario_play({"R"});
-    EXPECT_EQ(player_get_bombs(0), 1);
+    EXPECT_EQ(player_get_bombs(game_world, 0), 1);
     EXPECT_EQ(game_world.map[3][1], OBJ_PLAYER);
-    EXPECT_EQ(player_get_id(3, 1), 1);
-    EXPECT_EQ(player_get_id(2, 1), 0);
+    EXPECT_EQ(player_get_id(game_world, 3, 1), 1);
+    EXPECT_EQ(player_get_id(game_world, 2, 1), 0);
 }
 
 }  // namespace

@@ -169,13 +169,13 @@ TEST(PlayerTurn, StepPlaysTheStepSoundAndMovesTheRecord)
         #####)");
     scenario_play({"R"});
     int x = 0, y = 0;
-    player_get_position(0, &x, &y);
+    player_get_position(game_world, 0, &x, &y);
     EXPECT_EQ(x, 2);
     EXPECT_EQ(y, 1);
     EXPECT_EQ(edge_sound_count(5, -1), 1);
     // The view glides after the record within the tick's two frames.
     double vx = 0, vy = 0;
-    player_get_view_position(0, &vx, &vy);
+    player_get_view_position(game_world, 0, &vx, &vy);
     EXPECT_DOUBLE_EQ(vx, 2.0);
 }
 
@@ -209,12 +209,12 @@ TEST(PlayerTurn, CollectingCountsTheColourAndOpensTheExit)
         ######)", o);
     game_world.map_state[2][1] = 3;
     scenario_play({"R"});
-    EXPECT_EQ(player_get_score(0), 1);
-    EXPECT_EQ(player_get_diamonds_by_colourid(0, 3), 1);
-    EXPECT_EQ(player_get_success(0), 0);
+    EXPECT_EQ(player_get_score(game_world, 0), 1);
+    EXPECT_EQ(player_get_diamonds_by_colourid(game_world, 0, 3), 1);
+    EXPECT_EQ(player_get_success(game_world, 0), 0);
     scenario_play({"R"});
-    EXPECT_EQ(player_get_score(0), 2);
-    EXPECT_EQ(player_get_success(0), 1);
+    EXPECT_EQ(player_get_score(game_world, 0), 2);
+    EXPECT_EQ(player_get_success(game_world, 0), 1);
 }
 
 TEST(PlayerTurn, WalkPicksUpALyingBombButNotALitOne)
@@ -224,7 +224,7 @@ TEST(PlayerTurn, WalkPicksUpALyingBombButNotALitOne)
         #ai j#
         ######)");
     scenario_play({"RR"});
-    EXPECT_EQ(player_get_bombs(0), 1);
+    EXPECT_EQ(player_get_bombs(game_world, 0), 1);
     EXPECT_EQ(edge_sound_count(10, -1), 1);
     EXPECT_EQ(game_world.map_layer3[2][1], 1);
     EXPECT_SCENARIO_MAP(R"(
@@ -239,7 +239,7 @@ TEST(PlayerTurn, OpenExitEndsTheLevelOnlyWithDigReleased)
         ####
         #aX#
         ####)");
-    player_set_success(0);
+    player_set_success(game_world, 0);
     scenario_play({"r"});
     EXPECT_EQ(game_world.map[1][1], OBJ_PLAYER);
     EXPECT_EQ(edge_sound_count(4, 0), 0);
@@ -251,8 +251,8 @@ TEST(PlayerTurn, HoldingTheMowerKeepsThePlayerFromTheExit)
         ####
         #aX#
         ####)");
-    player_set_success(0);
-    player_set_holds_object(0, OBJ_MOWER);
+    player_set_success(game_world, 0);
+    player_set_holds_object(game_world, 0, OBJ_MOWER);
     EXPECT_EQ(scenario_play({"R"}), TICK_GO_ON);
     EXPECT_SCENARIO_MAP(R"(
         ####
@@ -270,7 +270,7 @@ TEST(PlayerTurn, RunningIntoBSetsItOffAroundTheMonster)
         #####)");
     // Invulnerable: the monster does not blow up by contact, only because
     // the player runs into it; the player keeps its cell.
-    player_invulnerable(0);
+    player_invulnerable(game_world, 0);
     scenario_play({"R"});
     EXPECT_SCENARIO_MAP(R"(
         #####
@@ -278,7 +278,7 @@ TEST(PlayerTurn, RunningIntoBSetsItOffAroundTheMonster)
         #a$$#
         #$$$#
         #####)");
-    EXPECT_EQ(player_get_dead(0), 0);
+    EXPECT_EQ(player_get_dead(game_world, 0), 0);
 }
 
 TEST(PlayerTurn, RunningIntoFKillsAVulnerablePlayer)
@@ -290,7 +290,7 @@ TEST(PlayerTurn, RunningIntoFKillsAVulnerablePlayer)
     // The player counted itself at the start of its turn: the level starts
     // over in the next tick.
     EXPECT_EQ(scenario_play({"R"}), TICK_GO_ON);
-    EXPECT_EQ(player_get_dead(0), 1);
+    EXPECT_EQ(player_get_dead(game_world, 0), 1);
     EXPECT_SCENARIO_MAP(R"(
         ######
         #%%% #
@@ -305,7 +305,7 @@ TEST(PlayerTurn, FaceToFaceWithAnInvulnerableBNothingHappensWithoutAStep)
         #=a=#
         #=B=#
         #####)");
-    player_invulnerable(0);
+    player_invulnerable(game_world, 0);
     scenario_run(3);
     EXPECT_SCENARIO_MAP(R"(
         #####

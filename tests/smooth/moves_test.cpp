@@ -114,7 +114,7 @@ TEST(MovesShove, TheShovedBoulderAndThePlayerBothMove)
     unsigned seed = 1;
     for (; seed < 100; seed++) {
         test_seed(seed);
-        if (utils_rnd(3) == 0)
+        if (utils_rnd(game_world.random, 3) == 0)
             break;
     }
     scenario_options o;

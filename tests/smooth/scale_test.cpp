@@ -119,8 +119,8 @@ protected:
 TEST_F(PixelScaleDrawing, PlayfieldAndStatusStripAtTwice)
 {
     open(1280, 960, BOMBERDASH, 1, 2);
-    player_invulnerable(0);
-    player_set_active_item(0, OBJ_MOWER);
+    player_invulnerable(game_world, 0);
+    player_set_active_item(game_world, 0, OBJ_MOWER);
     render_play_frames(80);
     expect_screen_matches("scale2_playfield_1280x960");
 }
@@ -157,13 +157,13 @@ TEST_F(PixelScaleDrawing, ASmoothFrameInTheMiddleOfATick)
                       },
                       12, "Golden Tester");
     render_play_frames(80);
-    ASSERT_EQ(game_tick_begin(), 0);
+    ASSERT_EQ(game_tick_begin(game_world), 0);
     tick_input walk = {};
     walk.players[0].dir = 2;
-    game_tick_input(walk);
-    ASSERT_EQ(game_tick_simulate(), TICK_GO_ON);
+    game_tick_input(game_world, walk);
+    ASSERT_EQ(game_tick_simulate(game_world), TICK_GO_ON);
     smooth_tick_begin();
-    game_tick_frame_glide(1);
+    game_tick_frame_glide(game_world, 1);
     smooth_views_glided(0);
     smooth_set_phase(1.0 / 3);
     display_update(1, game_world.frame);

@@ -37,18 +37,18 @@ protected:
         game_world.frame = 80;
         tick_input in = {};
         in.players[0].dir = (uint8_t)dir;
-        ASSERT_EQ(game_tick_begin(), 0);
-        game_tick_input(in);
-        ASSERT_EQ(game_tick_simulate(), TICK_GO_ON);
+        ASSERT_EQ(game_tick_begin(game_world), 0);
+        game_tick_input(game_world, in);
+        ASSERT_EQ(game_tick_simulate(game_world), TICK_GO_ON);
         smooth_tick_begin();
-        game_tick_frame_glide(1);
+        game_tick_frame_glide(game_world, 1);
         smooth_views_glided(0);
     }
     // From the first frame to the second.
     void second_frame()
     {
-        game_tick_frame_done();
-        game_tick_frame_glide(0);
+        game_tick_frame_done(game_world);
+        game_tick_frame_glide(game_world, 0);
         smooth_views_glided(1);
     }
     void draw(double phase)
@@ -71,7 +71,7 @@ TEST_F(SmoothScene, AFallingBoulderIsHalfWayAtTheSecondFrame)
         "#######",
     });
     tick(0);
-    ASSERT_EQ(game_get_map_title(3, 3), OBJ_FALLING_BOULDER);
+    ASSERT_EQ(game_get_map_title(game_world, 3, 3), OBJ_FALLING_BOULDER);
     const probe boulder = at(id("gfx/boulder.png"), 0), floor = at(id("gfx/farmland0003_small.jpg"), 0);
 
     draw(0);  // the tick's first frame: still where it fell from
@@ -94,7 +94,7 @@ TEST_F(SmoothScene, AWalkingPlayerIsHalfACellAlongAndPlainWithTheSettingOff)
         "#######",
     });
     tick(2);
-    ASSERT_EQ(game_get_map_title(2, 1), OBJ_PLAYER);
+    ASSERT_EQ(game_get_map_title(game_world, 2, 1), OBJ_PLAYER);
     const probe player = at(id("gfx/player_new_blue.png"), 4), floor = at(id("gfx/farmland0003_small.jpg"), 0);
     second_frame();
     draw(0.5);
@@ -123,7 +123,7 @@ TEST_F(SmoothScene, ATeleportedPlayerIsNotDrawnAlongTheWay)
     game_world.teleporters_num = 2;
     tick(2);
     int x = 0, y = 0;
-    player_get_position(0, &x, &y);
+    player_get_position(game_world, 0, &x, &y);
     ASSERT_GT(x, 4) << "the teleporter sent the player on";
     EXPECT_EQ(smooth_moves_count(), 0);
     const int sheet = id("gfx/player_new_blue.png");

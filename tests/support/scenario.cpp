@@ -122,8 +122,8 @@ char cell_char(int x, int y)
     if (code == OBJ_PLAYER || code == OBJ_PLAYER_DOOR) {
         for (int p = 0; p < PLAYERS_MAX; p++) {
             int px, py;
-            player_get_position(p, &px, &py);
-            if (px == x && py == y && player_get_dead(p) == 0)
+            player_get_position(game_world, p, &px, &py);
+            if (px == x && py == y && player_get_dead(game_world, p) == 0)
                 return code == OBJ_PLAYER ? "abcd"[p] : "PQTU"[p];
         }
         return code == OBJ_PLAYER ? '&' : '^';  // no living record there
@@ -180,7 +180,7 @@ void scenario_load(const std::string &map, const scenario_options &o)
     configfile_set_switches(o.debug, o.cheats, 0, o.godmode);
     setMenuGamemodeID(o.mode);
     game_world.mode_ID = o.mode;
-    world_clear();
+    world_clear(game_world);
     memset(game_world.monster_AI_disabled, 0, sizeof game_world.monster_AI_disabled);
 
     std::vector<std::string> rows = split_rows(map);
@@ -262,17 +262,17 @@ void scenario_load(const std::string &map, const scenario_options &o)
         }
     }
 
-    player_null_score();
+    player_null_score(game_world);
     for (int p = 0; p < PLAYERS_MAX; p++) {
-        player_dead(p);
+        player_dead(game_world, p);
         player_set_default_keys(p);
         held[p] = '.';
     }
     for (const placed_player &pp : placed)
-        player_init(pp.p, pp.x, pp.y, pp.x, pp.y);
+        player_init(game_world, pp.p, pp.x, pp.y, pp.x, pp.y);
 
     game_world.mappack_end_reaced = 0;
-    game_tick_restart();
+    game_tick_restart(game_world);
     game_tick_reload_level = record_reload;
     reload_calls = 0;
     tick_count = 0;
@@ -318,14 +318,14 @@ void scenario_hold(int p, char hold)
     int new_key = dir_key(hold);
     if (old_key != new_key) {
         if (old_key >= 0)
-            player_keydepress(old_key);
+            player_keydepress(game_world, old_key);
         if (new_key >= 0)
-            player_keypress(new_key);
+            player_keypress(game_world, new_key);
     }
     if (digs(hold))
-        player_keypress(dig);
+        player_keypress(game_world, dig);
     else if (digs(was))
-        player_keydepress(dig);
+        player_keydepress(game_world, dig);
     held[p] = hold;
 }
 
@@ -333,31 +333,31 @@ void scenario_select_item(int p, int index)
 {
     int up, right, down, left, dig, prev, next;
     player_get_keys(p, &up, &right, &down, &left, &dig, &prev, &next);
-    for (int i = 0; i < PLAYER_ITEMS && player_get_active_item_index(p) > 0; i++)
-        player_keypress(prev);
+    for (int i = 0; i < PLAYER_ITEMS && player_get_active_item_index(game_world, p) > 0; i++)
+        player_keypress(game_world, prev);
     for (int i = 0; i < index; i++)
-        player_keypress(next);
-    if (player_get_active_item_index(p) != index)
+        player_keypress(game_world, next);
+    if (player_get_active_item_index(game_world, p) != index)
         ADD_FAILURE() << "player " << p << " cannot select item " << index;
 }
 
 int scenario_tick()
 {
     tick_count++;
-    if (game_tick_begin())
+    if (game_tick_begin(game_world))
         return -1;
-    int end = game_tick_simulate();
-    game_tick_sounds_play();
+    int end = game_tick_simulate(game_world);
+    game_tick_sounds_play(game_world);
     // A reload that was only recorded leaves the level as it stands: it goes
     // on with its frames, so maps without players run on.
     bool recorded = end == TICK_RELOADED && game_tick_reload_level == record_reload;
     if (end == TICK_GO_ON || recorded) {
         for (int f = 0; f < 2; f++) {
-            game_tick_frame_glide(f == 0);
-            game_tick_frame_done();
+            game_tick_frame_glide(game_world, f == 0);
+            game_tick_frame_done(game_world);
         }
     } else {
-        game_tick_restart();
+        game_tick_restart(game_world);
     }
     return end;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/tape_player.h"
+#include "engine/world.h"
 #include "search.h"
 #include "support/test_dirs.h"
 
@@ -30,7 +31,7 @@ const uint32_t SEEDS = 3;
 struct relay_fixture : ::testing::Test {
     scoped_data_dir dir;
     void SetUp() override { dir.write("levels/pack/level1.lev", twin_halves); }
-    void TearDown() override { tape_player_stop(); }
+    void TearDown() override { tape_player_stop(game_world); }
 
     // A walker who finds no diamond left searches its half through before
     // it hands on (some 60,000 states), hence the budget.

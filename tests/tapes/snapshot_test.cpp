@@ -65,7 +65,7 @@ struct snapshot_fixture : ::testing::Test {
         dir.write("levels/pack/level2.lev", small_cave);
         dir.write("levels/pack/level3.lev", bomb_cave);
     }
-    void TearDown() override { tape_player_stop(); }
+    void TearDown() override { tape_player_stop(game_world); }
 
     void start(int level)
     {
@@ -78,7 +78,7 @@ struct snapshot_fixture : ::testing::Test {
         tape t;
         std::string why;
         ASSERT_TRUE(plan_header(rq, &t, &why)) << why;
-        ASSERT_TRUE(tape_player_start(t, &why)) << why;
+        ASSERT_TRUE(tape_player_start(game_world, t, &why)) << why;
     }
 
     // Both players walk a fixed round; player 1 digs now and then.
@@ -94,13 +94,13 @@ struct snapshot_fixture : ::testing::Test {
 
     static uint64_t tick(int k)
     {
-        game_tick_begin();
-        EXPECT_EQ(game_tick_step(input_at(k)), TICK_GO_ON);
+        game_tick_begin(game_world);
+        EXPECT_EQ(game_tick_step(game_world, input_at(k)), TICK_GO_ON);
         for (int f = 0; f < 2; f++) {
-            game_tick_frame_glide(f == 0);
-            game_tick_frame_done();
+            game_tick_frame_glide(game_world, f == 0);
+            game_tick_frame_done(game_world);
         }
-        return world_checksum();
+        return world_checksum(game_world);
     }
 };
 
@@ -111,20 +111,20 @@ TEST_F(snapshot_fixture, RestoredWorldPlaysOnAsTheOriginal)
         tick(k);
     world_snapshot s;
     snapshot_take(&s);
-    const uint64_t at_snapshot = world_checksum();
+    const uint64_t at_snapshot = world_checksum(game_world);
     const game_random_state random_before = game_world.random;
     int x0, y0, x1, y1;
-    player_get_position(0, &x0, &y0);
+    player_get_position(game_world, 0, &x0, &y0);
     std::vector<uint64_t> first;
     for (int k = 35; k < 135; k++)
         first.push_back(tick(k));
     // The players walked and the rules drew random numbers meanwhile.
-    player_get_position(0, &x1, &y1);
+    player_get_position(game_world, 0, &x1, &y1);
     ASSERT_TRUE(x1 != x0 || y1 != y0);
     ASSERT_NE(memcmp(&random_before, &game_world.random, sizeof game_world.random), 0);
 
     ASSERT_TRUE(snapshot_restore(s));
-    EXPECT_EQ(world_checksum(), at_snapshot);
+    EXPECT_EQ(world_checksum(game_world), at_snapshot);
     std::vector<uint64_t> again;
     for (int k = 35; k < 135; k++)
         again.push_back(tick(k));
@@ -175,11 +175,11 @@ TEST_F(snapshot_fixture, SnapshotOfAnotherLevelIsRefused)
     start(1);
     world_snapshot s;
     snapshot_take(&s);
-    tape_player_stop();
+    tape_player_stop(game_world);
     start(2);
-    const uint64_t before = world_checksum();
+    const uint64_t before = world_checksum(game_world);
     EXPECT_FALSE(snapshot_restore(s));
-    EXPECT_EQ(world_checksum(), before);
+    EXPECT_EQ(world_checksum(game_world), before);
 }
 
 }  // namespace

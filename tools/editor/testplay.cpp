@@ -89,10 +89,10 @@ bool audio_open = false;
 // being asked for nothing) ends it; a window close is kept for the editor.
 void play_one_level(int players, bool *close_asked)
 {
-    game_tick_restart();
+    game_tick_restart(game_world);
     unsigned int reference = sdl_get_ticks();
     for (;;) {
-        if (game_tick_begin())
+        if (game_tick_begin(game_world))
             return;
         SDL_PumpEvents();
         SDL_Event quit;
@@ -101,30 +101,30 @@ void play_one_level(int players, bool *close_asked)
             return;
         }
         sdl_poll_events();
-        int end = game_tick_step(keyboard_input);
-        game_tick_sounds_play();
+        int end = game_tick_step(game_world, keyboard_input);
+        game_tick_sounds_play(game_world);
         if (end == TICK_LEVEL_FINISHED)
             return;
         if (end == TICK_RELOADED) {
-            game_tick_restart();
+            game_tick_restart(game_world);
             continue;
         }
         for (int f = 0; f < 2; f++) {
-            game_tick_frame_glide(f == 0);
+            game_tick_frame_glide(game_world, f == 0);
             display_update(players, game_world.frame);
             unsigned int now = sdl_get_ticks();
             int wait = (int)(reference + 100 - now);
             if (wait > 0)
                 sdl_delay((unsigned int)wait);
             reference = now;
-            game_tick_frame_done();
+            game_tick_frame_done(game_world);
             is_music_playing();
         }
         if (sdl_q_pressed())
             return;
         if (sdl_esc_pressed()) {
             game_level_reload(game_world);
-            game_tick_restart();
+            game_tick_restart(game_world);
         }
     }
 }
@@ -173,13 +173,13 @@ void editor_app::test_play()
             setMenuMappackID(i);
     setMenuGamemodeID(play_mode_);
     menu_players_num = play_players_;
-    game_set_players_num(play_players_);
+    game_set_players_num(game_world, play_players_);
     setScreenWidth(w);
     setScreenHeight(h);
 
     game_world.mode_ID = play_mode_;
     game_world.level = 0;
-    player_null_score();
+    player_null_score(game_world);
     game_level_load_next(game_world);
     bool close_asked = false;
     SDL_ShowCursor(0);

@@ -67,7 +67,7 @@ load_run run_loader(const std::string &path, int level_number, int mode, int pla
     setMenuGamemodeID(mode);
     game_world.mode_ID = mode;
     menu_players_num = players;
-    game_set_players_num(players);
+    game_set_players_num(game_world, players);
 
     // A refusal ends the game with status 1 after its message.
     auto refused = [&run](const std::string &message) {
@@ -88,9 +88,9 @@ load_run run_loader(const std::string &path, int level_number, int mode, int pla
     // of at most 100 entries runs here (as with one player).
     if (!read || !game_level_check_read(game_world, error))
         return refused(error);
-    game_set_players_num(1);
+    game_set_players_num(game_world, 1);
     const bool entries = game_level_check_entries(game_world, error);
-    game_set_players_num(players);
+    game_set_players_num(game_world, players);
     if (!entries)
         return refused(error);
     if (own_checks) {

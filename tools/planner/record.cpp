@@ -8,6 +8,7 @@
 #include "engine/tape_player.h"
 #include "engine/tape_recorder.h"
 #include "engine/utils.h"
+#include "engine/world.h"
 #include "snapshot.h"
 
 int plan_header(const plan_request &rq, tape *out, std::string *why)
@@ -40,7 +41,7 @@ int plan_record(const plan_request &rq, const std::vector<tick_input> &ticks, ta
         return 0;
     t.ticks = ticks;
     snapshot_back_to_fresh();
-    if (!tape_player_run(t, why))
+    if (!tape_player_run(game_world, t, why))
         return 0;
     *recorded = tape_last_ended();
     if (recorded->end_reason != TAPE_END_EXIT) {
@@ -65,7 +66,7 @@ int plan_write_checked(const char *path, const tape &t, std::string *why)
     if (!tape_read_file(path, &back, why))
         return 0;
     snapshot_back_to_fresh();
-    if (!tape_player_run(back, why))
+    if (!tape_player_run(game_world, back, why))
         return 0;
     const tape_check c = tape_compare(back, tape_last_ended());
     if (!c.ok) {

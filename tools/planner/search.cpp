@@ -103,12 +103,12 @@ struct searcher {
     int tick(const tick_input &in)
     {
         st.sims++;
-        game_tick_begin();
-        int end = game_tick_step(in);
+        game_tick_begin(game_world);
+        int end = game_tick_step(game_world, in);
         if (end == TICK_GO_ON)
             for (int f = 0; f < 2; f++) {
-                game_tick_frame_glide(f == 0);
-                game_tick_frame_done();
+                game_tick_frame_glide(game_world, f == 0);
+                game_tick_frame_done(game_world);
             }
         return end;
     }
@@ -132,7 +132,7 @@ struct searcher {
     int enter_cost(int x, int y, bool exit_open) const
     {
         int px = 0, py = 0;
-        player_get_position(p, &px, &py);
+        player_get_position(game_world, p, &px, &py);
         switch (game_world.map[x][y]) {
         case OBJ_FREE:
         case OBJ_DIRT:
@@ -220,7 +220,7 @@ struct searcher {
     int estimate(const std::vector<int> &field) const
     {
         int x = 0, y = 0;
-        player_get_position(p, &x, &y);
+        player_get_position(game_world, p, &x, &y);
         if (x < 0 || y < 0 || x >= w || y >= h)
             return FAR;
         return field[(size_t)x * h + y];
@@ -241,8 +241,8 @@ struct searcher {
     {
         st.phases++;
         snapshot_restore(root);
-        const int root_score = player_get_score(p);
-        const bool to_exit = player_get_success(p) == 1;
+        const int root_score = player_get_score(game_world, p);
+        const bool to_exit = player_get_success(game_world, p) == 1;
         const std::vector<int> field = distance_field(to_exit, excluded);
 
         std::vector<node> nodes;
@@ -265,18 +265,18 @@ struct searcher {
                     out->actions = chain(nodes, e.index, a);
                     return 1;
                 }
-                if (end != TICK_GO_ON || player_get_dead(p))
+                if (end != TICK_GO_ON || player_get_dead(game_world, p))
                     continue;
                 snapshot_take(&child);
                 node n{e.index, g, (uint8_t)a, {}};
                 snapshot_diff(root, child, &n.delta);
                 if (!seen.insert(key_of(n.delta)).second)
                     continue;
-                if (!to_exit && player_get_score(p) > root_score) {
+                if (!to_exit && player_get_score(game_world, p) > root_score) {
                     const int dir = input_of(a).players[p].dir;
                     const bool in_place = input_of(a).players[p].use != 0 && !bomber;
                     int cx = 0, cy = 0;
-                    player_get_position(p, &cx, &cy);
+                    player_get_position(game_world, p, &cx, &cy);
                     cx += in_place ? step_x(dir) : 0;
                     cy += in_place ? step_y(dir) : 0;
                     const int cell = cx * h + cy;
@@ -327,7 +327,7 @@ struct searcher {
         for (int k = 1; k < rq.players; k++) {
             p = (walker + k) % rq.players;
             snapshot_restore(root);
-            if (player_get_dead(p))
+            if (player_get_dead(game_world, p))
                 continue;
             if (solve(root, path, relays)) {
                 return true;
@@ -347,15 +347,15 @@ void plan_level(const plan_request &rq, plan_result *out)
     if (!plan_header(rq, &header, &out->why))
         return;
     snapshot_back_to_fresh();
-    if (!tape_player_start(header, &out->why)) {
-        tape_player_stop();
+    if (!tape_player_start(game_world, header, &out->why)) {
+        tape_player_stop(game_world);
         return;
     }
     // The search records nothing and a level nobody is left in is not
     // loaded again: the search goes back to a snapshot instead.
     tape_recording = 0;
     if (tape_active())
-        tape_level_ended(TAPE_END_NONE);
+        tape_level_ended(game_world, TAPE_END_NONE);
     bool (*reload)(world &) = game_tick_reload_level;
     game_tick_reload_level = nullptr;
 
@@ -364,7 +364,7 @@ void plan_level(const plan_request &rq, plan_result *out)
     s.action_count = s.bomber ? 10 : 9;
     s.w = game_world.level_w < GRID_SIZE ? game_world.level_w : GRID_SIZE;
     s.h = game_world.level_h < GRID_SIZE ? game_world.level_h : GRID_SIZE;
-    input_capture(&s.idle);
+    input_capture(game_world, &s.idle);
     for (int k = 0; k < FREEZE_TICKS; k++)
         s.tick(s.idle);
     world_snapshot start;
@@ -388,5 +388,5 @@ void plan_level(const plan_request &rq, plan_result *out)
     if (!out->won)
         out->why = out->stats.sims >= rq.budget ? "no win found within the budget" : "no win found";
     game_tick_reload_level = reload;
-    tape_player_stop();
+    tape_player_stop(game_world);
 }

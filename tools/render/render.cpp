@@ -44,7 +44,7 @@ void render_setup_game(int mode, int players, int debug)
     setMenuGamemodeID(mode);
     game_world.mode_ID = mode;
     menu_players_num = players;
-    game_set_players_num(players);
+    game_set_players_num(game_world, players);
     configfile_set_switches(debug, 0, 0, 0);
     static const char *const names[4] = {"P1", "P2", "P3", "P4"};
     for (int p = 0; p < 4; p++)
@@ -117,7 +117,7 @@ bool render_load_level_file(const std::string &path, unsigned seed, std::string 
 
     // The level start: every player dead, then the playing ones at entries.
     for (int p = 0; p < 4; p++)
-        player_dead(p);
+        player_dead(game_world, p);
     int entry_x[100], entry_y[100], entries = 0;
     for (int y = 0; y < game_world.level_h && y < GRID_SIZE; y++)
         for (int x = 0; x < game_world.level_w && x < GRID_SIZE; x++)
@@ -137,7 +137,7 @@ bool render_load_level_file(const std::string &path, unsigned seed, std::string 
         } while (game_world.map[entry_x[k]][entry_y[k]] != OBJ_ENTRY);
         game_world.map[entry_x[k]][entry_y[k]] = OBJ_PLAYER_DOOR;
         int view_x = game_world.mode_ID == RACE ? (game_world.level_w / 4) * (k + 1) : game_world.level_w / 2;
-        player_init(p, entry_x[k], entry_y[k], view_x, game_world.level_h / 2);
+        player_init(game_world, p, entry_x[k], entry_y[k], view_x, game_world.level_h / 2);
     }
     for (int y = 0; y < game_world.level_h; y++)
         for (int x = 0; x < game_world.level_w; x++)
@@ -178,7 +178,7 @@ static int scene_cell(char c, int x, int y)
 
 void render_load_scene(const std::vector<std::string> &rows, int diamonds, const char *designer)
 {
-    world_clear();
+    world_clear(game_world);
     reset_counters();
     int w = rows.empty() ? 0 : (int)rows[0].size();
     if (w > GRID_SIZE)
@@ -207,9 +207,9 @@ void render_load_scene(const std::vector<std::string> &rows, int diamonds, const
     game_world.diamonds = diamonds;
     snprintf(game_world.leveldesigner, sizeof game_world.leveldesigner, "%s", designer != nullptr ? designer : "none");
     for (int p = 0; p < 4; p++)
-        player_dead(p);
+        player_dead(game_world, p);
     for (int p = 0; p < markers; p++)
-        player_init(p, marker_x[p], marker_y[p], marker_x[p], marker_y[p]);
+        player_init(game_world, p, marker_x[p], marker_y[p], marker_x[p], marker_y[p]);
     game_world.frame = 0;
 }
 
@@ -217,12 +217,12 @@ void render_play_frames(int last_frame)
 {
     if (getMenuGamemodeID() == SPEEDRUN && game_world.speedrun_set != 1) {
         for (int p = 0; p < 4; p++)
-            player_set_success(p);
+            player_set_success(game_world, p);
         game_world.speedrun_set = 1;
     }
     for (int f = 0; f <= last_frame; f++) {
         for (int p = 0; p < game_world.players_num; p++)
-            player_next_frame(p, f % 2 == 0 ? 1 : 0);
+            player_next_frame(game_world, p, f % 2 == 0 ? 1 : 0);
         game_world.frame = f;
         display_update(game_world.players_num, f);
     }
@@ -243,22 +243,22 @@ int render_simulate_frames(int last_frame, void (*reload)())
         scene_reload = reload;
         game_tick_reload_level = reload_scene;
     }
-    game_tick_restart();
+    game_tick_restart(game_world);
     int restarts = 0;
     while (restarts <= 100) {
-        if (game_tick_begin())
+        if (game_tick_begin(game_world))
             break;  // the mappack is over
-        if (game_tick_simulate() != TICK_GO_ON) {
+        if (game_tick_simulate(game_world) != TICK_GO_ON) {
             restarts++;  // started over or finished: frame 0 again
-            game_tick_restart();
+            game_tick_restart(game_world);
             continue;
         }
         for (int f = 0; f < 2; f++) {
-            game_tick_frame_glide(f == 0);
+            game_tick_frame_glide(game_world, f == 0);
             display_update(game_world.players_num, game_world.frame);
             if (game_world.frame >= last_frame)
                 return restarts;
-            game_tick_frame_done();
+            game_tick_frame_done(game_world);
         }
     }
     // The frame is never reached: show the level as it stands.

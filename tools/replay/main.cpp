@@ -11,6 +11,7 @@
 #include "engine/tape.h"
 #include "engine/tape_player.h"
 #include "engine/tape_recorder.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ int main(int argc, char **argv)
             status = 2;
             continue;
         }
-        if (!tape_player_run(t, &why)) {
+        if (!tape_player_run(game_world, t, &why)) {
             fprintf(stderr, "%s: %s\n", file, why.c_str());
             print_json_refused(json, file, why);
             if (status == 0)

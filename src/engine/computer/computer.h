@@ -26,10 +26,9 @@ int computer_seat(int p);
 void computer_set_seat(int p, int strength);
 // 1 when seat p takes part in the running game (of w) and the computer
 // plays it.
-int computer_plays(int p);
 int computer_plays(const world &w, int p);
 // 1 when any seat that takes part is the computer's.
-int computer_any();
+int computer_any(const world &w);
 
 // A network game: the tape switch bits (TAPE_COMPUTER_SEAT) of the first
 // `local` seats that the computer plays on this machine, for the host's
@@ -41,7 +40,6 @@ uint8_t computer_seat_switches(int local);
 // level (seen by the frame counter going back, or a new tape) starts the
 // players afresh, with their generators seeded from the level's seed.
 int computer_fill(const world &w, tick_input *in);
-int computer_fill(tick_input *in);
 
 // Starts every computer player afresh for a level played from seed (tests
 // call it after loading a level by hand; computer_fill calls it itself).
@@ -55,6 +53,5 @@ void computer_set_seed(uint32_t seed);
 // The record seat p asks for this tick, whatever computer_seat says, at the
 // given strength (tests).
 input_record computer_decide(const world &w, int p, int strength);
-input_record computer_decide(int p, int strength);
 
 #endif

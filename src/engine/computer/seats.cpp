@@ -29,12 +29,11 @@ int computer_plays(const world &w, int p)
     return p >= 0 && p < w.players_num && p < PLAYERS_MAX && computer_seat(p) != COMPUTER_PERSON;
 }
 
-int computer_plays(int p) { return computer_plays(game_world, p); }
 
-int computer_any()
+int computer_any(const world &w)
 {
     for (int p = 0; p < PLAYERS_MAX; p++)
-        if (computer_plays(p))
+        if (computer_plays(w, p))
             return 1;
     return 0;
 }

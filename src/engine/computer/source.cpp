@@ -346,7 +346,6 @@ input_record computer_decide(const world &w, int p, int strength)
     return decide(w, p, strength);
 }
 
-input_record computer_decide(int p, int strength) { return computer_decide(game_world, p, strength); }
 
 int computer_fill(const world &w, tick_input *in)
 {
@@ -370,4 +369,3 @@ int computer_fill(const world &w, tick_input *in)
     return 1;
 }
 
-int computer_fill(tick_input *in) { return computer_fill(game_world, in); }
