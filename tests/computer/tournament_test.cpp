@@ -11,6 +11,7 @@
 #include "computer/tournament.h"
 #include "engine/computer/computer.h"
 #include "engine/objects.h"
+#include "support/test_dirs.h"
 
 namespace {
 
@@ -44,11 +45,17 @@ void expect_sound(const game_setup &s, const game_outcome &o)
 
 TEST(ComputerTournament, HardWinsMostShippedLevelsAloneInSpeedrun)
 {
-    // The level's time: 3000 ticks, five minutes of play.
+    // The level's time: 3000 ticks, five minutes of play. The levels meant
+    // for SPEEDRUN, those with a SPEEDRUN tape (an arena walled in bricks
+    // is not: a lone runner there has to blast its way out).
     int played = 0, won = 0;
     std::string lost;
     for (const std::string &pack : tournament_packs())
         for (int l = 1; l <= shipped_levels(pack); l++) {
+            FILE *tape = fopen((source_dir() + "/tests/tapes/" + pack + "/level" + std::to_string(l) + "-speedrun-1p.tape").c_str(), "rb");
+            if (tape == nullptr)
+                continue;
+            fclose(tape);
             game_setup s = setup(pack.c_str(), l, SPEEDRUN, 1, COMPUTER_HARD, 3);
             game_outcome o = play_game(s);
             expect_sound(s, o);
