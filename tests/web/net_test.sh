@@ -6,9 +6,11 @@
 #   the page joins by the room's code and stands still; the host goes back
 #   to the lobby at a fixed tick;
 # - the page hosts a room and starts once the native machine has joined by
-#   the code; after a few seconds Escape twice on the page ends the level.
+#   the code; after a few seconds Escape twice on the page ends the level;
+# - two native machines play in a room and the page watches it by the code.
 # Each time both tapes of the level replay with --check and end at the same
-# tick in the same world, the one the native machine saw. All the while
+# tick in the same world, the one the native machine saw; the watching page
+# sends the host checksums that agree with its world. All the while
 # a flood from another loopback address (tests/web/ws_flood.py) hits the
 # WebSocket port: it keeps the page out of nothing, and the server's memory
 # does not grow with it.
@@ -56,12 +58,13 @@ rss() { awk '/^VmRSS/ {print $2}' "/proc/$server_pid/status"; }
 cpu() { awk '{print $14 + $15}' "/proc/$server_pid/stat"; }  # clock ticks
 
 # The native machine in a folder of its own with the shipped first mappack.
-native() {  # ARGS...
-  rm -rf "$work/native" && mkdir -p "$work/native/data/levels"
-  cp -r "$src/data/levels/1-first-steps" "$work/native/data/levels/"
-  (cd "$work/native" && exec "$peer" --name NATIVE --server "127.0.0.1:$port" "$@" >out.json 2>err.txt) &
-  native_pid=$!
-  pids+=($native_pid)
+native() {  # ARGS...: the native machine (a second one: NATIVE=second)
+  local name=${NATIVE:-native}
+  rm -rf "$work/$name" && mkdir -p "$work/$name/data/levels"
+  cp -r "$src/data/levels/1-first-steps" "$work/$name/data/levels/"
+  (cd "$work/$name" && exec "$peer" --name "${name^^}" --server "127.0.0.1:$port" "$@" >out.json 2>err.txt) &
+  pids+=($!)
+  if [ "$name" = native ]; then native_pid=$!; fi
 }
 
 # Both tapes replay and end where the native machine's game ended.
@@ -97,7 +100,7 @@ flood_pid=$!
 pids+=($flood_pid)
 
 # The page joins the native machine's room.
-native --room "$work/code" --machines 2 --mappack 1-first-steps --mode 0 --level 1 --seed 4242 --script 1 --ticks-max 80
+native --room "$work/code" --machines 2 --mappack 1-first-steps --mode 0 --level 1 --seed 4242 --script 1 --ticks-max 60
 for _ in $(seq 100); do [ -s "$work/code" ] && break; sleep 0.1; done
 [ -s "$work/code" ] || fail "the native host got no room code"
 page join "$work/code"
@@ -133,3 +136,17 @@ wait "$page_pid" || { cat "$work/host-page.txt"; mkdir -p "$src/tests/artifacts/
 cat "$work/host-page.txt"
 grep -q "websocket from 127.0.0.1 opened" "$work/server2.txt" || fail "the hosting page did not come through the WebSocket"
 same_world "the page hosting"
+
+# The page watches two native machines play.
+start_server "$work/server3.txt"
+rm -f "$work/code"
+native --room "$work/code" --machines 2 --mappack 1-first-steps --mode 0 --level 1 --seed 99 --script 1 --ticks-max 130
+for _ in $(seq 100); do [ -s "$work/code" ] && break; sleep 0.1; done
+[ -s "$work/code" ] || fail "the native host got no room code"
+NATIVE=second native --code "$(cat "$work/code")" --script 2
+page watch "$work/code"
+grep -q "watches as spectator" "$work/server3.txt" || fail "the server saw the page watch no room"
+same_world "the page watching"
+sums=$(grep -o '"watcher_sums":[0-9]*' "$work/native/out.json" | cut -d: -f2)
+[ "${sums:-0}" -gt 2 ] || fail "the host compared none of the watching page's checksums"
+echo "the page watching: the host compared $sums of its checksums, all the same"

@@ -6,11 +6,15 @@
 //   player standing still) until the host goes back to the lobby;
 // - host: the page picks HOST GAME ON SERVER, and once the server's log
 //   (LOG_FILE) says a machine joined its room, START; after a few seconds of
-//   play Escape twice takes both back to the lobby.
+//   play Escape twice takes both back to the lobby;
+// - watch: two native machines play in a room; the page goes WATCH BY
+//   CODE, types the code (from CODE_FILE) and watches until the host goes
+//   back to the lobby.
 // The page's tape of the level is written to TAPE_OUT, for the caller to
 // replay against the native machine's.
 //   node net_test.js join SITE SERVER_PORT CODE_FILE TAPE_OUT
 //   node net_test.js host SITE SERVER_PORT LOG_FILE TAPE_OUT
+//   node net_test.js watch SITE SERVER_PORT CODE_FILE TAPE_OUT
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -106,12 +110,12 @@ async function main() {
     await press(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);  // OPTIONS
     await press(page, ['ArrowUp', 'Enter']);  // EXTRAS, the last row
     await press(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);  // NETWORK
-    if (mode === 'join') {
+    if (mode === 'join' || mode === 'watch') {
       const code = fs.readFileSync(file, 'utf8').trim();
-      await press(page, ['ArrowDown']);  // JOIN BY CODE
+      await press(page, mode === 'join' ? ['ArrowDown'] : ['ArrowDown', 'ArrowDown']);  // JOIN / WATCH BY CODE
       await press(page, code.split('').map((c) => (/[0-9]/.test(c) ? 'Digit' : 'Key') + c.toUpperCase()));
       await press(page, ['Enter']);
-      console.log('the page joins room ' + code);
+      console.log('the page ' + (mode === 'join' ? 'joins' : 'watches') + ' room ' + code);
     } else {
       await press(page, ['Enter']);  // HOST GAME ON SERVER
       const opened = await lineOfFile(file, / room [0-9A-Z]{4} opened by /, 15000, 'the page\'s room');
@@ -119,7 +123,7 @@ async function main() {
       await lineOfFile(file, / joined as slot 1/, 30000, 'a machine in the page\'s room');
       await page.waitForTimeout(1500);  // the lobby hears of it from the server
       await press(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']);  // START
-      await page.waitForTimeout(6000);
+      await page.waitForTimeout(4000);
       await press(page, ['Escape', 'Escape']);  // back to the lobby, on every machine
     }
     const said = await lineOf(lines, /^network game: /, 60000, 'the end of the network game');
