@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench_world.h"
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/game.h"
 #include "engine/level_start.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_world.h"
+#include "app/game_world.h"
 #include "engine/objects.h"
 #include "engine/world.h"
 #include "engine/world_copy.h"

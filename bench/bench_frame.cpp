@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_world.h"
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/input.h"
 #include "engine/objects.h"

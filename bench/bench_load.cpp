@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_world.h"
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/level_format/level_file.h"
 #include "engine/level_start.h"

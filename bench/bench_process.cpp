@@ -19,6 +19,7 @@
 
 #include "app/game_start.h"
 #include "bench_world.h"
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/objects.h"
 #include "engine/play.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench_world.h"
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"

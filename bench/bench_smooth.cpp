@@ -14,6 +14,7 @@
 #include <chrono>
 
 #include "bench_frame.h"
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/objects.h"
 #include "engine/play.h"

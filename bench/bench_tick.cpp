@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench_world.h"
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/objects.h"
 #include "engine/play.h"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"

@@ -1,4 +1,5 @@
 // Start-up order and one game from level 1 to the end of the mappack.
+#include "app/game_world.h"
 #include "app/world_failure.h"
 #include "app/game_start.h"
 

@@ -2,6 +2,7 @@
 // the other machines, the screen that shows this machine's own players
 // (and a line for every other player), the keys that have to reach every
 // machine, and one game from the host's start back to the lobby.
+#include "app/game_world.h"
 #include "app/world_failure.h"
 #include "app/net_game.h"
 

@@ -2,6 +2,7 @@
 // the tick's input records and two drawn frames, on the deadlines of the
 // pacer; Escape asks whether to go back to the menu, F11 starts the level
 // again.
+#include "app/game_world.h"
 #include "app/play_loop.h"
 
 #include "app/frame_clock.h"

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-world game_world;
-
 const int autoteleportertime_max = 40;
 
 

@@ -211,9 +211,6 @@ inline void world_lists_refresh(world &w)
 // the lists are built again before the tick needs them.
 inline void world_lists_forget(world &w) { w.lists_writes = 0; }
 
-// The world the game plays and shows.
-extern world game_world;
-
 // The layers by number, in the checksum's order; the RACE scratch layer last.
 #define WORLD_LAYERS 14
 const char *world_layer_name(int layer);

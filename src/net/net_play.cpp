@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/game.h"
 #include "engine/game_setup.h"

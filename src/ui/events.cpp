@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/game_world.h"
 #include "engine/controls.h"
 
 #include "engine/configfile.h"

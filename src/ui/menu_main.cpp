@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/extras.h"
 #include "engine/game.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "platform/sound.h"
 #include "engine/game.h"

@@ -2,6 +2,7 @@
 // every seat's wins, diamonds, deaths, bombs and time.
 #include <cstdio>
 
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/configfile.h"
 #include "engine/game.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/objects.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/highscore.h"
 #include "engine/mappack.h"

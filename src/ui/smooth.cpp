@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/game_world.h"
 #include "engine/extras.h"
 #include "engine/game.h"
 #include "engine/moves.h"

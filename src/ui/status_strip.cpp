@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/configfile.h"
 #include "engine/game.h"

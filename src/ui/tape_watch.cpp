@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/play.h"
 #include "engine/tape_player.h"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/game.h"
 #include "engine/input.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/wait.h>
 
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/game.h"
 #include "engine/level_start.h"

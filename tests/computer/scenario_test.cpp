@@ -2,6 +2,7 @@
 // one task and plays the computer through the real tick.
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/game.h"
 #include "engine/input.h"

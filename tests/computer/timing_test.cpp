@@ -3,6 +3,7 @@
 // appears only after its delay.
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/game.h"
 #include "engine/input.h"

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/player.h"
 #include "engine/world.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "display/fixture.h"
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/fixture.h"
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/menu_state.h"
 #include "engine/player_record.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/menu_state.h"

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/input.h"
 #include "engine/objects.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "edit_model.h"
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/level_format/level_file.h"
 #include "engine/menu_state.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/utils.h"
 #include "engine/world.h"
 #include "support/seed.h"

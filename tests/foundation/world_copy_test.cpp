@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/input.h"
 #include "engine/menu_state.h"
 #include "engine/play.h"

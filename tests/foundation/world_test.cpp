@@ -1,6 +1,7 @@
 // World grid: accessor defaults outside the level, bounded cell helpers.
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/world.h"
 
 namespace {

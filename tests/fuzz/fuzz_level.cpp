@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/level_format/level_file.h"
 #include "engine/level_format/level_text.h"

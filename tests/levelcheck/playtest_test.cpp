@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/level_format/level_chars.h"
 #include "engine/level_format/level_file.h"
 #include "engine/level_format/level_text.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/highscore.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"

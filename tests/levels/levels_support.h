@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/level_format/level_file.h"

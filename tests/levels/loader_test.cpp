@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/objects.h"
 #include "levels/levels_support.h"
 #include "support/seed.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/menu_state.h"
 #include "engine/objects.h"

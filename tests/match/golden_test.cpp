@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/extras.h"
 #include "engine/game.h"

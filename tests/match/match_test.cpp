@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/configfile.h"
 #include "engine/extras.h"

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "app/game_world.h"
 #include "engine/extras.h"
 #include "engine/game.h"
 #include "engine/match.h"

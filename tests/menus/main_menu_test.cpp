@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <cstdlib>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/extras.h"
 #include "engine/game.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/highscore.h"
 #include "engine/player.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/extras.h"
 #include "engine/game.h"

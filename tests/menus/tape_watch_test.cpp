@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/mappack.h"
 #include "engine/tape.h"
 #include "engine/world.h"

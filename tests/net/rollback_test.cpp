@@ -6,6 +6,7 @@
 // whose predictions all held plays nothing again.
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/play.h"
 #include "engine/world_copy.h"
 #include "engine/world_hash.h"

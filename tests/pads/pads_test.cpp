@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/controls.h"
 #include "engine/extras.h"

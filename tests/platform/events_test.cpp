@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <cstdlib>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/level_start.h"

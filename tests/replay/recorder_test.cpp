@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/game.h"
 #include "engine/game_setup.h"

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/highscore.h"

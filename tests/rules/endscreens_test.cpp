@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/highscore.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/player.h"

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/monster_cells.h"
 #include "engine/moves.h"

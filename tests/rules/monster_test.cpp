@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/player.h"
 #include "engine/rules.h"

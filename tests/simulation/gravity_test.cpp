@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/play.h"
 #include "engine/player.h"

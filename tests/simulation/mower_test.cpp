@@ -2,6 +2,7 @@
 // down two cells ahead or beside the player, let go again.
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/play.h"
 #include "engine/player.h"

@@ -2,6 +2,7 @@
 // keys held through the bindings, failures shown side by side.
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/play.h"
 #include "engine/player.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/mappack.h"
 #include "engine/menu_state.h"

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/play.h"
 #include "engine/player.h"

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/input.h"
 #include "engine/play.h"
 #include "engine/player.h"

@@ -3,6 +3,7 @@
 // drops the rest of the tick, the end of the mappack.
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/mappack.h"

@@ -2,6 +2,7 @@
 // in BOMBERDASH and ahead of it in the other modes, bombs without cost.
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/player.h"
 #include "engine/rules.h"

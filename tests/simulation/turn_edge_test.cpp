@@ -2,6 +2,7 @@
 // read or written.
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/player.h"
 #include "engine/rules.h"

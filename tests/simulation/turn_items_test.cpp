@@ -2,6 +2,7 @@
 // walk, invulnerability (and god mode), picking items up.
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/play.h"
 #include "engine/player.h"

@@ -2,6 +2,7 @@
 // boulder comes to rest, and a lying bomb under what is shoved or stepped on.
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/player.h"
 #include "engine/rules.h"

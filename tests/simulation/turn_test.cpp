@@ -4,6 +4,7 @@
 // edge have files of their own (turn_*_test.cpp).
 #include <gtest/gtest.h>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/play.h"
 #include "engine/player.h"

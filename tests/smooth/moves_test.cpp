@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/moves.h"
 #include "engine/objects.h"
 #include "engine/utils.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "display/fixture.h"
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/input.h"
 #include "engine/play.h"

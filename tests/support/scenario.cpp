@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/level_format/level_chars.h"

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/game_world.h"
 #include "engine/random.h"
 #include "engine/world.h"
 

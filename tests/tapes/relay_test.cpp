@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/tape_player.h"
 #include "engine/world.h"
 #include "search.h"

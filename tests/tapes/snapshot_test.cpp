@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/play.h"
 #include "engine/player.h"
 #include "engine/random.h"

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "app/game_world.h"
 #include "engine/computer/computer.h"
 #include "engine/game.h"
 #include "engine/level_format/level_file.h"

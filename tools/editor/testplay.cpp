@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "editor_app.h"
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/level_start.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_world.h"
 #include "engine/objects.h"
 #include "engine/world.h"
 

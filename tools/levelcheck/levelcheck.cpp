@@ -22,6 +22,7 @@
 
 #include "analysis.h"
 #include "text_checks.h"
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/level_format/level_file.h"
 #include "engine/level_start.h"

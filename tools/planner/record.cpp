@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/game_world.h"
 #include "engine/level_format/level_file.h"
 #include "engine/mappack.h"
 #include "engine/tape_player.h"

@@ -16,6 +16,7 @@
 #include <queue>
 #include <unordered_set>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/objects.h"
 #include "engine/play.h"

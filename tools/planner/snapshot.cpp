@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "app/game_world.h"
 #include "engine/game.h"
 #include "engine/play.h"
 #include "engine/player_record.h"

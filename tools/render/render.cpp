@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/game_world.h"
 #include "engine/configfile.h"
 #include "engine/game.h"
 #include "engine/highscore.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/game_world.h"
 #include "engine/tape.h"
 #include "engine/tape_player.h"
 #include "engine/tape_recorder.h"
