@@ -13,6 +13,7 @@
 #include "bench_world.h"
 
 int bench_memory_probe();
+int bench_stress_hash();
 
 namespace {
 
@@ -77,6 +78,8 @@ int main(int argc, char **argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (argc > 1 && strcmp(argv[1], "--memory-probe") == 0)
         return bench_memory_probe();
+    if (argc > 1 && strcmp(argv[1], "--stress-hash") == 0)
+        return bench_stress_hash();
 
     bench_data_dir();
     game_startup();

@@ -1,10 +1,12 @@
 // Falling and rolling diamonds and boulders, and the generators that emit
-// them. Away from the grid's edges the rule is gravity_cell's; at the edges
-// every neighbour is read through the bounded accessors: a cell past the
-// grid reads as border and is never written.
+// them. The way is gravity_rule's (gravity_rule.h); away from the grid's
+// edges gravity_cell reads its neighbours straight from the rows, at the
+// edges every neighbour is read through the bounded accessors: a cell past
+// the grid reads as border and is never written.
 #include "engine/rules.h"
 
 #include "engine/gravity_cell.h"
+#include "engine/gravity_rule.h"
 #include "engine/player.h"
 #include "engine/random.h"
 #include "engine/world.h"
@@ -13,25 +15,21 @@ static inline int code_at(const world &w, int x, int y) { return grid_get(w.map,
 
 static inline bool bomb_at(const world &w, int x, int y) { return grid_get(w.map_layer3, x, y, 0) == OBJ_BOMB; }
 
+// What the rule reads around (x, y), through the bounded accessors.
+static inline gravity_around<gravity_one> around_of(const world &w, int x, int y)
+{
+    return {code_at(w, x, y + 1),    code_at(w, x - 1, y),     code_at(w, x + 1, y),
+            code_at(w, x - 1, y + 1), code_at(w, x + 1, y + 1), bomb_at(w, x, y + 1),
+            bomb_at(w, x - 1, y),     bomb_at(w, x + 1, y)};
+}
+
 int game_check_fall(const world &w, int x, int y)
 {
-    // Only resting diamonds and boulders, walls and the border let things
-    // roll off; anything in motion below gives no roll.
-    switch (code_at(w, x, y + 1)) {
-    case OBJ_DIAMOND:
-    case OBJ_BOULDER:
-    case OBJ_WALL:
-    case OBJ_BORDER:
-        break;
-    default:
-        return 0;
-    }
-    // Left is tried first.
-    if (code_at(w, x - 1, y) == OBJ_FREE && code_at(w, x - 1, y + 1) == OBJ_FREE)
-        return -1;
-    if (code_at(w, x + 1, y) == OBJ_FREE && code_at(w, x + 1, y + 1) == OBJ_FREE)
-        return 1;
-    return 0;
+    // The sides the rule would roll off to were there no bombs.
+    gravity_around<gravity_one> around = around_of(w, x, y);
+    around.bomb_left = around.bomb_right = 0;
+    const gravity_ways<gravity_one> ways = gravity_rule(around);
+    return ways.rolls_left ? -1 : (ways.rolls_right ? 1 : 0);
 }
 
 // The object of (x, y) goes to (tx, ty), which is free inside the grid.
@@ -70,19 +68,16 @@ rule_reach game_gravity(world &w, int x, int y, int code)
 
     int moving = diamond ? OBJ_FALLING_DIAMOND : OBJ_FALLING_BOULDER;
 
-    // Fall: a bomb in the cell below holds the object up. Roll off to the
-    // side, left first; a bomb beside blocks the roll.
-    const int side = game_check_fall(w, x, y);
-    const int way = below == OBJ_FREE && !bomb_at(w, x, y + 1) ? 1 : (side != 0 && !bomb_at(w, x + side, y) ? 2 : 0);
+    const gravity_ways<gravity_one> ways = gravity_rule(around_of(w, x, y));
     // The cell left free is no way for the next cell's object: below it
     // lies what just fell there, or the support this one rolled off.
-    if (way == 1) {
+    if (ways.falls) {
         move_object(w, x, y, x, y + 1, moving);
         w.map_soundplayed.at(x, y + 1) = 1;
         return REACH_NONE;
     }
-    if (way == 2) {
-        move_object(w, x, y, x + side, y, moving);
+    if (ways.rolls_left | ways.rolls_right) {
+        move_object(w, x, y, x + (ways.rolls_left ? -1 : 1), y, moving);
         gravity_landing_sound(w, diamond);
         return REACH_NONE;
     }

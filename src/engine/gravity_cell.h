@@ -6,6 +6,7 @@
 #ifndef KORVADEL_GRAVITY_CELL_H
 #define KORVADEL_GRAVITY_CELL_H
 
+#include "engine/gravity_rule.h"
 #include "engine/objects.h"
 #include "engine/rule_numbers.h"
 #include "engine/rules.h"
@@ -56,22 +57,21 @@ __attribute__((always_inline)) inline bool gravity_cell(world &w, int x, int y, 
     const int16_t *m = w.map.row(y) + x;
     const uint8_t *l3 = w.map_layer3.row(y) + x;
     const int below = m[GRID_SIZE];
-    // Fall: a bomb in the cell below holds the object up.
-    if ((below == OBJ_FREE) & (l3[GRID_SIZE] != OBJ_BOMB)) {
+    // The neighbours are read at once and the way is picked without a
+    // branch for each test.
+    const gravity_around<gravity_one> around = {
+        below, m[-1], m[1], m[GRID_SIZE - 1], m[GRID_SIZE + 1], l3[GRID_SIZE] == OBJ_BOMB, l3[-1] == OBJ_BOMB,
+        l3[1] == OBJ_BOMB};
+    const gravity_ways<gravity_one> ways = gravity_rule(around);
+    if (ways.falls) {
         gravity_planned(w, x, y, code, PLAN_FALL);
         return true;
     }
     const int resting = gravity_diamond(code) ? OBJ_DIAMOND : OBJ_BOULDER;
     if (code != resting && ((below == OBJ_PLAYER) | (below == OBJ_MONSTER_B) | (below == OBJ_MONSTER_F)))
         return false;
-    // Roll off to the side, left first, from resting diamonds and boulders,
-    // walls and the border; a bomb beside blocks the roll. The neighbours
-    // are read at once and the way is picked without a branch for each test.
-    const bool support = (unsigned)below <= OBJ_BOULDER && ((0x39u >> below) & 1u);
-    const bool left = support & (m[-1] == OBJ_FREE) & (m[GRID_SIZE - 1] == OBJ_FREE);
-    const bool right = support & !left & (m[1] == OBJ_FREE) & (m[GRID_SIZE + 1] == OBJ_FREE);
-    const bool rolls = (left & (l3[-1] != OBJ_BOMB)) | (right & (l3[1] != OBJ_BOMB));
-    gravity_planned(w, x, y, code, rolls ? (left ? PLAN_ROLL_LEFT : PLAN_ROLL_RIGHT) : PLAN_REST);
+    gravity_planned(w, x, y, code,
+                    ways.rolls_left ? PLAN_ROLL_LEFT : (ways.rolls_right ? PLAN_ROLL_RIGHT : PLAN_REST));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/gravity_cell.h"
+#include "engine/gravity_rule.h"
 #include "engine/objects.h"
 #include "engine/world.h"
 
@@ -167,6 +168,9 @@ struct V {
         return _mm256_cmpeq_epi8(_mm256_subs_epu8(_mm256_sub_epi8(c, set(lo)), set(span)), zero());
     }
 };
+#define GRAVITY_RULE_FN LANES_FN
+#include "engine/gravity_rule.inc"
+#undef GRAVITY_RULE_FN
 #include "engine/pass_lanes.inc"
 
 // Cells x0 to x1 - 1 of row y, 32 at a time (x0 >= 1, x1 < GRID_SIZE, both
@@ -225,14 +229,12 @@ inline unsigned stable(const world &w, int x0, int y, const V::span &, uint8_t *
         bool idle = generator && (b != OBJ_FREE || w.map_generate_amount.at(x, y) == 0);
         if (gravity) {
             const bool resting = c == OBJ_DIAMOND || c == OBJ_BOULDER;
-            const bool falls = b == OBJ_FREE && w.map_layer3.at(x, y + 1) != OBJ_BOMB;
-            const bool support = b == OBJ_BORDER || b == OBJ_WALL || b == OBJ_DIAMOND || b == OBJ_BOULDER;
-            const bool left = grid_get(w.map, x - 1, y) == OBJ_FREE && grid_get(w.map, x - 1, y + 1) == OBJ_FREE;
-            const bool right = grid_get(w.map, x + 1, y) == OBJ_FREE && grid_get(w.map, x + 1, y + 1) == OBJ_FREE;
-            const bool rolls = support && ((left && grid_get(w.map_layer3, x - 1, y, 0) != OBJ_BOMB) ||
-                                           (!left && right && grid_get(w.map_layer3, x + 1, y, 0) != OBJ_BOMB));
+            const gravity_ways<gravity_one> ways = gravity_rule<gravity_one>(
+                {b, grid_get(w.map, x - 1, y), grid_get(w.map, x + 1, y), grid_get(w.map, x - 1, y + 1),
+                 grid_get(w.map, x + 1, y + 1), w.map_layer3.at(x, y + 1) == OBJ_BOMB,
+                 grid_get(w.map_layer3, x - 1, y, 0) == OBJ_BOMB, grid_get(w.map_layer3, x + 1, y, 0) == OBJ_BOMB});
             const bool quiet = w.map_soundplayed.at(x, y) == 0;
-            idle = idle || (resting && !falls && !rolls && quiet);
+            idle = idle || (resting && !(ways.falls | ways.rolls_left | ways.rolls_right) && quiet);
         }
         bits |= (unsigned)idle << i;
     }
