@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "app/game_world.h"
 #include "bench_world.h"
 #include "engine/game.h"
 #include "engine/input.h"
@@ -31,7 +32,7 @@ int bench_stress_hash()
         for (int keys = 0; keys < 2; keys++) {
             bench_load_stress(mode, 4);
             tick_input in;
-            input_capture(&in);
+            input_capture(game_world, &in);
             for (int tick = 0; tick < 330; tick++) {
                 if (keys) {
                     for (int p = 0; p < 4; p++) {
@@ -40,9 +41,9 @@ int bench_stress_hash()
                         in.players[p].use = (uint8_t)((seed >> 24) % 4 == 0);
                     }
                 }
-                game_tick_begin();
-                game_tick_input(in);
-                const int end = game_tick_simulate();
+                game_tick_begin(game_world);
+                game_tick_input(game_world, in);
+                const int end = game_tick_simulate(game_world);
                 const uint64_t sums[2] = {world_checksum(game_world, WORLD_CHECKSUM_V1),
                                           world_checksum(game_world, WORLD_CHECKSUM_V2)};
                 h = hash_bytes(h, sums, sizeof sums);
@@ -50,8 +51,8 @@ int bench_stress_hash()
                 h = hash_bytes(h, moves_now.list, sizeof moves_now.list[0] * (size_t)moves_now.n);
                 h = hash_bytes(h, &game_world.sounds_num, sizeof game_world.sounds_num);
                 h = hash_bytes(h, game_world.sounds, sizeof game_world.sounds[0] * (size_t)game_world.sounds_num);
-                game_tick_frame_done();
-                game_tick_frame_done();
+                game_tick_frame_done(game_world);
+                game_tick_frame_done(game_world);
                 if (end != TICK_GO_ON)
                     break;
             }
