@@ -443,7 +443,10 @@ NFT
 roomflood)
   # The server under a connect flood from twenty addresses: a room is
   # opened and joined by code during it, the game plays through, and the
-  # server's memory does not grow with the connections.
+  # server's memory does not grow with the connections. Under the address
+  # sanitizer freed blocks are held back in its quarantine, which would be
+  # counted as growth: keep it small for this measurement.
+  [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=1"
   start_server
   machine ANN; machine BOB
   rss() { awk '/^VmRSS/ {print $2}' "/proc/$server_pid/status"; }
