@@ -118,7 +118,6 @@ static int computer_seats(tick_input *in) { return computer_fill(game_world, in)
 
 void game_start()
 {
-    game_world.mode_ID = getMenuGamemodeID();
     game_world.level = 0;
     player_null_score(game_world);
     gamebackground = sdl_sprite_load("gfx/gbg.jpg", 1, 1);

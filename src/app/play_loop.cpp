@@ -60,7 +60,6 @@ struct play_display {
 
 void game_play_level()
 {
-    game_world.mode_ID = getMenuGamemodeID();
     play_display display;
     pacer pace;
     for (;;) {

@@ -164,6 +164,8 @@ bool game_level_load_relative(world &w, int step)
     w.level_w = 0;
     w.level_h = 0;
     w.level += step;
+    // The one place the menu's choice of mode becomes the game's: the rules,
+    // the reader and the players' start read the world's.
     w.mode_ID = getMenuGamemodeID();
     w.mappack_ID = getMenuMappackID();
     w.mappack_end_reaced = 0;

@@ -41,7 +41,7 @@ void player_init(world &w, int p, int x, int y, int view_x, int view_y)
     for (int c = 0; c < 5; c++)
         r.diamonds[c] = 0;
 
-    if (getMenuGamemodeID() == BOMBERDASH) {
+    if (w.mode_ID == BOMBERDASH) {
         // Bombers start with a full stock and the bomb in hand.
         r.bombs = 99;
         r.active_item_index = 1;

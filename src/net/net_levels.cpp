@@ -53,9 +53,6 @@ std::string level_refusal(const std::string &pack, int number, int mode, int pla
     w->level_h = 0;
     w->mode_ID = mode;
     w->players_num = players;
-    // The reader takes the mode from the menu.
-    const int menu_mode = getMenuGamemodeID();
-    setMenuGamemodeID(mode);
     std::string error;
     const std::string relative = level_file_path(pack, number);
     FILE *f = level_file_open(relative.c_str());
@@ -68,7 +65,6 @@ std::string level_refusal(const std::string &pack, int number, int mode, int pla
         if (read)
             game_level_check_entries(*w, error);
     }
-    setMenuGamemodeID(menu_mode);
     world_free(w);
     if (error.empty())
         return "";

@@ -15,11 +15,13 @@
 #include "engine/world.h"
 #include "support/test_dirs.h"
 
-// Mode and players for the next read; debug and cheats off.
+// Mode and players for the next read (the world's mode) and the next level
+// start (the menu's, which the start gives the world); debug and cheats off.
 inline void levels_setup(int mode, int players)
 {
     configfile_set_switches(0, 0, 0, 0);
     setMenuGamemodeID(mode);
+    game_world.mode_ID = mode;
     game_world.players_num = players;
     game_world.level = 1;
     game_world.diamonds = -1;

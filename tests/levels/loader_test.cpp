@@ -87,7 +87,7 @@ TEST_F(LoaderTest, DiamondColourByMode)
     const int modes[] = {VERSUS, COOP, BOMBERDASH, SPEEDRUN};
     for (int mode : modes) {
         SCOPED_TRACE(mode);
-        setMenuGamemodeID(mode);
+        game_world.mode_ID = mode;
         test_seed(11);
         const int drawn = game_random_next(game_world.random) % 5;
         test_seed(11);
@@ -273,7 +273,7 @@ TEST_F(LoaderTest, DiamondTargetByModeAndPlayers)
     for (const row &r : rows) {
         for (int players = 1; players <= 4; players++) {
             SCOPED_TRACE(testing::Message() << "mode " << r.mode << " players " << players);
-            setMenuGamemodeID(r.mode);
+            game_world.mode_ID = r.mode;
             game_world.players_num = players;
             game_world.speedrun_set = 1;
             read_level_text("diamonds " + std::to_string(n) + "\n");
@@ -282,7 +282,7 @@ TEST_F(LoaderTest, DiamondTargetByModeAndPlayers)
         }
     }
     // A huge number is split without overflowing.
-    setMenuGamemodeID(VERSUS);
+    game_world.mode_ID = VERSUS;
     game_world.players_num = 2;
     read_level_text("diamonds 99999999999\n");
     EXPECT_EQ(game_world.diamonds, (int)((INT_MAX + 1LL) / 2));
@@ -290,7 +290,7 @@ TEST_F(LoaderTest, DiamondTargetByModeAndPlayers)
 
 TEST_F(LoaderTest, RaceCopiesTheMapFourTimes)
 {
-    setMenuGamemodeID(RACE);
+    game_world.mode_ID = RACE;
     game_world.players_num = 4;
     read_fixture("race.lev");
     ASSERT_EQ(game_world.level_w, 80);
@@ -340,7 +340,7 @@ TEST_F(LoaderTest, RaceCopiesTheMapFourTimes)
 
 TEST_F(LoaderTest, RaceDebugLinesGoToStandardOutput)
 {
-    setMenuGamemodeID(RACE);
+    game_world.mode_ID = RACE;
     configfile_set_switches(1, 0, 0, 0);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -428,7 +428,7 @@ TEST_F(LoaderTest, Refusals)
     };
     for (const fatal_case &c : cases) {
         SCOPED_TRACE(c.name);
-        setMenuGamemodeID(c.mode);
+        game_world.mode_ID = c.mode;
         EXPECT_EXIT(read_level_text(c.text), testing::ExitedWithCode(1), c.message);
         // In the caller's own process: the refusal comes back as the value
         // the game prints, and nothing is printed meanwhile.
@@ -451,7 +451,7 @@ TEST_F(LoaderTest, LimitsThatStillFit)
     EXPECT_EQ(game_world.teleporters[999].x, 500);
     EXPECT_EQ(game_world.teleporters[999].y, 2);
 
-    setMenuGamemodeID(RACE);
+    game_world.mode_ID = RACE;
     read_level_text("diamonds 1\nlevel 1\n" + std::string(128, '#') + "\n#EEEEX" + digits(100) + "\n#\n");
     EXPECT_EQ(game_world.level_w, 512);
     EXPECT_EQ(game_world.teleporters[399].x, 105 + 384);

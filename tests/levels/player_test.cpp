@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         configfile_set_switches(0, 0, 0, 0);
-        setMenuGamemodeID(VERSUS);
+        game_world.mode_ID = VERSUS;
         edge_record_clear();
         for (int p = 0; p < PLAYERS_MAX; p++) {
             player_set_default_keys(p);
@@ -52,7 +52,7 @@ TEST_F(PlayerTest, InitByMode)
     for (const row &r : rows) {
         SCOPED_TRACE(r.mode);
         configfile_set_switches(0, 0, 0, r.godmode);
-        setMenuGamemodeID(r.mode);
+        game_world.mode_ID = r.mode;
         player_init(game_world, 2, 3, 4, 1, 2);
         EXPECT_EQ(player_get_bombs(game_world, 2), r.bombs);
         EXPECT_EQ(player_get_active_item(game_world, 2), r.item);
@@ -321,7 +321,7 @@ TEST_F(PlayerTest, ItemSteppingWithAndWithoutCheats)
 
 TEST_F(PlayerTest, BomberStartsOnTheBombAndStepsBack)
 {
-    setMenuGamemodeID(BOMBERDASH);
+    game_world.mode_ID = BOMBERDASH;
     player_init(game_world, 0, 1, 1, 1, 1);
     player_keypress(game_world, KEY_RCTRL);
     EXPECT_EQ(dig_of(0), 18);
@@ -360,7 +360,7 @@ TEST_F(PlayerTest, CheatKeysAndF6)
         EXPECT_EQ(dig_of(0), 0);
     }
     // F6 digs for everybody, with or without cheats.
-    setMenuGamemodeID(BOMBERDASH);
+    game_world.mode_ID = BOMBERDASH;
     for (int p = 0; p < 4; p++)
         player_init(game_world, p, p, 1, p, 1);
     player_keypress(game_world, KEY_F6);

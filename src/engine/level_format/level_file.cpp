@@ -306,7 +306,7 @@ static void replicate_for_race(world &w)
 
 static bool read_map(level_reader &r, world &w, FILE *f)
 {
-    const int mode = getMenuGamemodeID();
+    const int mode = w.mode_ID;
     const int width_max = mode == RACE ? LEVEL_RACE_WIDTH_MAX : GRID_SIZE;
     const int teleporter_limit = mode == RACE ? LEVEL_RACE_TELEPORTERS_MAX : LEVEL_TELEPORTERS_MAX;
 
@@ -365,7 +365,7 @@ bool game_level_read_map(world &w, FILE *f, std::string &error, std::string *war
 // The diamond target of the level from the file's number.
 static void set_diamonds(world &w, int n)
 {
-    const int mode = getMenuGamemodeID();
+    const int mode = w.mode_ID;
     long long players = w.players_num < 1 ? 1 : w.players_num;
     switch (mode) {
     case SPEEDRUN:
