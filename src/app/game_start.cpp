@@ -75,7 +75,7 @@ static void load_ahead()
         {"gfx/RocksFont.png", 16, 20}, {"gfx/logo.png", 1, 1}, {"gfx/curtain.jpg", 4, 1}};
     std::vector<sdl_sprite_wanted> wanted;
     for (const display_sheet &sheet : display_sheets)
-        wanted.push_back({sheet.file, sheet.cols, sheet.rows});
+        wanted.push_back({sheet.file, sheet.cols, sheet.rows, true});
     wanted.insert(wanted.end(), std::begin(first_menu), std::end(first_menu));
     side_jobs jobs;
     sdl_sprites_load_ahead(wanted.data(), (int)wanted.size(), jobs);

@@ -9,11 +9,13 @@
 
 #include "platform/side_jobs.h"
 
-// A sheet as sdl_sprite_load will be asked for it.
+// A sheet as sdl_sprite_load will be asked for it; with opaque_copies its
+// fully opaque frames get their plain copies too (sdl_sprite_set_opaque_copy).
 struct sdl_sprite_wanted {
     const char *name;
     int cols;
     int rows;
+    bool opaque_copies = false;
 };
 
 // The sheets listed, cut for the pixel scale of now. sdl_sprite_load takes

@@ -268,6 +268,9 @@ void sdl_clear_rect(int x, int y, int w, int h)
 
 int sdl_sprite_set_opaque_copy(sdl_sprite *sprite, int enable)
 {
+    // Copies made for this display already (by the load ahead) stay.
+    if (enable && sprite->copies != nullptr && sprite->copies_made_for == display_generation)
+        return sprite->copies_opaque;
     int opaque = 0;
     drop_copies(sprite);
     if (enable && sdl_main_display != nullptr) {
@@ -300,6 +303,8 @@ int sdl_sprite_set_opaque_copy(sdl_sprite *sprite, int enable)
         } else
             SDL_SetAlpha(surface, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
     }
+    sprite->copies_made_for = sprite->copies != nullptr ? display_generation : -1;
+    sprite->copies_opaque = opaque;
     return opaque;
 }
 

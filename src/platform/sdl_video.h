@@ -16,6 +16,10 @@ struct sdl_sprite {
     // fully opaque frame in the screen's own format, drawn instead of it by a
     // plain copy; null for the others. frames keeps the alpha originals.
     SDL_Surface **copies;
+    // The display generation (sdl_display_generation) the copies were
+    // made for, -1 when there are none, and the opaque frames found then.
+    int copies_made_for;
+    int copies_opaque;
 };
 
 extern SDL_Surface *sdl_main_display;

@@ -255,6 +255,8 @@ sheet_load load_sheet(const std::string &path, int cols, int rows, int scale)
     out.sprite->frames_num = n;
     out.sprite->frames = frames;
     out.sprite->copies = nullptr;
+    out.sprite->copies_made_for = -1;
+    out.sprite->copies_opaque = 0;
     return out;
 }
 
@@ -300,6 +302,7 @@ void report_image_failure(const char *path, const std::string &loader_said)
 struct sheet_ahead {
     std::string name, path;
     int cols = 0, rows = 0, scale = 1;
+    bool opaque_copies = false;
     bool done = false;
     sheet_load result;
 };
@@ -327,6 +330,7 @@ void sdl_sprites_load_ahead(const sdl_sprite_wanted *list, int n, side_jobs &job
         ahead->cols = list[i].cols;
         ahead->rows = list[i].rows;
         ahead->scale = sdl_pixel_scale();
+        ahead->opaque_copies = list[i].opaque_copies;
         struct stat st;
         const long long bytes = stat(ahead->path.c_str(), &st) == 0 ? (long long)st.st_size : 0;
         by_size.push_back({bytes * ahead->cols * ahead->rows, ahead});
@@ -341,6 +345,8 @@ void sdl_sprites_load_ahead(const sdl_sprite_wanted *list, int n, side_jobs &job
         sheet_ahead *ahead = entry.second;
         jobs.push_back([ahead]() {
             ahead->result = load_sheet(ahead->path, ahead->cols, ahead->rows, ahead->scale);
+            if (ahead->opaque_copies && ahead->result.sprite != nullptr)
+                sdl_sprite_set_opaque_copy(ahead->result.sprite, 1);
             ahead->done = true;
         });
     }

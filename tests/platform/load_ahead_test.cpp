@@ -18,6 +18,7 @@
 #include "engine/file_read.h"
 #include "platform/load_ahead.h"
 #include "platform/sdl_joystick.h"
+#include "platform/sdl_surfaces.h"
 #include "platform/sdl_video.h"
 #include "platform/sound.h"
 #include "support/sdl_test.h"
@@ -171,6 +172,31 @@ TEST_F(LoadAhead, FramesAreTheLibrarysConversionForEveryDepth)
             free_all(expected);
             sdl_sprite_free(sprite);
         }
+    }
+}
+
+TEST_F(LoadAhead, OpaqueCopiesMadeAheadAreThoseMadeAfterwards)
+{
+    dir.copy_shipped("gfx");
+    for (const display_sheet &sheet : display_sheets) {
+        sdl_sprite *plain = sdl_sprite_load(sheet.file, sheet.cols, sheet.rows);
+        const int opaque = sdl_sprite_set_opaque_copy(plain, 1);
+        run_ahead({{sheet.file, sheet.cols, sheet.rows, true}});
+        sdl_sprite *ahead = sdl_sprite_load(sheet.file, sheet.cols, sheet.rows);
+        // Asked again, the copies made ahead are kept and counted alike.
+        EXPECT_EQ(sdl_sprite_set_opaque_copy(ahead, 1), opaque) << sheet.file;
+        for (int i = 0; i < plain->frames_num; i++) {
+            const SDL_Surface *a = sdl_sprite_frame_surface(plain, i), *b = sdl_sprite_frame_surface(ahead, i);
+            ASSERT_EQ(a == plain->frames[i], b == ahead->frames[i]) << sheet.file << " frame " << i;
+            ASSERT_EQ(a->format->BytesPerPixel, b->format->BytesPerPixel);
+            bool same = a->w == b->w && a->h == b->h;
+            for (int y = 0; same && y < a->h; y++)
+                same = memcmp((const Uint8 *)a->pixels + y * a->pitch, (const Uint8 *)b->pixels + y * b->pitch,
+                              (size_t)a->w * a->format->BytesPerPixel) == 0;
+            EXPECT_TRUE(same) << sheet.file << " frame " << i;
+        }
+        sdl_sprite_free(plain);
+        sdl_sprite_free(ahead);
     }
 }
 
