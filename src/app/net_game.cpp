@@ -14,6 +14,7 @@
 #include "engine/game.h"
 #include "engine/level_start.h"
 #include "engine/match.h"
+#include "engine/play.h"
 #include "engine/player.h"
 #include "engine/tape.h"
 #include "engine/tape_recorder.h"
@@ -22,6 +23,7 @@
 #include "engine/world.h"
 #include "engine/world_copy.h"
 #include "net/net_play.h"
+#include "net/net_rollback.h"
 #include "net/net_session.h"
 #include "platform/keys.h"
 #include "platform/sdl_video.h"
@@ -99,10 +101,23 @@ void net_display(int players, int frame)
         return;
     }
     static world *kept = world_new();
+    // The frame count runs on with the ticks ahead.
+    const int shown = frame + (ahead->frame - game_world.frame);
     world_copy(*kept, game_world);
     world_copy(game_world, *ahead);
-    net_draw(frame);
+    net_draw(shown);
     world_copy(game_world, *kept);
+}
+
+// Running ahead, the sounds are the world ahead's: a tick's when it is first
+// played, and what a tick played again has that was not heard for it.
+void net_sounds(world &w)
+{
+    sound_request due[NET_DUE_MAX];
+    const int n = net_play_sounds(due, NET_DUE_MAX);
+    w.sounds_num = 0;  // the confirmed tick's were heard ahead
+    if (n > 0)
+        edge_play_sounds(due, n);
 }
 
 void net_draw(int frame)
@@ -195,10 +210,12 @@ int net_source(tick_input *in)
     if (!waiting_for.empty())
         waiting_for.clear();
     if (result == NET_TICK_LEAVE)
-        return 0;
+        return TICK_SOURCE_LEAVE;
+    if (result == NET_TICK_NONE)
+        return TICK_SOURCE_SKIP;
     if (net_play_tick_command() == NET_CMD_F11)
         sdl_key_esc = 1;  // the loop starts the level again after the tick's frames
-    return 1;
+    return TICK_SOURCE_GO;
 }
 
 bool net_hurry() { return net_play_behind() != 0; }
@@ -214,8 +231,9 @@ std::string net_game_play()
         net_session_with([&](net_node &node) { node.game_finished(net_now_ms()); });
         return why;
     }
-    net_play_run_ahead(extras_get(setting::net_mode) == 1);
     tick_sources_add(30, net_source);
+    if (net_play_rolling())
+        play_loop_sounds = net_sounds;
     play_loop_hurry = net_hurry;
     play_loop_display = net_display;
     sdl_level_key_hook = net_key;
@@ -239,6 +257,7 @@ std::string net_game_play()
     sdl_level_key_hook = nullptr;
     play_loop_display = display_update;
     play_loop_hurry = nullptr;
+    play_loop_sounds = game_tick_sounds_play;
     tick_sources_remove(net_source);
     std::string said = net_play_message();
     // Out of step: this machine's side of the story is kept for a look.
@@ -247,10 +266,11 @@ std::string net_game_play()
         fprintf(stderr, "Can not write the tape %s\n", utils_write_name("net-out-of-step.tape"));
     const net_play_stats &f = net_play_figures();
     net_traffic t = net_session_traffic();
-    fprintf(stderr, "network game: %u ticks, delay %u, %u stalls, waited %u ms (longest %u), %llu bytes out, %llu in,"
-                    " %u pictures corrected, looking ahead took %u us at most\n",
-            f.ticks, f.delay, f.stalls, f.waited_ms, f.longest_ms, (unsigned long long)t.bytes_out,
-            (unsigned long long)t.bytes_in, f.rollbacks, f.ahead_worst_us);
+    fprintf(stderr, "network game: %s, %u ticks, delay %u, %u stalls, waited %u ms (longest %u), %llu bytes out, %llu in,"
+                    " %u rollbacks, %u ticks played again (at most %u at once, %u us at most)\n",
+            s.rollback ? "rollback" : "lockstep", f.ticks, f.delay, f.stalls, f.waited_ms, f.longest_ms,
+            (unsigned long long)t.bytes_out, (unsigned long long)t.bytes_in, f.rollbacks, f.resimulated,
+            f.resim_worst_ticks, f.ahead_worst_us);
     net_play_end();
     net_session_with([&](net_node &node) { node.game_finished(net_now_ms()); });
     sdl_reset_keyboard();

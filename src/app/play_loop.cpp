@@ -27,6 +27,7 @@
 
 void (*play_loop_display)(int players, int frame) = display_update;
 bool (*play_loop_hurry)() = nullptr;
+void (*play_loop_sounds)(world &w) = game_tick_sounds_play;
 
 // Smooth motion: the frames of half f of the tick, from its deadline until
 // the next one; each shows the things the tick moved as far along as its
@@ -73,11 +74,15 @@ void game_play_level()
             sdl_poll_events();
             app_end_if_failed(game_world);  // a level-skip key's level
             tick_input input = keyboard_input;
-            if (!tick_sources_fill(&input)) {
+            const int filled = tick_sources_fill(&input);
+            if (filled == TICK_SOURCE_LEAVE) {
                 tape_level_ended(game_world, TAPE_END_MENU);
                 return;
             }
-            const int end = game_tick_step(game_world, input);
+            // A network game running ahead may have no tick of the game's
+            // world this time: only the frames are drawn and paced.
+            const bool stepped = filled != TICK_SOURCE_SKIP;
+            const int end = stepped ? game_tick_step(game_world, input) : TICK_GO_ON;
             app_end_if_failed(game_world);
             // A result box's menu question answered yes.
             if (match_screens_leave) {
@@ -87,11 +92,13 @@ void game_play_level()
             }
             if (end != TICK_GO_ON)
                 break;
-            match_tick_seen(game_world);
-            // Catching up (a network game come back into): the tick is
-            // neither heard nor drawn nor waited for.
+            if (stepped)
+                match_tick_seen(game_world);
+            // Catching up (a network game come back into, or the frames a
+            // game running ahead has): the tick is neither heard nor drawn
+            // nor waited for.
             if (play_loop_hurry != nullptr && play_loop_hurry()) {
-                for (int f = 0; f < 2; f++) {
+                for (int f = 0; f < 2 && stepped; f++) {
                     game_tick_frame_glide(game_world, f == 0);
                     game_tick_frame_done(game_world);
                 }
@@ -99,7 +106,7 @@ void game_play_level()
                 continue;
             }
             // Heard with the tick's first frame.
-            game_tick_sounds_play(game_world);
+            play_loop_sounds(game_world);
             // The screen may have changed size (Alt+Return, a resize).
             display_apply_scale(game_world.players_num);
             const bool smooth = smooth_setting() != 0;
@@ -111,7 +118,8 @@ void game_play_level()
             // The game's own display shows the half-way frame on its deadline.
             const bool timed_flip = !smooth && play_loop_display == display_update;
             for (int f = 0; f < 2; f++) {
-                game_tick_frame_glide(game_world, f == 0);
+                if (stepped)
+                    game_tick_frame_glide(game_world, f == 0);
                 if (smooth) {
                     smooth_views_glided(f);
                     smooth_frames(pace, f);
@@ -126,7 +134,8 @@ void game_play_level()
                         sdl_delay(wait);
                     sdl_flip();
                 }
-                game_tick_frame_done(game_world);
+                if (stepped)
+                    game_tick_frame_done(game_world);
                 is_music_playing();
                 // The next frame is due half-way through the tick, the
                 // tick after at the tick's end.

@@ -41,8 +41,13 @@ void tick_sources_remove(tick_source fn)
 
 int tick_sources_fill(tick_input *in)
 {
-    for (int i = 0; i < sources_num; i++)
-        if (!sources[i].fn(in))
-            return 0;
-    return 1;
+    int result = TICK_SOURCE_GO;
+    for (int i = 0; i < sources_num; i++) {
+        const int r = sources[i].fn(in);
+        if (r == TICK_SOURCE_LEAVE)
+            return TICK_SOURCE_LEAVE;
+        if (r == TICK_SOURCE_SKIP)
+            result = TICK_SOURCE_SKIP;
+    }
+    return result;
 }

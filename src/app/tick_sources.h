@@ -8,9 +8,17 @@
 
 #include "engine/input.h"
 
-// A source: changes the records of the seats it plays. It returns 1 when
-// the tick may run, 0 when the game is to leave the level for the menu
-// (a network game that lost its peers).
+// A source: changes the records of the seats it plays. It returns
+// TICK_SOURCE_GO when the tick may run, TICK_SOURCE_LEAVE when the game is
+// to leave the level for the menu (a network game that lost its peers),
+// TICK_SOURCE_SKIP when the game's world has no tick this time but the
+// frames are drawn and paced as ever (a network game running ahead of the
+// frames it has).
+enum tick_source_result {
+    TICK_SOURCE_LEAVE = 0,
+    TICK_SOURCE_GO = 1,
+    TICK_SOURCE_SKIP = 2,
+};
 typedef int (*tick_source)(tick_input *in);
 
 // Registers fn at rank (lower ranks run first); the same fn again is
@@ -19,7 +27,8 @@ void tick_sources_add(int rank, tick_source fn);
 void tick_sources_remove(tick_source fn);
 
 // The play loop, once per tick after the event poll: in starts as the
-// keyboard's records; 0 when a source asked to leave.
+// keyboard's records; a tick_source_result (LEAVE when any source asked
+// to leave, else SKIP when any asked to skip).
 int tick_sources_fill(tick_input *in);
 
 #endif

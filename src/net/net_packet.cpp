@@ -165,6 +165,7 @@ std::vector<unsigned char> net_encode(const net_msg &m)
         for (const std::string &name : s.machine_names)
             w.text(name, NET_NAME_MAX);
         w.u32(s.resume);
+        w.u8(s.rollback);
         break;
     }
     case NET_ACCEPT:
@@ -327,6 +328,7 @@ int net_decode(const unsigned char *bytes, size_t n, net_msg *out, std::string *
         s.resume = r.u32();
         if (s.resume > UINT32_MAX / 2)
             r.fail("resume tick out of range");
+        s.rollback = (uint8_t)r.ranged(r.u8(), 0, 1, "network mode out of range");
         break;
     }
     case NET_ACCEPT:

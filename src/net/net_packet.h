@@ -98,6 +98,10 @@ struct net_start {
     // played from the host's frames alone (its seats held nothing there);
     // 0 for a start.
     uint32_t resume = 0;
+    // 1: every machine runs ahead on its own input and plays ticks again
+    // when a frame differs (net_mode rollback); 0: lockstep. The host's
+    // choice, one for the whole game.
+    uint8_t rollback = 0;
 };
 #define NET_DELAY_MAX 16
 

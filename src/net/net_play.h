@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/edge.h"
 #include "engine/input.h"
 #include "engine/world.h"
 #include "net/net_packet.h"
@@ -30,7 +31,13 @@ void net_play_command(int command);
 enum net_tick_result {
     NET_TICK_LEAVE = 0,  // the game is over for this machine: net_play_message says why
     NET_TICK_GO = 1,     // *in holds the tick's input
+    NET_TICK_NONE = 2,   // running ahead: no confirmed tick this time (its frame is not here yet)
 };
+
+// Running ahead, the most ticks the world shown is ahead of the confirmed
+// one (and so the most played again in one frame); beyond it the game
+// waits for frames as lockstep does.
+#define NET_RUN_AHEAD 8
 
 // While the frame is not here: who is waited for and for how long so far.
 typedef void (*net_wait_fn)(const char *who, uint32_t waited_ms);
@@ -38,6 +45,17 @@ typedef void (*net_wait_fn)(const char *who, uint32_t waited_ms);
 // The tick: in holds the local players' records (players 0.. of this
 // machine); on NET_TICK_GO it holds the frame, and F9 / F10 have already
 // been carried out.
+//
+// Lockstep, each call sends the records for the tick `delay` ticks on and
+// waits for the frame of the game's next tick. Running ahead (the start's
+// rollback), each call plays this machine's next tick at once on the world
+// ahead with these records (sent at once, no delay) and a prediction of
+// the others', then hands out the game's next tick if its frame is here
+// (NET_TICK_NONE if not: the loop draws and waits for the clock without a
+// tick of the game), after playing the world ahead again from the confirmed
+// world if a frame differed from the prediction. A call right after
+// net_play_behind said 1 only takes the frame that is here. The game world
+// stays the confirmed one, with its checksums, tapes and level ends.
 int net_play_tick(tick_input *in, net_wait_fn wait);
 // The command of the tick just handed out (F11 is the loop's to carry out
 // after the tick's frames).
@@ -46,21 +64,22 @@ int net_play_tick_command();
 int net_play_local_seats(uint8_t *seats);
 const std::string &net_play_message();
 
-// Running ahead (net_mode rollback): the world shown is the game's world
-// played on `delay` ticks further, with this machine's own records (known:
-// it sent them) and, for the others, their frames where they are here and
-// else the record each held last; it is played again from the game's world
-// every tick, so a frame that differs from the guess corrects the picture
-// at the next tick. The game's world, its checksums and tapes stay the
-// confirmed ones. Off, the world shown is the game's.
-void net_play_run_ahead(bool on);
-// The world to show, played ahead for the tick the game is at; null when
-// not running ahead.
+// 1 while the game runs ahead (the host chose net_mode rollback).
+int net_play_rolling();
+// Running ahead: the world to show (this machine's ticks played at once);
+// null in lockstep.
 const world *net_play_ahead();
+// Running ahead: the sounds due since the last call (the ticks first
+// played, and what ticks played again have that was not heard for them),
+// their count. The game world's own tick sounds are not to be played then.
+int net_play_sounds(sound_request *out, int max);
+// The tick the next local records are for (scripts of the test peer).
+uint32_t net_play_next_own_tick();
 
 // 1 when the frame of the next tick is already here: a machine that came
 // back into a running game plays the frames so far without waiting for
-// the clock (nor drawing them) until it has caught up.
+// the clock (nor drawing them) until it has caught up. Running ahead, the
+// confirmed world catches up with every frame that is here this way.
 int net_play_behind();
 
 // Figures of the running (or last) game.
@@ -70,9 +89,11 @@ struct net_play_stats {
     uint32_t waited_ms = 0;   // all the time spent waiting for frames
     uint32_t longest_ms = 0;  // the longest single wait
     uint8_t delay = 0;
-    // Running ahead: ticks shown on a guess that differed from their frame
-    // (each a picture corrected), and the most time one look ahead took.
+    // Running ahead: the times ticks were played again, the ticks played
+    // again in all and at most at once, and the most time that took.
     uint32_t rollbacks = 0;
+    uint32_t resimulated = 0;
+    uint32_t resim_worst_ticks = 0;
     uint32_t ahead_worst_us = 0;
 };
 const net_play_stats &net_play_figures();

@@ -202,6 +202,7 @@ void start_game(lobby &l)
                            (get_config_bool_cheats_godmode() ? TAPE_GODMODE : 0) |
                            computer_seat_switches(extras_get(setting::net_players)));
     s.seed = game_seed_source();
+    s.rollback = extras_get(setting::net_mode) == 1 ? 1 : 0;  // the host's choice holds for the game
     int delay = extras_get(setting::net_delay);
     net_session_with([&](net_node &node) {
         if (delay == 0) {

@@ -46,6 +46,7 @@ net_msg a_start()
     }
     s.machine_names[0] = "P1";
     s.machine_names[1] = "P2";
+    s.rollback = 1;
     return m;
 }
 
@@ -162,6 +163,7 @@ TEST(NetPacket, EveryKindGoesThroughAndBack)
     EXPECT_EQ(back.start.owner[2], 1);
     EXPECT_EQ(back.start.names[2], "P3");
     EXPECT_EQ(back.start.pack_hash, 0x8877665544332211ull);
+    EXPECT_EQ(back.start.rollback, 1);
 }
 
 TEST(NetPacket, EveryShorterPacketIsRefused)
@@ -215,6 +217,8 @@ TEST(NetPacket, FieldsOutOfBoundsAreRefused)
         {"a sixth mode", a_start(), 41, 5, "mode out of range"},
         {"a seat of a machine that is not there", a_start(), 57, 3, "a seat of no machine"},
     };
+    // START ends with the network mode, after the resume tick.
+    cases.push_back({"a third network mode", a_start(), net_encode(a_start()).size() - 1, 2, "network mode out of range"});
     for (const bad &c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<unsigned char> bytes = net_encode(c.m);

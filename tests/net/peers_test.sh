@@ -5,11 +5,14 @@
 # Cases:
 #   two, four    2 / 4 machines play the mappack through: the same level
 #                ends, checksums and scores on every machine, and each
-#                machine's tapes replay headless to their checksums
+#                machine's tapes replay headless to their checksums (two
+#                in lockstep, the host's net_mode=lockstep; every other
+#                case runs ahead and plays ticks again, as rollback does)
 #   relay50, relay150
 #                host and joiner through a relay of 50 / 150 ms round trip
 #                losing 2 % of the packets: still the same to the end (at
-#                150 ms both run ahead, as net_mode=rollback does)
+#                150 ms the joiner's predictions of the host miss, and it
+#                plays ticks again)
 #   killed       one of three machines is killed mid-game and started
 #                again: it comes back, catches up, and all three end the same
 #   roomkilled   the same in a room of the lobby server: the others are
@@ -26,8 +29,7 @@
 #   nobody       a joiner of a port where nobody answers gives up soon
 #   room2        host and joiner meet in a room of the lobby server by its
 #                code, the joiner through a relay of 250 ms round trip
-#                losing 10 %, both running ahead: the same to the end,
-#                tapes that replay
+#                losing 10 %: the same to the end, tapes that replay
 #   room4        four machines in one room of the server, the three
 #                joiners knocking at once
 #   roomcode     a wrong code is refused by the server, naming the code
@@ -56,7 +58,7 @@ work=$(mktemp -d /tmp/korvadel-net-XXXXXX)
 pids=()
 cleanup() {
   for p in "${pids[@]}" ${relay_pid:-} ${flood_pid:-} ${server_pid:-}; do kill -9 "$p" 2>/dev/null || true; done
-  rm -rf "$work"
+  [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -100,11 +102,14 @@ same_everywhere() {
     [ "$(field "$work/$m/out.json" ok)" = "true" ] || fail "$m did not end well"
   done
   local levels totals final
+  local mode
+  mode=$(field "$work/$first/out.json" rollback)
   levels=$(field "$work/$first/out.json" levels)
   totals=$(field "$work/$first/out.json" totals)
   final=$(field "$work/$first/out.json" final)
   echo "$levels" | grep -q '"exit"' || fail "no level ended through an exit: $levels"
   for m in "$@"; do
+    [ "$(field "$work/$m/out.json" rollback)" = "$mode" ] || fail "$m played another network mode than the host"
     [ "$(field "$work/$m/out.json" levels)" = "$levels" ] || fail "$m ended its levels otherwise: $(field "$work/$m/out.json" levels) vs $levels"
     [ "$(field "$work/$m/out.json" totals)" = "$totals" ] || fail "$m scored otherwise"
     [ "$(field "$work/$m/out.json" final)" = "$final" ] || fail "$m ended in another world"
@@ -142,11 +147,13 @@ common=(--mode 0 --seed 4242 --right-after 70)
 case "$case_" in
 two)
   machine ANN; machine BOB
-  run_peer ANN --host "$port" --machines 2 --players 1 --script 1 --tick-ms 50 "${common[@]}"
+  run_peer ANN --host "$port" --machines 2 --players 1 --script 1 --tick-ms 50 --lockstep "${common[@]}"
   sleep 0.3
   run_peer BOB --join "127.0.0.1:$port" --players 1 --script 2 --tick-ms 50 --right-after 70 --command 20:F11
   wait_all
   same_everywhere ANN BOB
+  [ "$(field "$work/BOB/out.json" rollback)" = 0 ] || fail "the host's lockstep did not hold for the joiner"
+  [ "$(field "$work/BOB/out.json" resimulated)" = 0 ] || fail "a lockstep game played ticks again"
   ;;
 computer)
   machine ANN; machine BOB
@@ -179,12 +186,10 @@ relay50 | relay150)
   machine ANN; machine BOB
   "$relay" "$relay_port" "$port" $((rtt / 2)) 2 7 >"$work/relay.txt" &
   relay_pid=$!
-  # At 150 ms both run ahead, as net_mode=rollback does: the pictures guess,
-  # the game itself stays the same on both.
-  # At 50 ms the ticks are 50 ms too (a shorter run; the round trip is
-  # still a whole tick).
+  # Both run ahead: the predictions miss, the game itself stays the same
+  # on both. At 50 ms the ticks are 50 ms too (a shorter run; the round
+  # trip is still a whole tick).
   extra=()
-  [ "$rtt" = 150 ] && extra=(--ahead)
   [ "$rtt" = 50 ] && extra=(--tick-ms 50)
   run_peer ANN --host "$port" --machines 2 --script 1 "${extra[@]}" "${common[@]}"
   sleep 0.3
@@ -194,10 +199,14 @@ relay50 | relay150)
   same_everywhere ANN BOB
   cat "$work/relay.txt"
   if [ "$rtt" = 150 ]; then
-    [ "$(field "$work/BOB/out.json" rollbacks)" -gt 0 ] || fail "BOB's pictures ahead never guessed wrong"
-    echo "pictures corrected: ANN $(field "$work/ANN/out.json" rollbacks), BOB $(field "$work/BOB/out.json" rollbacks);" \
-      "looking ahead took at most $(field "$work/BOB/out.json" ahead_worst_us) us"
+    [ "$(field "$work/BOB/out.json" rollbacks)" -gt 0 ] || fail "BOB's predictions never missed"
+    [ "$(field "$work/BOB/out.json" resim_worst_ticks)" -le 8 ] || fail "BOB played more than 8 ticks again at once"
   fi
+  for m in ANN BOB; do
+    echo "$m: $(field "$work/$m/out.json" rollbacks) rollbacks, $(field "$work/$m/out.json" resimulated) ticks" \
+      "played again, at most $(field "$work/$m/out.json" resim_worst_ticks) at once in" \
+      "$(field "$work/$m/out.json" ahead_worst_us) us"
+  done
   ;;
 killed)
   # CY is killed mid-game: the others are told and play on; CY's game is
@@ -325,12 +334,12 @@ room2 | room4)
     machine ANN; machine BOB
     "$relay" "$relay_port" "$port" 125 10 7 >"$work/relay.txt" &
     relay_pid=$!
-    run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 --tick-ms 50 --ahead "${common[@]}"
+    run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 --tick-ms 50 "${common[@]}"
     code=$(wait_code)
-    run_peer BOB --server "127.0.0.1:$relay_port" --code "$code" --script 2 --tick-ms 50 --right-after 70 --ahead
+    run_peer BOB --server "127.0.0.1:$relay_port" --code "$code" --script 2 --tick-ms 50 --right-after 70
     wait_all
     same_everywhere ANN BOB
-    [ "$(field "$work/BOB/out.json" rollbacks)" -gt 0 ] || fail "BOB's pictures ahead never guessed wrong"
+    [ "$(field "$work/BOB/out.json" rollbacks)" -gt 0 ] || fail "BOB's predictions never missed"
   else
     machine ANN; machine BOB; machine CY; machine DEE
     run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 4 --script 1 --tick-ms 50 "${common[@]}"
@@ -352,8 +361,9 @@ watch)
   run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 --tick-ms 20 "${common[@]}"
   code=$(wait_code)
   run_peer BOB --server "127.0.0.1:$port" --code "$code" --script 2 --tick-ms 20 --right-after 70
-  # Well into the first level (a tick is 20 ms here, the level 90 ticks).
-  sleep 0.8
+  # Well into the first level: the host starts a second after BOB is
+  # there, a tick is 20 ms here, the level 90 ticks.
+  sleep 1.8
   run_peer CY --server "127.0.0.1:$port" --code "$code" --watch --tick-ms 20
   wait_all
   stop_server

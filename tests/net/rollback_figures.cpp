@@ -126,9 +126,15 @@ int main(int argc, char **argv)
             tick_input in{};
             in.players[0] = walk(0, t);
             in.players[1] = walk(1, t);
+            // The play loop's tick: the input, the simulation, two frames.
             if (!game_tick_begin(*w)) {
                 game_tick_input(*w, in);
-                game_tick_simulate(*w);
+                if (game_tick_simulate(*w) == TICK_GO_ON)
+                    for (int f = 0; f < 2; f++) {
+                        for (int p = 0; p < w->players_num; p++)
+                            player_next_frame(*w, p, f == 0);
+                        w->frame++;
+                    }
             }
             want.push_back(world_checksum(*w));
         }

@@ -8,6 +8,7 @@
 
 #include "app/game_world.h"
 #include "engine/play.h"
+#include "engine/player.h"
 #include "engine/world_copy.h"
 #include "engine/world_hash.h"
 #include "net/fake_net.h"
@@ -109,9 +110,15 @@ std::vector<uint64_t> lockstep_sums(world &start, uint32_t ticks, bool joiner_st
         tick_input in{};
         in.players[0] = record_of(0, t, joiner_still);
         in.players[1] = record_of(1, t, joiner_still);
+        // The play loop's tick: the input, the simulation, two frames.
         if (!game_tick_begin(*w)) {
             game_tick_input(*w, in);
-            game_tick_simulate(*w);
+            if (game_tick_simulate(*w) == TICK_GO_ON)
+                for (int f = 0; f < 2; f++) {
+                    for (int p = 0; p < w->players_num; p++)
+                        player_next_frame(*w, p, f == 0);
+                    w->frame++;
+                }
         }
         sums.push_back(world_checksum(*w));
     }
