@@ -96,29 +96,42 @@ field() {  # FILE KEY: a field of a peer's JSON line
 # Every machine ended well, with the same levels, scores and world, and
 # its last tape replays to the checksum it recorded.
 same_everywhere() {
-  local first=$1; shift
-  for m in "$first" "$@"; do
-    [ -s "$work/$m/out.json" ] || fail "$m said nothing"
-    [ "$(field "$work/$m/out.json" ok)" = "true" ] || fail "$m did not end well"
-  done
-  local levels totals final
-  local mode
-  mode=$(field "$work/$first/out.json" rollback)
-  levels=$(field "$work/$first/out.json" levels)
-  totals=$(field "$work/$first/out.json" totals)
-  final=$(field "$work/$first/out.json" final)
-  echo "$levels" | grep -q '"exit"' || fail "no level ended through an exit: $levels"
+  local first=$1 m why
+  # One look at every machine's line (one interpreter, not one per field).
+  why=$(python3 - "$work" "$@" <<'PY'
+import json, os, sys
+work, names = sys.argv[1], sys.argv[2:]
+def fail(why):
+    print(why)
+    sys.exit(1)
+lines = {}
+for m in names:
+    try:
+        lines[m] = json.loads(open(os.path.join(work, m, "out.json")).read())
+    except Exception:
+        fail(m + " said nothing")
+    if lines[m].get("ok") is not True:
+        fail(m + " did not end well")
+host = lines[names[0]]
+if not any(l[0] == "exit" for l in host["levels"]):
+    fail("no level ended through an exit: %s" % json.dumps(host["levels"]))
+for m in names[1:]:
+    l = lines[m]
+    if l["rollback"] != host["rollback"]:
+        fail(m + " played another network mode than the host")
+    if l["levels"] != host["levels"]:
+        fail("%s ended its levels otherwise: %s vs %s" % (m, json.dumps(l["levels"]), json.dumps(host["levels"])))
+    if l["totals"] != host["totals"]:
+        fail(m + " scored otherwise")
+    if l["final"] != host["final"]:
+        fail(m + " ended in another world")
+PY
+  ) || fail "$why"
   for m in "$@"; do
-    [ "$(field "$work/$m/out.json" rollback)" = "$mode" ] || fail "$m played another network mode than the host"
-    [ "$(field "$work/$m/out.json" levels)" = "$levels" ] || fail "$m ended its levels otherwise: $(field "$work/$m/out.json" levels) vs $levels"
-    [ "$(field "$work/$m/out.json" totals)" = "$totals" ] || fail "$m scored otherwise"
-    [ "$(field "$work/$m/out.json" final)" = "$final" ] || fail "$m ended in another world"
-  done
-  for m in "$first" "$@"; do
     local out
     out=$(cd "$work/$m" && "$replay" --check --json data/last.tape 2>&1) || fail "the tape of $m does not replay: $out"
   done
-  for m in "$first" "$@"; do
+  for m in "$@"; do
     echo "$m: $(cat "$work/$m/out.json")"
   done
 }
@@ -202,11 +215,11 @@ relay50 | relay150)
     [ "$(field "$work/BOB/out.json" rollbacks)" -gt 0 ] || fail "BOB's predictions never missed"
     [ "$(field "$work/BOB/out.json" resim_worst_ticks)" -le 8 ] || fail "BOB played more than 8 ticks again at once"
   fi
-  for m in ANN BOB; do
-    echo "$m: $(field "$work/$m/out.json" rollbacks) rollbacks, $(field "$work/$m/out.json" resimulated) ticks" \
-      "played again, at most $(field "$work/$m/out.json" resim_worst_ticks) at once in" \
-      "$(field "$work/$m/out.json" ahead_worst_us) us"
-  done
+  python3 -c 'import json,sys
+for m in sys.argv[2:]:
+    l = json.load(open(sys.argv[1] + "/" + m + "/out.json"))
+    print("%s: %d rollbacks, %d ticks played again, at most %d at once in %d us" %
+          (m, l["rollbacks"], l["resimulated"], l["resim_worst_ticks"], l["ahead_worst_us"]))' "$work" ANN BOB
   ;;
 killed)
   # CY is killed mid-game: the others are told and play on; CY's game is
@@ -358,12 +371,17 @@ room2 | room4)
 watch)
   start_server
   machine ANN; machine BOB; machine CY
-  run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 --tick-ms 20 "${common[@]}"
+  run_peer ANN --server "127.0.0.1:$port" --room "$work/code" --machines 2 --script 1 --tick-ms 20 \
+    --started "$work/started" "${common[@]}"
   code=$(wait_code)
   run_peer BOB --server "127.0.0.1:$port" --code "$code" --script 2 --tick-ms 20 --right-after 70
-  # Well into the first level: the host starts a second after BOB is
-  # there, a tick is 20 ms here, the level 90 ticks.
-  sleep 1.8
+  # Well into the first level: a tick is 20 ms here, the level 90 ticks.
+  end=$((SECONDS + 10))
+  while [ ! -e "$work/started" ]; do
+    [ $SECONDS -ge $end ] && fail "the host started no game"
+    sleep 0.05
+  done
+  sleep 0.4
   run_peer CY --server "127.0.0.1:$port" --code "$code" --watch --tick-ms 20
   wait_all
   stop_server
