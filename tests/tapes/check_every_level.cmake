@@ -1,6 +1,6 @@
 # Every level<L>.lev of every mappack under LEVELS has a one-player
 # SPEEDRUN tape under TAPES/<pack>/, or, for an arena that is not meant for
-# SPEEDRUN, a one-player BOMBERDASH tape.
+# SPEEDRUN, a one-player BOMBERDASH tape; and the planner's list matches the tapes.
 file(GLOB level_files ${LEVELS}/*/level*.lev)
 set(missing "")
 foreach(level_file ${level_files})
@@ -21,4 +21,36 @@ if(count EQUAL 0)
 endif()
 if(NOT missing STREQUAL "")
   message(FATAL_ERROR "levels without a tape:${missing}")
+endif()
+
+# The list the planner plans from names exactly the committed tapes: a line
+# whose tape is gone would bring back a game the level is no longer meant
+# for at the next planning, and a tape nobody lists would not be planned again.
+if(DEFINED SUITE)
+  file(STRINGS ${SUITE} lines)
+  set(listed "")
+  set(stale "")
+  foreach(line ${lines})
+    if(line MATCHES "(tests/tapes/[^ ]+\\.tape)")
+      set(tape ${CMAKE_MATCH_1})
+      list(APPEND listed ${tape})
+      if(NOT line MATCHES "^#" AND NOT EXISTS ${ROOT}/${tape})
+        string(APPEND stale " ${tape}")
+      endif()
+    endif()
+  endforeach()
+  file(GLOB tape_files RELATIVE ${ROOT} ${TAPES}/*/*.tape)
+  set(unlisted "")
+  foreach(tape ${tape_files})
+    list(FIND listed ${tape} at)
+    if(at EQUAL -1)
+      string(APPEND unlisted " ${tape}")
+    endif()
+  endforeach()
+  if(NOT stale STREQUAL "")
+    message(FATAL_ERROR "the suite lists tapes that are not there:${stale}")
+  endif()
+  if(NOT unlisted STREQUAL "")
+    message(FATAL_ERROR "tapes the suite does not list:${unlisted}")
+  endif()
 endif()
