@@ -65,7 +65,7 @@ static const char *text_or_empty(const char *text) { return text != nullptr ? te
 void display_intro_lines(char lines[INTRO_LINES][INTRO_LINE_SIZE])
 {
     int pack = getMenuMappackID();
-    int mode = getMenuGamemodeID();
+    int mode = game_world.mode_ID;
     const char *mode_name = (mode >= 0 && mode < 5) ? intro_mode_names[mode] : "";
     snprintf(lines[0], INTRO_LINE_SIZE, "LEVEL %d/%d", game_get_level_number(game_world), getMappacklevelsnum(pack));
     snprintf(lines[1], INTRO_LINE_SIZE, "      MAPPACK: %s", text_or_empty(getMappackName(pack)));

@@ -298,7 +298,7 @@ void display_status(int player, int x, int y, int w, int h, int tw, int th, int 
     char score[16];
     k.score_len = snprintf(score, sizeof score, "%d", player_get_score(game_world, player));
     snprintf(k.score_line, sizeof k.score_line, "%s %d", score, game_get_level_diamonds(game_world));
-    k.bomberdash = getMenuGamemodeID() == BOMBERDASH;
+    k.bomberdash = game_world.mode_ID == BOMBERDASH;
     if (k.bomberdash)
         snprintf(k.bombs_line, sizeof k.bombs_line, " %d  %d", player_get_max_active_bombs(game_world, player),
                  player_get_bombrange(game_world, player));
@@ -309,7 +309,7 @@ void display_status(int player, int x, int y, int w, int h, int tw, int th, int 
     top_strip(player, k, keep);
     // With STYLE MODERN a SPEEDRUN level's running time, on a frame of its
     // own below the strip's left end.
-    if (match_modern() && getMenuGamemodeID() == SPEEDRUN) {
+    if (match_modern() && game_world.mode_ID == SPEEDRUN) {
         char clock[16];
         times_clock_text(match_level_ticks(game_world), clock, sizeof clock);
         const int n = (int)strlen(clock);
