@@ -14,7 +14,7 @@ const int watcher = NET_MACHINES_MAX;  // the first spectator's peer number
 
 input_record walk(int m, uint32_t t)
 {
-    input_record r;
+    input_record r{};
     r.dir = (uint8_t)((t * 3 + (uint32_t)m) % 5);
     r.use = (uint8_t)(t % 7 == 0 ? 1 : 0);
     return r;
@@ -198,6 +198,7 @@ TEST(NetWatch, SpectatorsInTheLobbyAreNotWaitedForAndWhatTheySendMovesNobody)
     machine_run runs[NET_PEERS_MAX];
     play(net, runs, {0, 1, watcher}, 30);
     ASSERT_EQ(runs[0].frames.size(), 30u);
+    ASSERT_EQ(runs[watcher].frames.size(), 30u);
     for (uint32_t t = 0; t < 30; t++) {
         EXPECT_EQ(runs[0].frames[t].players[0], walk(0, t < 2 ? 0 : t - 2)) << "tick " << t;
         EXPECT_EQ(runs[watcher].frames[t], runs[0].frames[t]) << "tick " << t;
