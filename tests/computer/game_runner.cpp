@@ -1,6 +1,8 @@
 // Headless games of computer players; see game_runner.h.
 #include "computer/game_runner.h"
 
+#include "computer/child_seat.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -152,8 +154,11 @@ game_outcome play_game(const game_setup &s)
     game_set_players_num(game_world, s.players);
     for (int p = 0; p < PLAYERS_MAX; p++) {
         player_set_default_keys(p);
-        computer_set_seat(p, s.seats[p]);
+        computer_set_seat(p, s.seats[p] == SEAT_CHILD ? COMPUTER_PERSON : s.seats[p]);
     }
+    child_seat children[PLAYERS_MAX];
+    for (int p = 0; p < PLAYERS_MAX; p++)
+        child_begin(children[p], s.seed * 4u + (unsigned)p);
     player_null_score(game_world);
     fresh_process_state();
     test_seed(s.seed);
@@ -185,6 +190,9 @@ game_outcome play_game(const game_setup &s)
             out.score[p] = player_get_score(game_world, p);
         tick_input in = {};
         computer_fill(game_world, &in);
+        for (int p = 0; p < s.players; p++)
+            if (s.seats[p] == SEAT_CHILD)
+                in.players[p] = child_decide(children[p], game_world, p);
         int exit_candidates = 0, exit_by = -1;
         for (int p = 0; p < s.players; p++) {
             int x, y;
@@ -227,8 +235,10 @@ game_outcome play_game(const game_setup &s)
         for (int p = 0; p < s.players; p++) {
             int x, y;
             player_get_position(game_world, p, &x, &y);
-            if (player_get_dead(game_world, p) && out.died_at[p] < 0)
+            if (player_get_dead(game_world, p) && out.died_at[p] < 0) {
                 out.died_at[p] = tick;
+                out.died_by[p] = grid_get(game_world.map, px[p], py[p]);
+            }
             still[p] = (x == px[p] && y == py[p] && game_world.frame > 59) ? still[p] + 1 : 0;
             if (!player_get_dead(game_world, p) && still[p] > out.longest_still[p])
                 out.longest_still[p] = still[p];

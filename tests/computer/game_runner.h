@@ -8,12 +8,15 @@
 
 #include "engine/input.h"
 
+// A seat of game_setup played by the scripted child (child_seat.h).
+const int SEAT_CHILD = 9;
+
 struct game_setup {
     std::string pack;             // a shipped pack, or "rules/<pack>" for one kept with the rule tapes
     int level = 1;
     int mode = 0;
     int players = 1;
-    int seats[4] = {0, 0, 0, 0};  // computer_strength of each seat
+    int seats[4] = {0, 0, 0, 0};  // computer_strength of each seat, or SEAT_CHILD
     unsigned seed = 1;
     int max_ticks = 3000;
     bool record = false;          // keep the tape (data/last.tape in the scratch dir)
@@ -24,6 +27,9 @@ struct game_outcome {
     int finisher = -1;            // who left through the exit (COOP: 4), -1 none
     bool all_dead = false;        // nobody was left
     int died_at[4] = {-1, -1, -1, -1};  // tick each seat died, -1 alive
+    // What was in the cell a seat stood on when it died (an explosion, a
+    // falling thing, a monster), -1 alive.
+    int died_by[4] = {-1, -1, -1, -1};
     int longest_still[4] = {0, 0, 0, 0}; // most ticks in a row a seat stood still
     // Most ticks in a row a seat walked to and fro (moving at least one tick
     // in four, never more than two cells from where it began, getting nothing).

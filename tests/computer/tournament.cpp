@@ -14,7 +14,10 @@
 namespace {
 
 const char *const mode_names[5] = {"VERSUS", "COOP", "SPEEDRUN", "RACE", "BOMBERDASH"};
-const char *const strength_names[5] = {"", "EASY", "NORMAL", "HARD", "EXPERT"};
+const char *const strength_names[5] = {"CHILD", "EASY", "NORMAL", "HARD", "EXPERT"};
+
+// A seat's name: a strength, or the scripted child.
+const char *seat_name(int seat) { return seat >= COMPUTER_EASY && seat <= COMPUTER_EXPERT ? strength_names[seat] : "CHILD"; }
 
 // Who won a game of two seats: 0 or 1, -1 a draw. Leaving through the exit
 // wins; else outliving the other; else the higher score.
@@ -38,7 +41,7 @@ void note_dither(tournament_report &r, const game_setup &s, const game_outcome &
         if (o.longest_dither[p] > r.longest_dither) {
             r.longest_dither = o.longest_dither[p];
             r.dither_where = s.pack + " level " + std::to_string(s.level) + " " + mode_names[s.mode] + " seat " +
-                             std::to_string(p + 1) + " " + strength_names[s.seats[p]] + " seed " + std::to_string(s.seed);
+                             std::to_string(p + 1) + " " + seat_name(s.seats[p]) + " seed " + std::to_string(s.seed);
         }
 }
 
@@ -150,22 +153,30 @@ tournament_report tournament_run(const tournament_plan &plan)
 {
     tournament_report r;
     for (const std::string &pack : plan.packs) {
-        unsigned seed = pack_seed(plan.seed, pack);
+        unsigned seed = pack_seed(plan.seed, pack), child_seed = seed + 7000000u;
         int levels = shipped_levels(pack);
         if (plan.levels > 0)
             levels = std::min(levels, plan.levels);
         for (int level = 1; level <= levels; level++) {
+            if (plan.only_level > 0 && level != plan.only_level)
+                continue;
             for (int mode : plan.pair_modes)
-                for (int weaker = COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++)
+                for (int weaker = plan.child ? 0 : COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++)
                     for (int swap = 0; swap < 2; swap++) {
+                        if (plan.only_weaker >= 0 && weaker != plan.only_weaker) {
+                            seed += weaker > 0;
+                            continue;
+                        }
                         game_setup s;
                         s.pack = pack;
                         s.level = level;
                         s.mode = mode;
                         s.players = 2;
                         s.seats[swap] = weaker + 1;
-                        s.seats[1 - swap] = weaker;
-                        s.seed = seed++;
+                        s.seats[1 - swap] = weaker == 0 ? SEAT_CHILD : weaker;
+                        // The child's games have seeds of their own, so the
+                        // others stay the same with them or without.
+                        s.seed = weaker == 0 ? child_seed++ : seed++;
                         s.max_ticks = plan.max_ticks;
                         game_outcome o = play_game(s);
                         if (!o.why.empty())
@@ -179,6 +190,12 @@ tournament_report tournament_run(const tournament_plan &plan)
                         f.weaker_won += w == 1 - swap;
                         f.timed_out += o.finisher < 0 && !o.all_dead && o.ticks >= plan.max_ticks;
                         f.deaths += (o.died_at[0] >= 0) + (o.died_at[1] >= 0);
+                        if (plan.log != nullptr)
+                            fprintf(plan.log, "%s %d %s %s-%s won %s fin %d ticks %d died %d %d score %d %d dither %d %d by %d %d seed %u\n",
+                                    pack.c_str(), level, mode_names[mode], seat_name(s.seats[0]),
+                                    seat_name(s.seats[1]), w < 0 ? "none" : (w == swap ? "stronger" : "weaker"), o.finisher,
+                                    o.ticks, o.died_at[0], o.died_at[1], o.score[0], o.score[1], o.longest_dither[0],
+                                    o.longest_dither[1], o.died_by[0], o.died_by[1], s.seed);
                     }
             for (int mode : plan.alone_modes)
                 for (int strength = COMPUTER_EASY; strength <= COMPUTER_EXPERT; strength++) {
@@ -196,6 +213,10 @@ tournament_report tournament_run(const tournament_plan &plan)
                     r.games++;
                     note_dither(r, s, o);
                     alone_figures &f = r.alone[mode][strength];
+                    if (plan.log != nullptr)
+                        fprintf(plan.log, "%s %d %s %s alone fin %d ticks %d died %d by %d seed %u dither %d\n", pack.c_str(),
+                                level, mode_names[mode], strength_names[strength], o.finisher, o.ticks, o.died_at[0],
+                                o.died_by[0], s.seed, o.longest_dither[0]);
                     f.games++;
                     if (o.finisher >= 0) {
                         f.finished++;
@@ -225,7 +246,7 @@ std::string tournament_report::text() const
     char line[256];
     out += "against the next weaker one (games, stronger won, weaker won, stronger's share, timed out, deaths):\n";
     for (int mode = 0; mode < 5; mode++)
-        for (int weaker = COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++) {
+        for (int weaker = 0; weaker < COMPUTER_EXPERT; weaker++) {
             const pair_figures &f = pairs[mode][weaker];
             if (f.games == 0)
                 continue;

@@ -5,6 +5,7 @@
 #define KORVADEL_TEST_COMPUTER_TOURNAMENT_H
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ struct tournament_plan {
     std::vector<int> alone_modes;  // modes of the games alone
     int max_ticks = 3000;
     unsigned seed = 1;
+    // Also EASY against the scripted child (child_seat.h), in the pair modes.
+    bool child = false;
+    // Only the pairs whose weaker strength is this one (0: the child; -1
+    // every pair).
+    int only_weaker = -1;
+    int only_level = 0;  // only this level of each pack (0: all)
+    // When set, a line per game (level, seats, who won, ticks, deaths).
+    FILE *log = nullptr;
 };
 
 // The stronger of strengths s + 1 and s against each other in one mode.
@@ -46,7 +55,8 @@ struct alone_figures {
 };
 
 struct tournament_report {
-    // [mode][weaker strength 1 .. 3]: EASY-NORMAL, NORMAL-HARD, HARD-EXPERT.
+    // [mode][weaker strength 1 .. 3]: EASY-NORMAL, NORMAL-HARD, HARD-EXPERT;
+    // [mode][0]: the child against EASY.
     pair_figures pairs[5][5];
     // [mode][strength 1 .. 4].
     alone_figures alone[5][5];

@@ -54,6 +54,48 @@ int bomb_worth(const computer_turn &t, int x, int y, std::vector<int> &cells)
     return worth;
 }
 
+// When a bomb laid at the seat's cell now goes off (*when, the fuse's
+// ticks on entry) and the ticks its blast is deadly in. As far as the seat
+// sees chains: a blast already coming over the cell sets it off a tick
+// after; its own blast sets off the lit bombs it reaches, whose blasts then
+// join its own (appended to cells).
+uint32_t own_bomb_bits(const computer_turn &t, std::vector<int> &cells, int *when)
+{
+    const computer_view &v = *t.view;
+    bool chained = false;
+    if (t.traits->chains >= 1 && v.inside(t.x, t.y)) {
+        uint32_t coming = v.blast[(size_t)v.at(t.x, t.y)];
+        for (int k = 0; k < *when && k < VIEW_TICKS; k++)
+            if ((coming >> k) & 1u) {
+                *when = k + 1;
+                chained = true;
+                break;
+            }
+    }
+    if (t.traits->chains >= 2) {
+        std::vector<bool> joined(v.bombs.size(), false);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t b = 0; b < v.bombs.size(); b++) {
+                const view_bomb &o = v.bombs[b];
+                if (joined[b] || (o.x == t.x && o.y == t.y))
+                    continue;
+                bool reached = false;
+                for (size_t k = 0; k < cells.size() && !reached; k++)
+                    reached = cells[k] == o.x * GRID_SIZE + o.y;
+                if (!reached || o.when <= *when)
+                    continue;
+                joined[b] = true;
+                grew = chained = true;
+                for (int k = o.first; k < o.first + o.count; k++)
+                    cells.push_back(v.view_cells[(size_t)k]);
+            }
+        }
+    }
+    uint32_t bits = (1u << *when) | (1u << (*when + 1));
+    return chained ? bits | (1u << (*when + 2)) : bits;
+}
+
 struct bomber_goal : search_goal {
     computer_turn *t = nullptr;
     bool can_bomb = false;
@@ -124,12 +166,17 @@ input_record computer_bomber(computer_turn &t)
     // A bomb here, when it is worth it and a way out exists.
     std::vector<int> blast;
     if (can_bomb && !(t.x == t.mind->no_bomb_x && t.y == t.mind->no_bomb_y) && bomb_worth(t, t.x, t.y, blast) >= 3) {
-        // A bomb laid now is lit in this tick and goes off as any lit bomb.
-        const int own_bomb_ticks = bomb_ticks_left(w, 1);
+        // A bomb laid now is lit in this tick and goes off as any lit bomb,
+        // or sooner in a chain.
+        int own_bomb_ticks = bomb_ticks_left(w, 1);
         search_rules r = t.rules;
         r.own_blast = &blast;
-        r.own_bits = (1u << own_bomb_ticks) | (1u << (own_bomb_ticks + 1));
+        r.own_bits = own_bomb_bits(t, blast, &own_bomb_ticks);
         r.max_ticks = own_bomb_ticks - 3;
+        // Laying a bomb, it thinks of the whole fuse, and of the bombs it
+        // laid before (the others lose track of those).
+        if (t.traits->chains >= 2)
+            r.sees |= computer_ticks_mask(own_bomb_ticks + 2);
         escape_goal g;
         search_result e = search_run(*t.space, v, t.x, t.y, r, g);
         if (e.found && e.dir != 0)

@@ -66,21 +66,26 @@ struct flee_goal : search_goal {
 
 }  // namespace
 
+bool computer_step_open(const computer_turn &t, int d)
+{
+    if (d < 1 || d > 4)
+        return false;
+    const computer_view &v = *t.view;
+    int nx = t.x + search_dx[d], ny = t.y + search_dy[d];
+    int c = v.code_at(nx, ny);
+    bool open = c == OBJ_FREE || c == OBJ_DIRT || c == OBJ_DIAMOND ||
+                (c >= OBJ_ITEM_BOMBRANGE && c <= OBJ_ITEM_INVULNERABLE);
+    if (!open || (v.inside(nx, ny) && v.bomb[(size_t)v.at(nx, ny)] == 2))
+        return false;
+    return (search_lethal(v, t.rules, nx, ny) & 2u) == 0;
+}
+
 int computer_any_safe_step(computer_turn &t)
 {
     int options[4], n = 0;
-    const computer_view &v = *t.view;
-    for (int d = 1; d <= 4; d++) {
-        int nx = t.x + search_dx[d], ny = t.y + search_dy[d];
-        int c = v.code_at(nx, ny);
-        bool open = c == OBJ_FREE || c == OBJ_DIRT || c == OBJ_DIAMOND ||
-                    (c >= OBJ_ITEM_BOMBRANGE && c <= OBJ_ITEM_INVULNERABLE);
-        if (!open || (v.inside(nx, ny) && v.bomb[(size_t)v.at(nx, ny)] == 2))
-            continue;
-        if ((search_lethal(v, t.rules, nx, ny) & 2u) != 0)
-            continue;
-        options[n++] = d;
-    }
+    for (int d = 1; d <= 4; d++)
+        if (computer_step_open(t, d))
+            options[n++] = d;
     return n == 0 ? 0 : options[t.mind->rng.below(n)];
 }
 

@@ -26,6 +26,10 @@ struct computer_traits {
     int max_nodes;      // cells its road finder looks at
     int slack;          // how far off the best goal its choice may be (route quality)
     int patience;       // ticks without coming nearer a goal before it changes plan
+    // How much of a chain of blasts it sees before laying a bomb: 0 only its
+    // own bomb, 1 also a blast already coming over its cell, 2 also the lit
+    // bombs its blast sets off early.
+    int chains;
 };
 
 const computer_traits &computer_traits_of(int strength);
@@ -56,6 +60,10 @@ struct computer_mind {
     int progress_key = -1;
     std::vector<given_up> given;
     std::vector<int> trail;  // where it stood at its last decisions (grid cells)
+    // Walking to and fro: where the stretch began, what it had then, the
+    // tick it began and the ticks it moved since (see dither_ticks).
+    int stretch_x = -10, stretch_y = -10, stretch_got = -1, stretch_since = 0, stretch_moves = 0;
+    int ticks = 0;                // ticks of this level it was asked for a record
     std::vector<uint32_t> known;  // the deadly ticks as it knows them
     int alarm = 0;                // ticks it watches danger as it happens
 };
@@ -84,6 +92,8 @@ input_record computer_bomber(computer_turn &t);
 // A step of direction d from (x, y) that is possible and not deadly next
 // tick, at random; 0 when there is none.
 int computer_any_safe_step(computer_turn &t);
+// Whether the step of direction d is possible and not deadly next tick.
+bool computer_step_open(const computer_turn &t, int d);
 
 // True when the goal cell may not be gone for now, and the little extra the
 // seat's taste gives a goal cell (0 .. slack).

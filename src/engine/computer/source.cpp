@@ -9,6 +9,7 @@
 #include "engine/computer/computer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/computer/mind.h"
 #include "engine/computer/view.h"
@@ -21,12 +22,12 @@
 namespace {
 
 const computer_traits traits_table[COMPUTER_STRENGTHS] = {
-    // delay hesitate blunder sees fuse margin zone attack nodes slack patience
-    {0, 0, 0, 10, 10, 3, 30, 12, 40000, 0, 30},     // (a person's seat: never used)
-    {5, 500, 30, 4, 4, 0, 0, 3, 6000, 40, 60},      // EASY
-    {3, 120, 8, 6, 6, 1, 8, 6, 20000, 14, 50},      // NORMAL
-    {1, 30, 0, 8, 8, 2, 20, 10, 40000, 4, 40},      // HARD
-    {0, 0, 0, 10, 10, 3, 30, 12, 40000, 0, 30},    // EXPERT
+    // delay hesitate blunder sees fuse margin zone attack nodes slack patience chains
+    {0, 0, 0, 10, 10, 3, 30, 12, 40000, 0, 30, 2},     // (a person's seat: never used)
+    {5, 500, 30, 4, 4, 0, 0, 3, 6000, 40, 60, 0},      // EASY
+    {3, 250, 8, 6, 6, 1, 8, 6, 20000, 14, 50, 1},      // NORMAL
+    {2, 120, 2, 8, 8, 2, 20, 10, 40000, 4, 40, 1},     // HARD
+    {0, 0, 0, 10, 10, 3, 30, 12, 40000, 0, 30, 2},     // EXPERT
 };
 
 // How far around the computer players the view reaches, and how many ticks
@@ -44,6 +45,10 @@ const int give_up_decisions = 150;
 const int alarm_ticks = 6;
 // Decisions over which it looks for walking to and fro.
 const int trail_len = 24;
+// Ticks of walking to and fro after which it goes elsewhere, and the steps
+// it takes then.
+const int dither_ticks = 40;
+const int dither_walk = 6;
 // The views of the last ticks (the longest delay is shorter).
 const int history_len = 8;
 
@@ -170,13 +175,30 @@ input_record decide(const world &w, int p, int strength)
     int x = pr.x, y = pr.y;
     if (pr.dead || grid_get(w.map, x, y) != OBJ_PLAYER || w.frame <= 59)
         return still;
-    if (x == m.last_x && y == m.last_y) {
+    bool moved = x != m.last_x || y != m.last_y;
+    if (!moved) {
         m.still++;
     } else {
         m.still = 0;
         m.last_x = x;
         m.last_y = y;
     }
+    // Walking to and fro, as one who watches would see it: moving at least
+    // one tick in four, never more than two cells from where it began,
+    // getting nothing.
+    m.ticks++;
+    int got = pr.score * 2 + pr.success;
+    if (got != m.stretch_got || abs(x - m.stretch_x) > 2 || abs(y - m.stretch_y) > 2 ||
+        m.stretch_moves * 4 < m.ticks - m.stretch_since - 8) {
+        m.stretch_x = x;
+        m.stretch_y = y;
+        m.stretch_got = got;
+        m.stretch_since = m.ticks;
+        m.stretch_moves = 0;
+    } else if (moved) {
+        m.stretch_moves++;
+    }
+    bool dithering = m.stretch_moves >= 4 && m.ticks - m.stretch_since > dither_ticks;
     m.decisions++;
     computer_turn t;
     t.p = p;
@@ -206,12 +228,16 @@ input_record decide(const world &w, int p, int strength)
     input_record rec;
     if (m.wander_ticks > 0) {
         m.wander_ticks--;
-        rec = {(uint8_t)m.wander_dir, 0, item};
-        int nx = x + search_dx[m.wander_dir], ny = y + search_dy[m.wander_dir];
-        if (pressed || (search_lethal(v, t.rules, nx, ny) & 2u) != 0) {
+        if (pressed) {
             m.wander_ticks = 0;
-            rec.dir = 0;
+            return still;
         }
+        // On the way it keeps its direction while it can, else turns.
+        if (!computer_step_open(t, m.wander_dir))
+            m.wander_dir = computer_any_safe_step(t);
+        if (m.wander_dir == 0)
+            m.wander_ticks = 0;
+        rec = {(uint8_t)m.wander_dir, 0, item};
         return rec;
     }
     rec = w.mode_ID == BOMBERDASH ? computer_bomber(t) : computer_collect(t);
@@ -251,6 +277,24 @@ input_record decide(const world &w, int p, int strength)
             m.since_progress = tr.patience + 1;
             m.trail.clear();
         }
+    }
+    if (dithering && !pressed) {
+        // Going to and fro here for too long: give up what it went for and
+        // go a good way off.
+        if (t.goal >= 0 && m.given.size() < 16)
+            m.given.push_back({t.goal, m.decisions + give_up_decisions});
+        int d = computer_any_safe_step(t);
+        if (d != 0) {
+            m.wander_dir = d;
+            m.wander_ticks = dither_walk;
+            rec = {(uint8_t)d, 0, item};
+        }
+        m.stretch_since = m.ticks;
+        m.stretch_moves = 0;
+        m.best_cost = 1 << 30;
+        m.since_progress = 0;
+        m.trail.clear();
+        return rec;
     }
     if (m.since_progress > tr.patience && !pressed) {
         if (t.goal >= 0) {
@@ -293,7 +337,6 @@ void notice_level_start(const world &w)
 }  // namespace
 
 const computer_traits &computer_traits_of(int strength) { return traits_table[clamp_strength(strength)]; }
-
 uint32_t computer_ticks_mask(int ticks) { return ticks >= 31 ? 0xffffffffu : (2u << ticks) - 1u; }
 
 bool computer_given_up(const computer_turn &t, int x, int y)
