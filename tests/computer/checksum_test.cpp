@@ -14,7 +14,7 @@
 
 namespace {
 
-const uint64_t committed = 0x4276dd45478abed2ull;
+const uint64_t committed = 0x5961e2797865d591ull;
 
 }  // namespace
 

@@ -30,7 +30,7 @@
 // A picture of the level on stdout, for looking at a game by hand.
 static void dump_world(int tick)
 {
-    printf("tick %d frame %d\n", tick, game_world.frame);
+    printf("tick %d frame %d dead %d %d\n", tick, game_world.frame, game_world.players[0].dead, game_world.players[1].dead);
     for (int y = 0; y < game_world.level_h; y++) {
         std::string row;
         for (int x = 0; x < game_world.level_w; x++) {

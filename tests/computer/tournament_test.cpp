@@ -201,9 +201,20 @@ TEST(ComputerTournament, QuickTournamentRanksTheStrengths)
     plan.pair_modes = {VERSUS, RACE, BOMBERDASH};
     plan.alone_modes = {SPEEDRUN};
     plan.seed = 500;
+    plan.child = true;
     tournament_report r = tournament_run(plan);
     printf("%s", r.text().c_str());
     ASSERT_GT(r.games, 150);
+    // A child can beat EASY: the scripted child wins a fair part of its
+    // games against it (on these first levels of the packs, most), and EASY
+    // is no walkover either.
+    int child_won = 0, easy_won = 0;
+    for (int mode : plan.pair_modes) {
+        child_won += r.pairs[mode][0].weaker_won;
+        easy_won += r.pairs[mode][0].stronger_won;
+    }
+    EXPECT_GE(child_won * 100, (child_won + easy_won) * 15) << "the child won " << child_won << ", EASY " << easy_won;
+    EXPECT_GE(easy_won * 100, (child_won + easy_won) * 15) << "the child won " << child_won << ", EASY " << easy_won;
     // Each strength over the next weaker one, over the three modes; and
     // every mode's games together.
     int pooled[5] = {}, pooled_games[5] = {};

@@ -63,6 +63,7 @@ struct computer_mind {
     // Walking to and fro: where the stretch began, what it had then, the
     // tick it began and the ticks it moved since (see dither_ticks).
     int stretch_x = -10, stretch_y = -10, stretch_got = -1, stretch_since = 0, stretch_moves = 0;
+    bool restless = false;        // went to and fro while in danger: goes off once out of it
     int ticks = 0;                // ticks of this level it was asked for a record
     std::vector<uint32_t> known;  // the deadly ticks as it knows them
     int alarm = 0;                // ticks it watches danger as it happens

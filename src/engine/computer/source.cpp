@@ -25,8 +25,8 @@ const computer_traits traits_table[COMPUTER_STRENGTHS] = {
     // delay hesitate blunder sees fuse margin zone attack nodes slack patience chains
     {0, 0, 0, 10, 10, 3, 30, 12, 40000, 0, 30, 2},     // (a person's seat: never used)
     {5, 500, 30, 4, 4, 0, 0, 3, 6000, 40, 60, 0},      // EASY
-    {3, 250, 8, 6, 6, 1, 8, 6, 20000, 14, 50, 1},      // NORMAL
-    {2, 120, 2, 8, 8, 2, 20, 10, 40000, 4, 40, 1},     // HARD
+    {3, 120, 8, 6, 6, 1, 8, 6, 20000, 14, 50, 1},      // NORMAL
+    {1, 70, 0, 8, 8, 2, 20, 10, 40000, 4, 40, 1},      // HARD
     {0, 0, 0, 10, 10, 3, 30, 12, 40000, 0, 30, 2},     // EXPERT
 };
 
@@ -278,7 +278,11 @@ input_record decide(const world &w, int p, int strength)
             m.trail.clear();
         }
     }
-    if (dithering && !pressed) {
+    // Dodging danger it cannot go off; it does as soon as it is out of it.
+    if (dithering && pressed)
+        m.restless = true;
+    if ((dithering || m.restless) && !pressed) {
+        m.restless = false;
         // Going to and fro here for too long: give up what it went for and
         // go a good way off.
         if (t.goal >= 0 && m.given.size() < 16)
