@@ -30,7 +30,8 @@ int main(int argc, char **argv)
     plan.child = true;
     // A part of the tournament, to look into one thing: --pack NAME (again
     // for more), --pairs MODES and --alone MODES (digits: 0 VERSUS .. 4
-    // BOMBERDASH; "-" none), --level N, --weaker N (only that pair,
+    // BOMBERDASH; "-" none), --seed N (another set of
+    // games), --level N, --weaker N (only that pair,
     // 0 the child and EASY), --log FILE (a
     // line per game of two).
     std::vector<std::string> packs;
@@ -51,6 +52,8 @@ int main(int argc, char **argv)
             plan.alone_modes = modes(val);
         } else if (opt == "--weaker") {
             plan.only_weaker = atoi(val.c_str());
+        } else if (opt == "--seed") {
+            plan.seed = (unsigned)atoi(val.c_str());
         } else if (opt == "--level") {
             plan.only_level = atoi(val.c_str());
         } else if (opt == "--log") {
