@@ -172,6 +172,17 @@ game_outcome play_game(const game_setup &s)
     }
     game_tick_restart(game_world);
     int totals[4], still[4] = {0, 0, 0, 0}, px[4], py[4];
+    // BOMBERDASH: a blast that takes bricks while a seat's bomb is lit opens
+    // the way to what the bricks hide; that is no walking to and fro.
+    int laid_at[4] = {-100, -100, -100, -100}, opened[4] = {0, 0, 0, 0};
+    auto bricks = [] {
+        int n = 0;
+        for (int y = 0; y < game_world.level_h; y++)
+            for (int x = 0; x < game_world.level_w; x++)
+                n += game_world.map.at(x, y) == OBJ_WALL;
+        return n;
+    };
+    int bricks_before = s.mode == BOMBERDASH ? bricks() : 0;
     struct dither_stretch {
         int x, y, got, since, moves;
     } dither[4];
@@ -216,8 +227,10 @@ game_outcome play_game(const game_setup &s)
         out.inputs.push_back(in);
         for (int p = 0; p < s.players; p++)
             if (in.players[p].use == OBJ_BOMB + 1 && player_get_dead(game_world, p) == 0 && game_world.frame > 59 &&
-                game_world.map_layer3[px[p]][py[p]] != OBJ_BOMB)
+                game_world.map_layer3[px[p]][py[p]] != OBJ_BOMB) {
                 out.bombs_laid[p]++;
+                laid_at[p] = tick;
+            }
         int end = game_tick_step(game_world, in);
         out.ticks = tick + 1;
         if (end == TICK_LEVEL_FINISHED) {
@@ -232,6 +245,12 @@ game_outcome play_game(const game_setup &s)
                     out.died_at[p] = tick;
             break;
         }
+        if (s.mode == BOMBERDASH) {
+            int now = bricks();
+            for (int p = 0; p < s.players; p++)
+                opened[p] += now < bricks_before && tick - laid_at[p] <= 25;
+            bricks_before = now;
+        }
         for (int p = 0; p < s.players; p++) {
             int x, y;
             player_get_position(game_world, p, &x, &y);
@@ -245,7 +264,7 @@ game_outcome play_game(const game_setup &s)
             // Walking to and fro: moving at least one tick in four, within
             // two cells of where the stretch began, and getting nothing.
             dither_stretch &d = dither[p];
-            int got = player_get_score(game_world, p) * 2 + player_get_success(game_world, p);
+            int got = player_get_score(game_world, p) * 2 + player_get_success(game_world, p) + opened[p] * 4;
             bool moved = x != px[p] || y != py[p];
             if (got != d.got || abs(x - d.x) > 2 || abs(y - d.y) > 2 || d.moves * 4 < tick - d.since - 8 ||
                 player_get_dead(game_world, p) || game_world.frame <= 59) {

@@ -32,7 +32,9 @@ struct game_outcome {
     int died_by[4] = {-1, -1, -1, -1};
     int longest_still[4] = {0, 0, 0, 0}; // most ticks in a row a seat stood still
     // Most ticks in a row a seat walked to and fro (moving at least one tick
-    // in four, never more than two cells from where it began, getting nothing).
+    // in four, never more than two cells from where it began, getting nothing;
+    // in BOMBERDASH a blast that takes bricks while its bomb is lit counts as
+    // getting something: it opens the way).
     int longest_dither[4] = {0, 0, 0, 0};
     int bombs_laid[4] = {0, 0, 0, 0};
     int score[4] = {0, 0, 0, 0};         // each seat's diamonds as the last tick began

@@ -67,6 +67,19 @@ bool planner_has_tape(const std::string &pack, int level, int mode)
                                    names[mode] + "-1p.tape");
 }
 
+bool level_only_bomberdash(const std::string &pack, int level)
+{
+    static const char *const names[5] = {"versus", "coop", "speedrun", "race", "bomberdash"};
+    bool bomber = false, other = false;
+    for (int mode = 0; mode < 5; mode++)
+        for (int players = 1; players <= 4; players++) {
+            bool taped = std::filesystem::exists(source_dir() + "/tests/tapes/" + pack + "/level" + std::to_string(level) +
+                                                 "-" + names[mode] + "-" + std::to_string(players) + "p.tape");
+            (mode == BOMBERDASH ? bomber : other) |= taped;
+        }
+    return bomber && !other;
+}
+
 double alone_figures::median_over_planner() const
 {
     if (over_planner.empty())
@@ -163,7 +176,8 @@ tournament_report tournament_run(const tournament_plan &plan)
             for (int mode : plan.pair_modes)
                 for (int weaker = plan.child ? 0 : COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++)
                     for (int swap = 0; swap < 2; swap++) {
-                        if (plan.only_weaker >= 0 && weaker != plan.only_weaker) {
+                        if ((plan.only_weaker >= 0 && weaker != plan.only_weaker) ||
+                            (mode != BOMBERDASH && level_only_bomberdash(pack, level))) {
                             seed += weaker > 0;
                             continue;
                         }

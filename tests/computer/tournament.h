@@ -11,7 +11,8 @@
 
 // Which games: every level of the packs (or the first `levels` of each,
 // when above 0), each pair of neighbouring strengths in each mode with the
-// seats swapped, and each strength alone.
+// seats swapped (a level meant only for BOMBERDASH, walled in bricks, only
+// in that mode), and each strength alone.
 struct tournament_plan {
     std::vector<std::string> packs;
     int levels = 0;
@@ -72,6 +73,11 @@ tournament_report tournament_run(const tournament_plan &plan);
 // and strength, hashed (FNV-1a over every seat's record of every tick);
 // ticks counts them. why is set when a game could not be played.
 uint64_t computer_records_checksum(int *ticks, std::string *why);
+
+// A level meant only for BOMBERDASH: the planner has tapes of it in that
+// mode and in no other (an arena whose diamonds sit in bricks that only
+// bombs open; the other modes' games there are draws).
+bool level_only_bomberdash(const std::string &pack, int level);
 
 // The shipped packs (every folder of data/levels with levels), in order.
 std::vector<std::string> tournament_packs();

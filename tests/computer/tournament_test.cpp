@@ -222,7 +222,11 @@ TEST(ComputerTournament, QuickTournamentRanksTheStrengths)
         int stronger = 0, games = 0;
         for (int weaker = COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++) {
             const pair_figures &f = r.pairs[mode][weaker];
-            ASSERT_EQ(f.games, 4 * (int)plan.packs.size()) << "mode " << mode << " strength " << weaker;
+            int levels = 0;
+            for (const std::string &pack : plan.packs)
+                for (int l = 1; l <= plan.levels; l++)
+                    levels += mode == BOMBERDASH || !level_only_bomberdash(pack, l);
+            ASSERT_EQ(f.games, 2 * levels) << "mode " << mode << " strength " << weaker;
             pooled[weaker] += f.stronger_won;
             pooled_games[weaker] += f.games;
             stronger += f.stronger_won;

@@ -49,6 +49,11 @@ const int trail_len = 24;
 // it takes then.
 const int dither_ticks = 40;
 const int dither_walk = 6;
+// Or after this many steps in such a stretch (one who watches sees the
+// stretch go on until it stands still for four ticks a step).
+const int dither_moves = 14;
+// Ticks it rests when it comes back to a spot it went off from.
+const int rest_ticks = 100;
 // The views of the last ticks (the longest delay is shorter).
 const int history_len = 8;
 
@@ -198,7 +203,7 @@ input_record decide(const world &w, int p, int strength)
     } else if (moved) {
         m.stretch_moves++;
     }
-    bool dithering = m.stretch_moves >= 4 && m.ticks - m.stretch_since > dither_ticks;
+    bool dithering = m.stretch_moves >= 4 && (m.ticks - m.stretch_since > dither_ticks || m.stretch_moves > dither_moves);
     m.decisions++;
     computer_turn t;
     t.p = p;
@@ -223,6 +228,10 @@ input_record decide(const world &w, int p, int strength)
     bool pressed = (search_lethal(v, t.rules, x, y) >> 1) != 0;
     if (pressed)
         m.alarm = alarm_ticks;
+    if (m.rest > 0 && !pressed) {
+        m.rest--;
+        return still;
+    }
     if (!pressed && m.rng.chance(tr.hesitate))
         return still;
     input_record rec;
@@ -284,17 +293,25 @@ input_record decide(const world &w, int p, int strength)
     if ((dithering || m.restless) && !pressed) {
         m.restless = false;
         // Going to and fro here for too long: give up what it went for and
-        // go a good way off.
+        // go a good way off; back at the same spot soon after, it rests
+        // instead (there is nothing it can get here for now).
+        bool again = abs(x - m.off_x) <= 4 && abs(y - m.off_y) <= 4 && m.ticks - m.off_tick < rest_ticks * 2;
+        m.off_x = x;
+        m.off_y = y;
+        m.off_tick = m.ticks;
         if (t.goal >= 0 && m.given.size() < 16)
             m.given.push_back({t.goal, m.decisions + give_up_decisions});
-        int d = computer_any_safe_step(t);
+        int d = again ? 0 : computer_any_safe_step(t);
         if (d != 0) {
             m.wander_dir = d;
             m.wander_ticks = dither_walk;
             rec = {(uint8_t)d, 0, item};
+        } else {
+            m.rest = rest_ticks;
+            rec = still;
         }
-        m.stretch_since = m.ticks;
-        m.stretch_moves = 0;
+        // (The stretch goes on: if the walk does not take it away, it rests
+        // at the next decision.)
         m.best_cost = 1 << 30;
         m.since_progress = 0;
         m.trail.clear();
@@ -314,12 +331,20 @@ input_record decide(const world &w, int p, int strength)
     }
     // Standing still with a goal: a few steps anywhere safe (with none it
     // waits).
+    // Stuck there again soon after: it rests (in BOMBERDASH a bomb may yet
+    // open the way, so it goes on trying).
     if (m.still >= stuck_ticks && t.goal != -1) {
-        int d = computer_any_safe_step(t);
+        bool again = w.mode_ID != BOMBERDASH && abs(x - m.off_x) <= 4 && abs(y - m.off_y) <= 4 && m.ticks - m.off_tick < rest_ticks * 2;
+        m.off_x = x;
+        m.off_y = y;
+        m.off_tick = m.ticks;
+        int d = again ? 0 : computer_any_safe_step(t);
         if (d != 0) {
             m.wander_dir = d;
             m.wander_ticks = 1 + m.rng.below(4);
             rec = {(uint8_t)d, 0, item};
+        } else if (again) {
+            m.rest = rest_ticks;
         }
         m.still = 0;
     }
