@@ -126,20 +126,13 @@ TEST_P(ComputerElements, CoopSeatsTakeOneDiamondEach)
     EXPECT_NE(game_world.map.at(8, 1), OBJ_DIAMOND);
 }
 
-TEST_P(ComputerElements, DoesNotWalkToAndFroWhereTheWayIsShut)
+// The most ticks in a row the seat walked to and fro in n ticks (moving at
+// least one tick in four, never more than two cells from where it began);
+// dead is set when it died.
+int longest_to_and_fro(int n, int strength, bool *dead)
 {
-    // The only diamond is walled in: the seat goes as near as it can, then
-    // gives it up and waits instead of stepping about by the wall. (Walking
-    // to and fro: moving at least one tick in four, never more than two
-    // cells from where it began.)
-    scenario_load(R"(
-        ###########
-        #a     =*=#
-        #      ===#
-        #         #
-        ###########)", in_mode(VERSUS, 1));
     int sx = -1, sy = -1, px = 1, py = 1, since = 0, moves = 0, longest = 0;
-    play(900, GetParam(), 1, [&](int k) {
+    int ran = play(n, strength, 1, [&](int k) {
         int x, y;
         player_get_position(game_world, 0, &x, &y);
         if (std::abs(x - sx) > 2 || std::abs(y - sy) > 2 || moves * 4 < k - since - 8) {
@@ -155,8 +148,40 @@ TEST_P(ComputerElements, DoesNotWalkToAndFroWhereTheWayIsShut)
         if (moves >= 4 && k - since > longest)
             longest = k - since;
     });
-    EXPECT_LE(longest, 100) << "ticks of walking to and fro";
-    EXPECT_EQ(player_get_dead(game_world, 0), 0);
+    *dead = player_get_dead(game_world, 0) != 0;
+    EXPECT_EQ(ran, n) << "the level ended";
+    return longest;
+}
+
+TEST_P(ComputerElements, DoesNotWalkToAndFroWhereTheWayIsShut)
+{
+    // The seat cannot get what it goes for: it goes as near as it can, then
+    // gives it up and waits instead of stepping about by the wall.
+    struct shut_case {
+        const char *what;
+        const char *map;
+        int mode;
+        int diamonds;
+    } cases[] = {
+        {"the only diamond walled in", R"(
+        ###########
+        #a     =*=#
+        #      ===#
+        #         #
+        ###########)", VERSUS, 1},
+        {"a pocket it cannot leave, the exit outside", R"(
+        ###########
+        #a  =     #
+        #   =   X #
+        #====     #
+        ###########)", SPEEDRUN, 0},
+    };
+    for (const shut_case &c : cases) {
+        scenario_load(c.map, in_mode(c.mode, c.diamonds));
+        bool dead = false;
+        EXPECT_LE(longest_to_and_fro(900, GetParam(), &dead), 100) << c.what << ": ticks of walking to and fro";
+        EXPECT_FALSE(dead) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Strengths, ComputerElements,

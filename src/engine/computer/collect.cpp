@@ -144,6 +144,7 @@ input_record computer_collect(computer_turn &t)
         t.claims[t.p] = r.x * GRID_SIZE + r.y;
         t.goal = r.x * GRID_SIZE + r.y;
         t.goal_cost = r.cost;
+        t.goal_road = true;
     }
     int dir = r.dir;
     if (dir == 0)

@@ -64,9 +64,9 @@ struct computer_mind {
     // tick it began and the ticks it moved since (see dither_ticks).
     int stretch_x = -10, stretch_y = -10, stretch_got = -1, stretch_since = 0, stretch_moves = 0;
     bool restless = false;        // went to and fro while in danger: goes off once out of it
-    // Where and when it last went off from walking to and fro, and the
-    // ticks it still rests (it came back to the same spot: nothing there
-    // to be had for now).
+    // Where and when it last went off from walking to and fro or standing
+    // stuck, and the ticks it still rests (stuck at the same spot again:
+    // nothing there to be had for now).
     int off_x = -100, off_y = -100, off_tick = -1000, rest = 0;
     int ticks = 0;                // ticks of this level it was asked for a record
     std::vector<uint32_t> known;  // the deadly ticks as it knows them
@@ -88,6 +88,7 @@ struct computer_turn {
     // What the decider went for: the goal cell and the road's cost (-1 none).
     int goal = -1;
     int goal_cost = -1;
+    bool goal_road = false;  // a road to the goal itself was found (not only nearer)
 };
 
 // The modes' deciders: the record for this tick.

@@ -52,8 +52,9 @@ const int dither_walk = 6;
 // Or after this many steps in such a stretch (one who watches sees the
 // stretch go on until it stands still for four ticks a step).
 const int dither_moves = 14;
-// Ticks it rests when it comes back to a spot it went off from.
-const int rest_ticks = 100;
+// Ticks it rests when it is stuck again soon after at a spot it went off
+// from, with no road to its goal.
+const int rest_ticks = 30;
 // The views of the last ticks (the longest delay is shorter).
 const int history_len = 8;
 
@@ -230,6 +231,7 @@ input_record decide(const world &w, int p, int strength)
         m.alarm = alarm_ticks;
     if (m.rest > 0 && !pressed) {
         m.rest--;
+        m.still = 0;  // resting is not being stuck
         return still;
     }
     if (!pressed && m.rng.chance(tr.hesitate))
@@ -293,25 +295,20 @@ input_record decide(const world &w, int p, int strength)
     if ((dithering || m.restless) && !pressed) {
         m.restless = false;
         // Going to and fro here for too long: give up what it went for and
-        // go a good way off; back at the same spot soon after, it rests
-        // instead (there is nothing it can get here for now).
-        bool again = abs(x - m.off_x) <= 4 && abs(y - m.off_y) <= 4 && m.ticks - m.off_tick < rest_ticks * 2;
+        // go a good way off.
         m.off_x = x;
         m.off_y = y;
         m.off_tick = m.ticks;
         if (t.goal >= 0 && m.given.size() < 16)
             m.given.push_back({t.goal, m.decisions + give_up_decisions});
-        int d = again ? 0 : computer_any_safe_step(t);
+        int d = computer_any_safe_step(t);
         if (d != 0) {
             m.wander_dir = d;
             m.wander_ticks = dither_walk;
             rec = {(uint8_t)d, 0, item};
-        } else {
-            m.rest = rest_ticks;
-            rec = still;
         }
-        // (The stretch goes on: if the walk does not take it away, it rests
-        // at the next decision.)
+        // (The stretch goes on: if the walk does not take it away, it goes
+        // again at the next decision.)
         m.best_cost = 1 << 30;
         m.since_progress = 0;
         m.trail.clear();
@@ -331,10 +328,10 @@ input_record decide(const world &w, int p, int strength)
     }
     // Standing still with a goal: a few steps anywhere safe (with none it
     // waits).
-    // Stuck there again soon after: it rests (in BOMBERDASH a bomb may yet
-    // open the way, so it goes on trying).
+    // Stuck there again soon after with no road to its goal: it rests (in
+    // BOMBERDASH a bomb may yet open the way, so it goes on trying).
     if (m.still >= stuck_ticks && t.goal != -1) {
-        bool again = w.mode_ID != BOMBERDASH && abs(x - m.off_x) <= 4 && abs(y - m.off_y) <= 4 && m.ticks - m.off_tick < rest_ticks * 2;
+        bool again = w.mode_ID != BOMBERDASH && !t.goal_road && abs(x - m.off_x) <= 4 && abs(y - m.off_y) <= 4 && m.ticks - m.off_tick < rest_ticks * 2;
         m.off_x = x;
         m.off_y = y;
         m.off_tick = m.ticks;
