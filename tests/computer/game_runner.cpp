@@ -3,6 +3,7 @@
 
 #include "computer/child_seat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -216,10 +217,13 @@ game_outcome play_game(const game_setup &s)
                 exit_by = p;
             }
         }
-        if (getenv("KORVADEL_TRACE")) {
-            int x, y;
-            player_get_position(game_world, 0, &x, &y);
-            printf("%d: (%d,%d) dir %d use %d\n", tick, x, y, in.players[0].dir, in.players[0].use);
+        // KORVADEL_TRACE=seat (1..4): that seat's place and record each tick;
+        // KORVADEL_TRACE_SEED: only in the game of that seed.
+        if (getenv("KORVADEL_TRACE") && (!getenv("KORVADEL_TRACE_SEED") || (unsigned)atol(getenv("KORVADEL_TRACE_SEED")) == s.seed)) {
+            int q = std::max(0, std::min(3, atoi(getenv("KORVADEL_TRACE")) - 1)), x, y;
+            player_get_position(game_world, q, &x, &y);
+            printf("%d: (%d,%d) dir %d use %d bombs %d\n", tick, x, y, in.players[q].dir, in.players[q].use,
+                   player_get_bombs(game_world, q));
         }
         if (getenv("KORVADEL_DUMP") && tick % atoi(getenv("KORVADEL_DUMP")) == 0)
             dump_world(tick);

@@ -169,6 +169,15 @@ int progress_key(const world &w, int p)
     return pr.score * 64 + pr.success * 32 + pr.bombs * 8 + pr.bombrange + pr.max_active_bombs * 4;
 }
 
+// No road to its goal and nothing to open one with (in BOMBERDASH a bomb
+// it still has may open the way).
+bool shut_in(const computer_turn &t)
+{
+    if (t.goal_road)
+        return false;
+    return t.w->mode_ID != BOMBERDASH || player_get_bombs(*t.w, t.p) <= 0;
+}
+
 input_record decide(const world &w, int p, int strength)
 {
     strength = clamp_strength(strength);
@@ -295,17 +304,23 @@ input_record decide(const world &w, int p, int strength)
     if ((dithering || m.restless) && !pressed) {
         m.restless = false;
         // Going to and fro here for too long: give up what it went for and
-        // go a good way off.
+        // go a good way off; back at it soon after with no road anywhere, it
+        // rests instead.
+        bool again = shut_in(t) && abs(x - m.off_x) <= 4 && abs(y - m.off_y) <= 4 &&
+                     m.ticks - m.off_tick < rest_ticks * 2;
         m.off_x = x;
         m.off_y = y;
         m.off_tick = m.ticks;
         if (t.goal >= 0 && m.given.size() < 16)
             m.given.push_back({t.goal, m.decisions + give_up_decisions});
-        int d = computer_any_safe_step(t);
+        int d = again ? 0 : computer_any_safe_step(t);
         if (d != 0) {
             m.wander_dir = d;
             m.wander_ticks = dither_walk;
             rec = {(uint8_t)d, 0, item};
+        } else if (again) {
+            m.rest = rest_ticks;
+            rec = still;
         }
         // (The stretch goes on: if the walk does not take it away, it goes
         // again at the next decision.)
@@ -328,10 +343,9 @@ input_record decide(const world &w, int p, int strength)
     }
     // Standing still with a goal: a few steps anywhere safe (with none it
     // waits).
-    // Stuck there again soon after with no road to its goal: it rests (in
-    // BOMBERDASH a bomb may yet open the way, so it goes on trying).
+    // Stuck there again soon after, shut in: it rests.
     if (m.still >= stuck_ticks && t.goal != -1) {
-        bool again = w.mode_ID != BOMBERDASH && !t.goal_road && abs(x - m.off_x) <= 4 && abs(y - m.off_y) <= 4 && m.ticks - m.off_tick < rest_ticks * 2;
+        bool again = shut_in(t) && abs(x - m.off_x) <= 4 && abs(y - m.off_y) <= 4 && m.ticks - m.off_tick < rest_ticks * 2;
         m.off_x = x;
         m.off_y = y;
         m.off_tick = m.ticks;
