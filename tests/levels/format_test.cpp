@@ -75,6 +75,9 @@ TEST_F(LevelFormat, PutGivesTheCellTheReaderGives)
 TEST_F(LevelFormat, WrittenLevelLoadsIntoTheSameWorld)
 {
     const std::string head = "leveldesigner=  Ann=B\ndiamonds 17\nlevel 3\n";
+    std::string grid_rest;  // the rows under a first row, to a full grid
+    for (int y = 1; y < GRID_SIZE; y++)
+        grid_rest += "#*\n";
     const std::vector<std::string> files = {
         // Every character inside the ring.
         head + "#############\n#EEEEX .=*OB#\n#FMmGSRiIw01#\n#23456789*.*#\n#############\n",
@@ -90,6 +93,11 @@ TEST_F(LevelFormat, WrittenLevelLoadsIntoTheSameWorld)
         // first, no designer, a long parameter line that is one line.
         "level 1\r\n#######\r\n#EEEEX#\r\n\r\ndiamonds 4\r\n" + std::string(999, 'q') + "diamonds 9\r\n" +
             "level 2\r\n########\r\n#EEEE*X#\r\n#*.*.*.#\r\n########\r\n",
+        // Replaced maps that drew diamond colours (the standing map's
+        // colours go on from their draws), one cut short by a zero byte,
+        // one a full grid of rows.
+        head + "#######\n#EE*EEX#\n" + std::string("#*.\0*.*#\n", 9) + "#######\n\nlevel 4\n" +
+            "#EEEEX" + std::string(506, '*') + "\n" + grid_rest + "\nlevel 5\n######\n#EEEEX*\n#**.\n",
     };
     for (const std::string &file : files) {
         SCOPED_TRACE(file);

@@ -50,6 +50,14 @@ std::string level_text_write(const level_text &t, const std::string &eol)
     std::string out = "leveldesigner=" + t.designer + eol;
     if (t.has_diamonds)
         out += "diamonds " + std::to_string(t.diamonds) + eol;
+    // Each replaced map ends at a blank line, also after a full grid,
+    // where the reader looks at one more row.
+    for (const std::vector<std::string> &rows : t.replaced) {
+        out += "level " + std::to_string(t.level) + eol;
+        for (const std::string &row : rows)
+            out += row + eol;
+        out += eol;
+    }
     out += "level " + std::to_string(t.level) + eol;
     for (int y = 0; y < t.h; y++)
         out += level_text_row(t, y) + eol;
@@ -83,6 +91,12 @@ namespace {
 
 void read_map_rows(level_text_cursor &in, level_text &t)
 {
+    if (t.h > 0) {
+        std::vector<std::string> rows;
+        for (int y = 0; y < t.h; y++)
+            rows.push_back(level_text_row(t, y));
+        t.replaced.push_back(rows);
+    }
     t.w = 0;
     t.h = 0;
     t.cells.clear();

@@ -41,6 +41,11 @@ struct level_text {
     int w = 0;
     int h = 0;
     std::vector<char> cells;
+    // The maps of earlier "level" lines, which a later one replaced, each
+    // as its rows are written. The reader still took them: they passed its
+    // checks and drew their diamonds' colours from the generator, which the
+    // colours of the map that stands go on from, so the writer keeps them.
+    std::vector<std::vector<std::string>> replaced;
 };
 
 // Row y as the file writes it: a space at either end would be trimmed away
@@ -50,17 +55,18 @@ std::string level_text_row(const level_text &t, int y);
 // The same for w cells of a row anywhere.
 std::string level_row_written(const char *cells, int w);
 
-// The file: "leveldesigner=", "diamonds " (when it has one), "level ", then
-// the rows, every line ended by eol.
+// The file: "leveldesigner=", "diamonds " (when it has one), each replaced
+// map ("level ", its rows, a blank line), "level ", then the rows, every
+// line ended by eol.
 std::string level_text_write(const level_text &t, const std::string &eol = "\n");
 
 // The values and the map of a file the way the game's reader takes them:
 // the same parameter lines (whole lines, the first 999 bytes looked at),
 // the same map rows (reads of 999 bytes, trimmed, up to a blank one or 512
-// rows; a later "level" line's map replaces the first), a character the
-// format does not know as '#' and the cells past a short row as 'w'. For a
-// file the reader takes, writing this out gives a file that loads into the
-// same world.
+// rows; a later "level" line's map replaces the first, which is kept in
+// replaced), a character the format does not know as '#' and the cells
+// past a short row as 'w'. For a file the reader takes, writing this out
+// gives a file that loads into the same world.
 level_text level_text_read(const std::string &bytes);
 
 #endif
