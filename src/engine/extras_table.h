@@ -43,7 +43,7 @@ inline constexpr extras_spec extras_table[] = {
      "THE HOST TO JOIN"},
     {"net_delay", EXTRAS_INT, "INPUT DELAY", 0, 0, 16, nullptr, nullptr, EXTRAS_ON_NONE, 0,
      "TICKS OF INPUT DELAY, 0: FROM THE ROUND TRIP"},
-    {"net_mode", EXTRAS_ENUM, "NETWORK MODE", 1, 0, 1, extras_names::net_mode, nullptr, EXTRAS_ON_NONE, 0,
+    {"net_mode", EXTRAS_ENUM, "NETWORK MODE", 1, 0, 1, extras_names::net_mode, nullptr, EXTRAS_ON_NETWORK, 10,
      "ROLLBACK: THE GAME SHOWS YOUR KEYS AT ONCE, LOCKSTEP: AFTER THE DELAY"},
     {"net_players", EXTRAS_INT, "LOCAL PLAYERS", 1, 1, 4, nullptr, nullptr, EXTRAS_ON_NETWORK, 5,
      "PLAYERS AT THIS MACHINE"},

@@ -305,12 +305,14 @@ enum {
     NROW_CODE,
     NROW_SERVER,
     NROW_WATCH,
+    NROW_MODE,
     NROW_BACK
 };
 static_assert(extras_table[setting::net_address.id].row == NROW_ADDRESS &&
                   extras_table[setting::net_port.id].row == NROW_PORT &&
                   extras_table[setting::net_players.id].row == NROW_PLAYERS &&
-                  extras_table[setting::net_server.id].row == NROW_SERVER,
+                  extras_table[setting::net_server.id].row == NROW_SERVER &&
+                  extras_table[setting::net_mode.id].row == NROW_MODE,
               "the settings table knows the network screen's rows");
 
 #ifdef KORVADEL_WEB
@@ -400,6 +402,9 @@ void row_text(menu_screen *s, char *out, int size)
     case NROW_PLAYERS:
         snprintf(out, (size_t)size, "LOCAL PLAYERS: < %d >", extras_get(setting::net_players));
         break;
+    case NROW_MODE:
+        snprintf(out, (size_t)size, "NETWORK MODE: < %s >", extras_get(setting::net_mode) == 1 ? "ROLLBACK" : "LOCKSTEP");
+        break;
     case NROW_CODE:
         snprintf(out, (size_t)size, "JOIN BY CODE%s%s%s", typing ? ": " : "", typing ? d->text : "", typing ? "_" : "");
         break;
@@ -453,8 +458,10 @@ int row_key(menu_screen *s, int key)
         return MENU_PASS_DONE;
     }
     case NROW_PLAYERS:
+    case NROW_MODE:
         if (key == MENU_KEY_LEFT || key == MENU_KEY_RIGHT)
-            extras_step(setting::net_players.id, key == MENU_KEY_LEFT ? -1 : 1);
+            extras_step(selection == NROW_MODE ? setting::net_mode.id : setting::net_players.id,
+                        key == MENU_KEY_LEFT ? -1 : 1);
         return MENU_STAY;
     case NROW_PORT:
         if (d->edit == 0 && (key == MENU_KEY_LEFT || key == MENU_KEY_RIGHT)) {
@@ -501,6 +508,7 @@ const menu_row network_rows[] = {
     {nullptr, row_text, row_key},
     {nullptr, row_text, row_key},
     {"HOST GAME ON SERVER", nullptr, row_key},
+    {nullptr, row_text, row_key},
     {nullptr, row_text, row_key},
     {nullptr, row_text, row_key},
     {nullptr, row_text, row_key},

@@ -42,7 +42,7 @@ TEST_F(NetworkScreen, ShowsItsRowsAndTakesTheAddressPortAndPlayers)
     ASSERT_EQ(t.size(), 29u);
     EXPECT_EQ(t[0].rows, (Rows{"NETWORK", "HOST GAME", "JOIN GAME", "ADDRESS: 127.0.0.1", "PORT: 7781",
                                "LOCAL PLAYERS: < 1 >", "HOST GAME ON SERVER", "JOIN BY CODE", "SERVER: NONE SET",
-                               "WATCH BY CODE", "BACK"}));
+                               "WATCH BY CODE", "NETWORK MODE: < ROLLBACK >", "BACK"}));
     EXPECT_EQ(t[5].rows[3], "ADDRESS: 10._") << "typing shows the text and a cursor";
     EXPECT_EQ(t[11].rows[3], "ADDRESS: 10.0.0.7");
     EXPECT_EQ(t[18].rows[4], "PORT: 17000");
@@ -55,6 +55,21 @@ TEST_F(NetworkScreen, ShowsItsRowsAndTakesTheAddressPortAndPlayers)
     EXPECT_EQ(extras_get(setting::net_port), 16999);
     EXPECT_EQ(extras_get(setting::net_players), 4);
     EXPECT_FALSE(world.dir().exists(EXTRAS_FILE)) << "nothing is written before a game is hosted or joined";
+}
+
+TEST_F(NetworkScreen, TheNetworkModeIsChosenOnItsRow)
+{
+    // Up from HOST GAME wraps to BACK; one more up is the mode's row.
+    script_keys({SDLK_UP, SDLK_UP, SDLK_LEFT, SDLK_LEFT, SDLK_RIGHT, SDLK_ESCAPE});
+    menu_show_network();
+    EXPECT_EQ(keys_left(), 0u);
+    const auto &t = menu_trace();
+    ASSERT_GE(t.size(), 6u);
+    EXPECT_EQ(t[0].rows[10], "NETWORK MODE: < ROLLBACK >") << "rollback unless chosen otherwise";
+    EXPECT_EQ(t[3].rows[10], "NETWORK MODE: < LOCKSTEP >");
+    EXPECT_EQ(t[4].rows[10], "NETWORK MODE: < ROLLBACK >") << "the two go round";
+    EXPECT_EQ(t[5].rows[10], "NETWORK MODE: < LOCKSTEP >");
+    EXPECT_EQ(extras_get(setting::net_mode), 0);
 }
 
 TEST_F(NetworkScreen, ACodeWantsAServerAndFourLetters)
