@@ -225,7 +225,8 @@ game_outcome play_game(const game_setup &s)
             printf("%d: (%d,%d) dir %d use %d bombs %d\n", tick, x, y, in.players[q].dir, in.players[q].use,
                    player_get_bombs(game_world, q));
         }
-        if (getenv("KORVADEL_DUMP") && tick % atoi(getenv("KORVADEL_DUMP")) == 0)
+        if (getenv("KORVADEL_DUMP") && tick % atoi(getenv("KORVADEL_DUMP")) == 0 &&
+            (!getenv("KORVADEL_TRACE_SEED") || (unsigned)atol(getenv("KORVADEL_TRACE_SEED")) == s.seed))
             dump_world(tick);
         out.records_valid = out.records_valid && input_valid(in);
         out.inputs.push_back(in);
