@@ -23,6 +23,7 @@ protected:
     {
         configfile_set_switches(0, 0, 0, 0);
         game_world.mode_ID = VERSUS;
+        world_sounds_play(game_world);  // what earlier cases left queued is not ours
         edge_record_clear();
         for (int p = 0; p < PLAYERS_MAX; p++) {
             player_set_default_keys(p);
