@@ -58,7 +58,7 @@ work=$(mktemp -d /tmp/korvadel-net-XXXXXX)
 pids=()
 cleanup() {
   for p in "${pids[@]}" ${relay_pid:-} ${flood_pid:-} ${server_pid:-}; do kill -9 "$p" 2>/dev/null || true; done
-  [ -n "${KEEP:-}" ] || rm -rf "$work"
+  [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"  # KEEP=1: the machines' files stay for a look
 }
 trap cleanup EXIT
 
