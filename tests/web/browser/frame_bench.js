@@ -4,26 +4,14 @@
 // page, printed beside the 50 ms a frame has (two frames a tick of 100 ms).
 //   node frame_bench.js SITE [SECONDS]
 'use strict';
-const fs = require('fs');
-const http = require('http');
 const path = require('path');
-const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
+const { serve, chromiumPath } = require('./site');
 
 const site = path.resolve(process.argv[2]);
 const seconds = parseInt(process.argv[3] || '10', 10);
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png'};
-
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(req.url.split('?')[0]);
-  const file = path.resolve(site, '.' + (name === '/' ? '/index.html' : name));
-  if (!file.startsWith(site + path.sep) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
-  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-  fs.createReadStream(file).pipe(res);
-});
-
-server.listen(0, '127.0.0.1', async () => {
-  const exe = process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
+serve(site).then(async (server) => {
+  const exe = chromiumPath();
   const browser = await chromium.launch({executablePath: exe, headless: true,
     args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-sync',
            '--autoplay-policy=no-user-gesture-required']});

@@ -6,40 +6,15 @@
 //   node page_test.js SITE NATIVE_FRAMES_DIR LEVEL_PICTURE SEED TAPE
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
-const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
+const { serve, chromiumPath } = require('./site');
 const { PNG } = require('pngjs');
 
 const [site, nativeDir, levelPicture, seed, tapeFile] = process.argv.slice(2);
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png'};
 let failures = 0;
 function fail(what) { console.log('FAIL: ' + what); failures++; }
 
-function serve() {
-  const root = path.resolve(site);
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(req.url.split('?')[0]);
-    const file = path.resolve(root, '.' + (name === '/' ? '/index.html' : name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try { return execFileSync('sh', ['-c', 'command -v ' + name]).toString().trim(); } catch (e) { /* next */ }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM)');
-}
 
 // The canvas's pixels as the page shows them: {width, height, data (RGBA)}.
 async function canvasPixels(page) {
@@ -125,7 +100,7 @@ async function open(context, port, query) {
 }
 
 async function main() {
-  const server = await serve();
+  const server = await serve(site);
   const port = server.address().port;
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
