@@ -171,14 +171,16 @@ tournament_report tournament_run(const tournament_plan &plan)
         if (plan.levels > 0)
             levels = std::min(levels, plan.levels);
         for (int level = 1; level <= levels; level++) {
-            if (plan.only_level > 0 && level != plan.only_level)
-                continue;
+            // The games left out still take their seeds, so that a part of
+            // the tournament plays the very games the whole one does.
+            const bool left_out = plan.only_level > 0 && level != plan.only_level;
             for (int mode : plan.pair_modes)
                 for (int weaker = plan.child ? 0 : COMPUTER_EASY; weaker < COMPUTER_EXPERT; weaker++)
                     for (int swap = 0; swap < 2; swap++) {
-                        if ((plan.only_weaker >= 0 && weaker != plan.only_weaker) ||
-                            (mode != BOMBERDASH && level_only_bomberdash(pack, level))) {
+                        const bool unplayable = mode != BOMBERDASH && level_only_bomberdash(pack, level);
+                        if (left_out || (plan.only_weaker >= 0 && weaker != plan.only_weaker) || unplayable) {
                             seed += weaker > 0;
+                            child_seed += weaker == 0 && !unplayable;
                             continue;
                         }
                         game_setup s;
@@ -213,6 +215,10 @@ tournament_report tournament_run(const tournament_plan &plan)
                     }
             for (int mode : plan.alone_modes)
                 for (int strength = COMPUTER_EASY; strength <= COMPUTER_EXPERT; strength++) {
+                    if (left_out) {
+                        seed++;
+                        continue;
+                    }
                     game_setup s;
                     s.pack = pack;
                     s.level = level;
