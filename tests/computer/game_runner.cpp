@@ -162,6 +162,9 @@ game_outcome play_game(const game_setup &s)
         child_begin(children[p], s.seed * 4u + (unsigned)p);
     player_null_score(game_world);
     fresh_process_state();
+    // The computer players start afresh from this level's seed, whatever
+    // an earlier caller started them with by hand.
+    computer_set_seed(0);
     test_seed(s.seed);
     tape_recording = s.record ? 1 : 0;
     game_world.level = s.level - 1;

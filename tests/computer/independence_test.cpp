@@ -105,6 +105,13 @@ TEST(ComputerGames, AGameAfterAnotherPlaysAsItDoesAlone)
         game_setup s = c.after;
         EXPECT_EQ(hash_of(s, play_game(s)), alone) << s.pack << " level " << s.level << " seed " << s.seed;
     }
+    // After players started by hand for a level of a seed of the caller's
+    // (as the small fixtures start them), a game still starts its own.
+    game_setup s = cases[0].before;
+    s.max_ticks = 400;
+    uint64_t alone = hash_alone(s);
+    computer_begin_level(12345);
+    EXPECT_EQ(hash_of(s, play_game(s)), alone) << "after players started by hand";
 }
 
 namespace {
