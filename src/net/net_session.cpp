@@ -146,6 +146,12 @@ void flush_outbox()
                 enet_peer_disconnect(p, 0);
             else
                 enet_peer_disconnect_later(p, 0);
+            // The machine is done with the connection: its place is free at
+            // once. A dead one's goodbye can take the network seconds, and a
+            // machine that dropped and came back meanwhile is to get its own
+            // place again, not be seated elsewhere and refused.
+            if (hosting)
+                peers[o.peer] = nullptr;
         }
     }
     enet_host_flush(host);
