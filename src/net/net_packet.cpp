@@ -81,6 +81,29 @@ bool records_valid(const tick_input &t)
     return input_valid(t) != 0;
 }
 
+// A machine's world checksum after its records: a byte naming the
+// checksum's version (0: none), then the tick and the sum.
+void write_sum(writer &w, const net_msg &m)
+{
+    w.u8(m.has_sum ? NET_SUM_VERSION : 0);
+    if (m.has_sum) {
+        w.u32(m.sum_tick);
+        w.u64(m.sum);
+    }
+}
+
+void read_sum(reader &r, net_msg &m)
+{
+    const unsigned sum_version = r.u8();
+    if (sum_version != 0 && sum_version != NET_SUM_VERSION)
+        r.fail("unknown checksum version");
+    m.has_sum = sum_version != 0;
+    if (m.has_sum) {
+        m.sum_tick = r.u32();
+        m.sum = r.u64();
+    }
+}
+
 }  // namespace
 
 int net_text_ok(const std::string &s, size_t max)
@@ -120,11 +143,7 @@ std::vector<unsigned char> net_encode(const net_msg &m)
     case NET_SEEN:
         w.u32(m.game);
         w.u32(m.ack);
-        w.u8(m.has_sum ? NET_SUM_VERSION : 0);
-        if (m.has_sum) {
-            w.u32(m.sum_tick);
-            w.u64(m.sum);
-        }
+        write_sum(w, m);
         break;
     case NET_REFUSE:
     case NET_END:
@@ -203,12 +222,7 @@ std::vector<unsigned char> net_encode(const net_msg &m)
         if (frame) {
             w.u8(m.waiting_on);
         } else {
-            // The checksum byte names the checksum's version (0: none).
-            w.u8(m.has_sum ? NET_SUM_VERSION : 0);
-            if (m.has_sum) {
-                w.u32(m.sum_tick);
-                w.u64(m.sum);
-            }
+            write_sum(w, m);
         }
         break;
     }
@@ -260,14 +274,7 @@ int net_decode(const unsigned char *bytes, size_t n, net_msg *out, std::string *
     case NET_SEEN: {
         m.game = r.u32();
         m.ack = r.u32();
-        const unsigned sum_version = r.u8();
-        if (sum_version != 0 && sum_version != NET_SUM_VERSION)
-            r.fail("unknown checksum version");
-        m.has_sum = sum_version != 0;
-        if (m.has_sum) {
-            m.sum_tick = r.u32();
-            m.sum = r.u64();
-        }
+        read_sum(r, m);
         break;
     }
     case NET_REFUSE:
@@ -379,14 +386,7 @@ int net_decode(const unsigned char *bytes, size_t n, net_msg *out, std::string *
             if (m.waiting_on != NET_NOBODY)
                 r.ranged(m.waiting_on, 0, NET_MACHINES_MAX - 1, "machine out of range");
         } else {
-            const unsigned sum_version = r.u8();
-            if (sum_version != 0 && sum_version != NET_SUM_VERSION)
-                r.fail("unknown checksum version");
-            m.has_sum = sum_version != 0;
-            if (m.has_sum) {
-                m.sum_tick = r.u32();
-                m.sum = r.u64();
-            }
+            read_sum(r, m);
         }
         break;
     }
