@@ -18,7 +18,7 @@
 'use strict';
 const fs = require('fs');
 const { chromium } = require('playwright-core');
-const { serve, chromiumPath } = require('./site');
+const { serve, launch } = require('./site');
 
 const [mode, site, serverPort, file, tapeOut] = process.argv.slice(2);
 
@@ -61,9 +61,7 @@ function lineOf(lines, re, ms, what) {
 async function main() {
   const server = await serve(site);
   const port = server.address().port;
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
-  const browser = await chromium.launch({executablePath: chromiumPath(), headless: true, args});
+  const browser = await launch(chromium);
   const context = await browser.newContext({viewport: {width: 640, height: 480}});
   const lines = [];
   let page = null;

@@ -8,7 +8,7 @@
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
-const { serve, chromiumPath } = require('./site');
+const { serve, launch } = require('./site');
 const { PNG } = require('pngjs');
 
 const [site, nativeDir, levelPicture, seed, tapeFile] = process.argv.slice(2);
@@ -102,9 +102,7 @@ async function open(context, port, query) {
 async function main() {
   const server = await serve(site);
   const port = server.address().port;
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
-  const browser = await chromium.launch({executablePath: chromiumPath(), headless: true, args});
+  const browser = await launch(chromium);
   // One context: one IndexedDB for the page and its reloads.
   const context = await browser.newContext({viewport: {width: 640, height: 480}});
   try {

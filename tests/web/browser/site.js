@@ -34,4 +34,12 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
-module.exports = { serve, chromiumPath };
+// Headless Chromium as the tests want it: no GPU, no traffic of its own,
+// sound allowed without a click.
+function launch(chromium) {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  return chromium.launch({executablePath: chromiumPath(), headless: true, args});
+}
+
+module.exports = { serve, chromiumPath, launch };
